@@ -1,0 +1,122 @@
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/object.h"
+
+/// Opens the body of an exception class, as `QX_CLASS` does for others. Exceptions are values: they have ordinary
+/// constructors, are thrown by value and caught by reference. What follows is private.
+#define QX_EXCEPTION(Class, Parent) \
+    QX_CLASS_INFO(Class, Parent)    \
+private:                            \
+    static_assert(true)
+
+/// Defines an exception class that adds nothing to its parent but its name.
+#define QX_DEFINE_EXCEPTION(Class, Parent) \
+    class Class : public Parent {          \
+        QX_EXCEPTION(Class, Parent);       \
+                                           \
+    public:                                \
+        using Parent::Parent;              \
+    }
+
+namespace qx {
+
+/// The root of all exceptions of the library.
+class Exception : public TObject, public std::exception {
+    QX_EXCEPTION(Exception, TObject);
+
+public:
+    explicit Exception(std::string message, int helpContext = 0)
+        : Message(std::move(message)), HelpContext(helpContext) {}
+
+    const char* what() const noexcept override { return Message.c_str(); }
+
+    std::string Message;
+    int HelpContext;
+};
+
+/// Ends an operation without a message to the user.
+QX_DEFINE_EXCEPTION(EAbort, Exception);
+QX_DEFINE_EXCEPTION(EAbstractError, Exception);
+QX_DEFINE_EXCEPTION(EAccessViolation, Exception);
+QX_DEFINE_EXCEPTION(EAssertionFailed, Exception);
+QX_DEFINE_EXCEPTION(EConvertError, Exception);
+/// Stands for an exception that does not descend from `Exception`; see `ExceptObject`.
+QX_DEFINE_EXCEPTION(EExternalException, Exception);
+QX_DEFINE_EXCEPTION(EInvalidCast, Exception);
+QX_DEFINE_EXCEPTION(EInvalidOp, Exception);
+QX_DEFINE_EXCEPTION(EInvalidOperation, Exception);
+QX_DEFINE_EXCEPTION(EListError, Exception);
+QX_DEFINE_EXCEPTION(ERangeError, Exception);
+
+/// Throws EAbort.
+[[noreturn]] void Abort();
+
+/// Throws EAssertionFailed with the text, the file and the line. Release builds check too.
+[[noreturn]] void AssertionFailed(std::string_view message = {},
+                                  std::source_location where = std::source_location::current());
+
+inline void Assert(bool condition, std::string_view message = {},
+                   std::source_location where = std::source_location::current()) {
+    if (!condition) AssertionFailed(message, where);
+}
+
+/// Throws EListError unless 0 <= index < count.
+void CheckListIndex(int index, std::size_t count);
+
+/// The exception being handled, valid until its handler ends; null outside a handler. Any other C++ exception appears
+/// as an EExternalException with its text.
+Exception* ExceptObject();
+
+/// Shows the exception being handled to the user. Writes it to stderr until the application points it elsewhere.
+extern void (*ApplicationHandleException)();
+
+/// For a `catch` in code that must not throw: hands the exception to `ApplicationHandleException`.
+void ReportException() noexcept;
+
+/// Runs `body`; an exception is reported and goes no further. For callbacks from C and from the event loop.
+template <class Body>
+void TryReport(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        ReportException();
+    }
+}
+
+/// Runs `body`; an exception is dropped.
+template <class Body>
+void TryIgnore(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+/// Runs `body`, then `cleanup` whatever happened, and answers what `body` answered. `cleanup` may throw; when both do,
+/// its exception is the one that passes on.
+template <class Body, class Cleanup>
+auto TryFinally(Body&& body, Cleanup&& cleanup) {
+    const auto run = [&] {
+        try {
+            return body();
+        } catch (...) {
+            cleanup();
+            throw;
+        }
+    };
+    if constexpr (std::is_void_v<decltype(body())>) {
+        run();
+        cleanup();
+    } else {
+        auto result = run();
+        cleanup();
+        return result;
+    }
+}
+
+}  // namespace qx

@@ -1,0 +1,67 @@
+#pragma once
+
+// What nearly every test file needs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/exception.h"
+#include "platform/rtl/scope.h"
+
+namespace qx::test {
+
+/// What happened, in order.
+using Log = std::vector<std::string>;
+
+/// The message of the `Error` that `action` throws. The test fails when it throws none.
+template <class Error = Exception, class Action>
+std::string ThrownMessage(Action&& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return "<nothing was thrown>";
+}
+
+/// A folder that is removed, with all in it, at the end.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const std::string& Path() const { return path_; }
+    /// The path of a file in the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+/// Collects the messages that reach `ApplicationHandleException` while it exists.
+class ReportedExceptions {
+public:
+    ReportedExceptions();
+    const Log& Messages() const;
+
+private:
+    ScopedValue<void (*)()> handler_;
+};
+
+struct CommandResult {
+    int status;
+    std::string output;
+};
+
+/// Runs a shell command and collects what it writes to stdout.
+CommandResult RunCommand(const std::string& command);
+
+/// The path of a file of the project, given from its root.
+std::string SourcePath(const std::string& relative);
+
+}  // namespace qx::test
