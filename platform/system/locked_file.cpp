@@ -1,0 +1,121 @@
+#include "platform/system/locked_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <tuple>
+
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/scope.h"
+
+namespace qx {
+namespace {
+
+std::string FolderPrefix(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+/// Absolute, so that it outlasts a change of the working folder, and behind any symbolic link, which a rename would
+/// otherwise replace.
+std::string FinalPath(std::string path) {
+    constexpr int kMostLinks = 40;
+    char buffer[PATH_MAX];
+    if (!path.starts_with('/') && getcwd(buffer, sizeof buffer)) path = buffer + ("/" + path);
+    for (int links = 0; links < kMostLinks; ++links) {
+        const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
+        if (length <= 0) break;
+        path = (buffer[0] == '/' ? "" : FolderPrefix(path)) + std::string(buffer, length);
+    }
+    return path;
+}
+
+std::string DraftName(const std::string& path) {
+    return FolderPrefix(path) + ".qx-" + GUIDToString(CreateGUID()).substr(1, 36);
+}
+
+bool RenameUnlessTaken(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const bool unsupported = errno == EINVAL || errno == ENOSYS;
+    return unsupported && link(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber)
+    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber)), ErrorNumber(errorNumber) {}
+
+LockedFile::Descriptor& LockedFile::Descriptor::operator=(Descriptor other) noexcept {
+    std::swap(value_, other.value_);
+    return *this;
+}
+
+LockedFile::Descriptor::~Descriptor() {
+    if (value_ >= 0) close(value_);
+}
+
+LockedFile::LockedFile(const std::string& fileName, const Options& options) : path_(FinalPath(fileName)) {
+    if (fileName.empty()) throw ELockedFileError(fileName, ENOENT);
+    for (bool held = false; !held;) {
+        file_ = Descriptor(open(path_.c_str(), (options.ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
+        Check(file_ >= 0 || (errno == ENOENT && options.Create));
+        held = file_ >= 0 ? TryLockExisting(options) : TryCreate(options);
+    }
+}
+
+/// False when the holder that it waited for has put another file in this one's place.
+bool LockedFile::TryLockExisting(const Options& options) {
+    struct stat held {};
+    struct stat named {};
+    Check(fstat(file_, &held) == 0);
+    if (!S_ISREG(held.st_mode)) throw ELockedFileError(path_, EACCES);
+    Check(TEMP_FAILURE_RETRY(flock(file_, LOCK_EX | (options.Wait ? 0 : LOCK_NB))) == 0);
+    return stat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+/// False when somebody else was quicker.
+bool LockedFile::TryCreate(const Options& options) {
+    const std::string draft = DraftName(path_);
+    const ScopeExit removeDraft([&] { unlink(draft.c_str()); });
+    file_ = WriteLockedDraft(draft, options.InitialContents, options.Permissions);
+    created_ = RenameUnlessTaken(draft, path_);
+    Check(created_ || errno == EEXIST);
+    return created_;
+}
+
+std::string LockedFile::Read() const { return ReadFileBytes(path_); }
+
+void LockedFile::Replace(std::string_view bytes) {
+    struct stat old {};
+    Check(fstat(file_, &old) == 0);
+    const std::string draft = DraftName(path_);
+    const ScopeExit removeDraft([&] { unlink(draft.c_str()); });
+    Descriptor next = WriteLockedDraft(draft, bytes, 0600);
+    if (fchown(next, old.st_uid, old.st_gid) != 0) std::ignore = fchown(next, static_cast<uid_t>(-1), old.st_gid);
+    fchmod(next, old.st_mode & 0777);  // Fails on file systems without permissions.
+    Check(rename(draft.c_str(), path_.c_str()) == 0);
+    file_ = std::move(next);
+}
+
+LockedFile::Descriptor LockedFile::WriteLockedDraft(const std::string& draftName, std::string_view bytes,
+                                                    unsigned permissions) const {
+    Descriptor draft(open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
+    Check(draft >= 0 && flock(draft, LOCK_EX | LOCK_NB) == 0);
+    while (!bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(draft, bytes.data(), bytes.size()));
+        Check(written > 0);
+        bytes.remove_prefix(written);
+    }
+    Check(fdatasync(draft) == 0);
+    return draft;
+}
+
+void LockedFile::Check(bool success) const {
+    if (const int error = errno; !success) throw ELockedFileError(path_, error);
+}
+
+}  // namespace qx
