@@ -2,4 +2,4 @@
 
 qx_add_library(qxbase
     FOLDERS foundation recordset controls
-    PUBLIC qxrtl qxsystem)
+    PUBLIC qxrtl qxsystem qxgui)
