@@ -1,8 +1,10 @@
 #include "foundation/interfaced_object.h"
 
+#include "foundation/errors/hooks.h"
+
 namespace qx {
 
-void (*QXCheckRefCountOnDestroy)(int, TObject*) = nullptr;
+void (*QXCheckRefCountOnDestroy)(int, TObject*) = QXCheckRefCountIsZero;
 
 namespace {
 

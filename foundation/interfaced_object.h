@@ -19,7 +19,7 @@ public:
     std::string GetClassName() const override { return ClassName(); }
 
 protected:
-    void Create(bool refLifeTime) { SetRefLifeTime(refLifeTime); }
+    void Create(bool refLifeTime = false) { SetRefLifeTime(refLifeTime); }
     void Destroy() override;
 };
 
@@ -31,7 +31,7 @@ public:
     std::string GetClassName() const override { return ClassName(); }
 
 protected:
-    void Create(bool refLifeTime) { SetRefLifeTime(refLifeTime); }
+    void Create(bool refLifeTime = false) { SetRefLifeTime(refLifeTime); }
     void Destroy() override;
 };
 

@@ -2,6 +2,7 @@
 
 // The types, name tables and texts that the capability interfaces and all libraries share.
 
+#include <compare>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -19,6 +20,11 @@ class Variant;
 
 enum class TCompareResult { crALessThanB, crAEqualToB, crAGreaterThanB };
 using enum TCompareResult;
+
+/// Values without an order count as less.
+constexpr TCompareResult ToCompareResult(std::partial_ordering order) {
+    return std::is_gt(order) ? crAGreaterThanB : std::is_eq(order) ? crAEqualToB : crALessThanB;
+}
 
 enum class TSeverityLevel { svInformation, svConfirmation, svWarning, svError };
 using enum TSeverityLevel;

@@ -12,7 +12,7 @@
 #define QX_EXCEPTION(Class, Parent) \
     QX_CLASS_INFO(Class, Parent)    \
 private:                            \
-    static_assert(true)
+    [[maybe_unused]] bool class_noted_ = (Parent::NoteClass(), true)
 
 /// Defines an exception class that adds nothing to its parent but its name.
 #define QX_DEFINE_EXCEPTION(Class, Parent) \
@@ -27,7 +27,7 @@ namespace qx {
 
 /// The root of all exceptions of the library.
 class Exception : public TObject, public std::exception {
-    QX_EXCEPTION(Exception, TObject);
+    QX_CLASS_INFO(Exception, TObject)
 
 public:
     explicit Exception(std::string message, int helpContext = 0)
@@ -37,6 +37,11 @@ public:
 
     std::string Message;
     int HelpContext;
+
+protected:
+    /// Runs as the construction of each descendant begins, when `ClassName` has become that descendant's. An exception
+    /// whose message names its class hides this with a function of its own.
+    void NoteClass() {}
 };
 
 /// Ends an operation without a message to the user.
