@@ -36,6 +36,13 @@ function(qx_sources variable)
     set(${variable} ${all} PARENT_SCOPE)
 endfunction()
 
+# qx_add_version_record(TARGET): embeds the project's name and version, for about boxes to read from the file.
+function(qx_add_version_record target)
+    set(source ${PROJECT_BINARY_DIR}/versions/${target}.cpp)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version_record.cpp.in ${source} @ONLY)
+    target_sources(${target} PRIVATE ${source})
+endfunction()
+
 # qx_add_library(qxNAME [FOLDERS folder...] [PUBLIC library...] [PRIVATE library...]): a shared library, also known as
 # QX::NAME, from the sources of the folders (by default the current one). Third-party libraries are PRIVATE.
 function(qx_add_library target)
@@ -46,6 +53,7 @@ function(qx_add_library target)
     qx_sources(sources ${arg_FOLDERS})
     string(REGEX REPLACE "^qx" "" name ${target})
     add_library(${target} SHARED ${sources})
+    qx_add_version_record(${target})
     add_library(QX::${name} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} EXPORT_NAME ${name})
@@ -66,6 +74,7 @@ function(qx_add_program target)
     endif()
     qx_sources(sources ${arg_FOLDERS})
     add_executable(${target} ${sources})
+    qx_add_version_record(${target})
     target_link_libraries(${target} PRIVATE ${arg_LINK})
 endfunction()
 

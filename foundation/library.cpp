@@ -2,11 +2,16 @@
 
 #include "platform/rtl/library.h"
 
+#include "foundation/system/environment.h"
+#include "foundation/system/timer.h"
+
 namespace qx {
 
 namespace {
 
-const Library library{};
+const Library library{
+    {QXInitProfileStrBufSize, QXFreeTimerList},
+};
 
 }  // namespace
 

@@ -4,10 +4,20 @@
 
 #include "foundation/errors/trace.h"
 #include "foundation/queries.h"
+#include "platform/gui/desktop/cursors.h"
 #include "platform/rtl/text/format.h"
-#include "platform/system/last_error.h"
 
 namespace qx {
+namespace {
+
+constexpr TCursor kSystemCursors[] = {crArrow,    crCross,    crIBeam,   crSizeNESW,  crSizeNS,
+                                      crSizeNWSE, crSizeWE,   crUpArrow, crHourGlass, crDrag,
+                                      crNo,       crAppStart, crHelp,    crHandPoint, crSizeAll};
+
+/// Keeps the token for `crDefault`, and for any other cursor, apart from 0, which restores nothing.
+constexpr int kCursorTokenBase = 0x10000;
+
+}  // namespace
 
 bool (*QXVerboseExceptionMessages)() = QXDfltVerboseExceptionMessages;
 int (*QXMessageBox)(const std::string&, TSeverityLevel, LongWord) = QXWindowsMsgBox;
@@ -15,7 +25,7 @@ int (*QXSetTempCursor)(int) = WindowsSetCursor;
 void (*QXRestoreCursor)(int) = WindowsRestoreCursor;
 void (*QXHandleException)() = QXShowExceptionMsgBox;
 
-constinit int QXWaitCursor = -11;
+constinit int QXWaitCursor = crHourGlass;
 constinit THandle QXMsgBoxParentWnd = 0;
 constinit int gProfileStrBufSize = 65535;
 constinit bool gShowRefCountWarnings = false;
@@ -28,13 +38,18 @@ LongWord QXAddMsgBoxIcon(LongWord flags, TSeverityLevel severity) {
 bool QXDfltVerboseExceptionMessages() { return false; }
 
 int QXWindowsMsgBox(const std::string& msg, TSeverityLevel severity, LongWord flags) {
-    OutputDebugString(CSeverityNames[severity].str() + ": " + msg);
-    return (flags & MB_YESNO) != 0 ? IDNO : IDOK;
+    return MessageBox(QXMsgBoxParentWnd, msg, CSeverityNames[severity],
+                      QXAddMsgBoxIcon(flags, severity) | MB_SETFOREGROUND);
 }
 
-int WindowsSetCursor(int) { return 0; }
+int WindowsSetCursor(int cursor) {
+    if (std::find(std::begin(kSystemCursors), std::end(kSystemCursors), cursor) == std::end(kSystemCursors)) return 0;
+    return SetOverrideCursor(static_cast<TCursor>(cursor)) + kCursorTokenBase;
+}
 
-void WindowsRestoreCursor(int) {}
+void WindowsRestoreCursor(int prevCursor) {
+    if (prevCursor != 0) SetOverrideCursor(static_cast<TCursor>(prevCursor - kCursorTokenBase));
+}
 
 void QXShowExceptionMsgBox() {
     if (const Exception* error = ExceptObject()) QXMessageBox(error->Message, svError, MB_OK);

@@ -3,17 +3,8 @@
 #include <string>
 
 #include "foundation/vocabulary.h"
-#include "platform/rtl/types.h"
-
-#if __has_include("platform/gui/desktop/message_box.h")
 #include "platform/gui/desktop/message_box.h"
-#else
-namespace qx {
-inline constexpr LongWord MB_OK = 0, MB_YESNO = 4, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30,
-                          MB_ICONINFORMATION = 0x40;
-inline constexpr int IDOK = 1, IDYES = 6, IDNO = 7;
-}  // namespace qx
-#endif
+#include "platform/rtl/types.h"
 
 // How the library talks to the user. The application sets these at start-up, on the main thread. The hooks for tracing
 // are in foundation/errors/trace.h.
