@@ -3,3 +3,6 @@
 qx_add_library(qxbase
     FOLDERS foundation recordset controls
     PUBLIC qxrtl qxsystem qxgui)
+
+find_package(ZLIB REQUIRED)
+target_link_libraries(qxbase PRIVATE ZLIB::ZLIB)

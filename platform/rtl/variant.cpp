@@ -160,7 +160,7 @@ Variant Variant::AsType(TVarType type) const {
         case varNull: return Null;
         case varByte: return Narrow<std::uint8_t>(AsInt64());
         case varSmallint: return Narrow<std::int16_t>(AsInt64());
-        case varInteger: return AsInteger();
+        case varInteger: return type_ == varError ? static_cast<int>(integer_) : AsInteger();
         case varInt64: return AsInt64();
         case varSingle:
             CheckFits(!std::isfinite(AsDouble()) || std::abs(AsDouble()) <= std::numeric_limits<float>::max());

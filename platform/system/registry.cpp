@@ -265,12 +265,13 @@ bool TRegistry::DeleteValue(std::string_view name) {
            });
 }
 
-void TRegistry::Write(std::string_view name, std::string_view type, std::string_view data) {
+void TRegistry::Write(std::string_view name, std::string_view type, std::string_view data, bool replace) {
     const auto write = [&](Key& tree) {
         Key* key = tree.Descend(SplitPath(*open_path_));
         if (!key) return false;
         Value* value = key->Find(name);
         if (!value) value = &key->values.emplace_back(Value{std::string(name)});
+        if (!replace && !value->data.empty()) return true;
         value->type = type;
         value->data = data;
         return true;
