@@ -144,7 +144,7 @@ PropInfo& DeclareValue(PublishedMembers& members, const char* name, Getter get, 
 template <class T>
 class PropertyOptions {
 public:
-    explicit PropertyOptions(PropInfo& info) : info_(info) {}
+    PropertyOptions(PublishedMembers& members, PropInfo& info) : properties_(members.properties), info_(info) {}
 
     /// The value that form files leave out. `Create` must set it.
     template <class Value>
@@ -178,8 +178,17 @@ public:
         const auto start = static_cast<std::size_t>(first);
         return Names(info_.names.subspan(start, static_cast<std::size_t>(last) - start + 1));
     }
+    /// Takes an inherited property out of this class's list.
+    void Withdraw() const { properties_.erase(properties_.begin() + (&info_ - properties_.data())); }
+    /// Moves an inherited property behind those that have been published so far.
+    void MoveHere() const {
+        PropInfo moved = std::move(info_);
+        Withdraw();
+        properties_.push_back(std::move(moved));
+    }
 
 private:
+    std::vector<PropInfo>& properties_;
     PropInfo& info_;
 };
 
@@ -188,9 +197,10 @@ template <class Getter, class Setter>
 auto Publisher<T>::Property(const char* name, Getter get, Setter set) {
     using Result = std::invoke_result_t<Getter, T&>;
     if constexpr (requires(Result result) { detail::ObjectAddress(result); }) {
-        return PropertyOptions<T>(detail::DeclareObject<T>(members_, name, get, set));
+        return PropertyOptions<T>(members_, detail::DeclareObject<T>(members_, name, get, set));
     } else {
-        return PropertyOptions<T>(detail::DeclareValue<T, std::remove_cvref_t<Result>>(members_, name, get, set));
+        return PropertyOptions<T>(members_,
+                                  detail::DeclareValue<T, std::remove_cvref_t<Result>>(members_, name, get, set));
     }
 }
 
@@ -222,10 +232,10 @@ void Publisher<T>::Method(const char* name, void (Class::*method)(Args...)) {
         {name, &typeid(EventType), [method](TObject& self) { return EventType(&static_cast<T&>(self), method); }});
 }
 
-/// An ancestor's property, to give it another default or rule.
+/// An ancestor's property, to give it another default, rule or place.
 template <class T>
 auto Publisher<T>::Inherited(const char* name) {
-    return PropertyOptions<T>(members_.Find(name));
+    return PropertyOptions<T>(members_, members_.Find(name));
 }
 
 }  // namespace qx
