@@ -43,7 +43,11 @@ int TQXStringList::Add(const std::string& text) {
 
 int TQXStringList::AddObject(const std::string& text, TObject* object) {
     int index = -1;
-    Update([&] { index = inherited::AddObject(text, object); });
+    Update([&] {
+        index = Add(text);
+        if (GetObject(index) != object) FreeOwnedObject(index);  // That of an ignored duplicate's line.
+        PutObject(index, object);
+    });
     Changed();
     return index;
 }
