@@ -17,6 +17,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 else()
     # GCC 12 reports impossible overlaps inside std::string when it optimises.
     add_compile_options(-Wno-restrict)
+    # Likewise for reads of an empty handle's count and of an empty std::optional, on paths that are never taken.
+    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-maybe-uninitialized>")
 endif()
 
 find_program(QX_CCACHE ccache)
