@@ -93,7 +93,6 @@ public:
 protected:
     void Create(const std::string& name, const Variant& value, bool refLifeTime = false);
 
-private:
     std::string name_;
     OleVariant value_;
 };

@@ -53,7 +53,7 @@ bool TQXConnectableComponent::DoNotifySink(IUnknown* sink, const IntfOut& intf) 
 }
 
 void TQXConnectableComponent::NotifySinks(const TGUID& iid, TCPCNotifyProc callProc, OpenArray<OleVariant> params) {
-    QXCpcCallNotifySinks(container_, iid, callProc, notify_disable_count_ == 0, params);
+    QXCpcCallNotifySinks(container_, iid, callProc, GetNotifyDisableCount() == 0, params);
 }
 
 void TQXConnectableComponent::InternalClose() { NotifySinks(GUID_NULL, QXCallSinkClose); }

@@ -51,7 +51,7 @@ protected:
     virtual void NotifyConnectedObjectsOnFirstDisable(int /*argument*/) {}
     virtual void NotifyConnectedObjectsOnReEnable(int /*argument*/) {}
 
-    /// `QXCpcCallNotifySinks` on this component, with its own disable count.
+    /// `QXCpcCallNotifySinks` on this component, by `GetNotifyDisableCount`.
     void NotifySinks(const TGUID& iid, TCPCNotifyProc callProc, OpenArray<OleVariant> params = {});
     TQXObjInterfaceConnector& GetInterfaceConnector() const { return *interface_connector_; }
 

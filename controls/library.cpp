@@ -1,4 +1,4 @@
-// What qxbase does when it is loaded and unloaded.
+// What qxbase does when it is loaded and unloaded. It stands in the topmost of its three folders, which sees them all.
 
 #include "platform/rtl/library.h"
 
@@ -8,6 +8,8 @@
 #include "foundation/system/environment.h"
 #include "foundation/system/timer.h"
 #include "platform/rtl/forms/form_file.h"
+#include "recordset/links/qualified_links.h"
+#include "recordset/named_values_container.h"
 
 namespace qx {
 
@@ -15,9 +17,15 @@ namespace {
 
 void RegisterStorageClasses() { RegisterClasses({Class<TQXDataStorage>(), Class<TQXPersistentData>()}); }
 
+void RegisterRecordsetClasses() {
+    RegisterClasses({Class<TQXNamedValuesContainer>(), Class<TQXInterfaceSourceLink>(),
+                     Class<TQXInterfaceMultiSourceLink>(), Class<TQXInterfaceGroupSourceLink>()});
+}
+
 const Library library{
     {QXInitProfileStrBufSize, QXFreeTimerList},
     {RegisterStorageClasses, ReleaseRSACryptProvider},
+    {RegisterRecordsetClasses},
 };
 
 }  // namespace
