@@ -37,15 +37,12 @@ void TDataSet::ResizeWindow() {
     if (size == WindowSize()) return;
 
     const bool opening = !IsBound();
+    CursorPosChanged();
     if (const int dropped = active_record_ + 1 - size; dropped > 0) {
         std::rotate(buffers_.begin(), buffers_.begin() + dropped, buffers_.end());
         active_record_ -= dropped;
-        CursorPosChanged();
     }
-    if (record_count_ > size) {
-        record_count_ = size;
-        CursorPosChanged();
-    }
+    record_count_ = std::min(record_count_, size);
     for (; WindowSize() > size; buffers_.pop_back()) FreeRecordBuffer(buffers_.back());
     while (WindowSize() < size) buffers_.push_back(AllocRecordBuffer());
 
@@ -210,6 +207,7 @@ int TDataSet::MoveBy(int distance) {
     int moved = 0;
     int scrolled = 0;
     bof_ = eof_ = false;
+    CursorPosChanged();  // The application may have moved it through a descendant's own operations.
     TryFinally(
         [&] {
             while (moved != distance && Step(direction, scrolled)) moved += direction;

@@ -1,0 +1,41 @@
+#include "comdataset/fields/com_column.h"
+
+#include "comdataset/com_dataset.h"
+
+namespace qx {
+namespace {
+
+template <class Fields>
+Ref<Fields> FieldsOf(TQXComDataset& dataset) {
+    Ref<Fields> fields = Query<Fields>(dataset.COMFields());
+    Assert(fields != nullptr, "The recordset has a field collection of the dataset's kind");
+    return fields;
+}
+
+}  // namespace
+
+Ref<dao::Fields> DAOFieldsOf(TQXComDataset& dataset) { return FieldsOf<dao::Fields>(dataset); }
+
+Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset) { return FieldsOf<ado::Fields>(dataset); }
+
+ComColumn::ComColumn(TQXComDataset& dataset, const TField& field) {
+    const int index = field.GetFieldNo() - 1;
+    if (dataset.DatasetKind() == dkDAO) dao_ = DAOFieldsOf(dataset)->GetItem(index);
+    if (dataset.DatasetKind() == dkADO) ado_ = ADOFieldsOf(dataset)->GetItem(index);
+}
+
+Variant ComColumn::GetValue() const { return dao_ ? dao_->GetValue() : ado_ ? ado_->GetValue() : Variant(Null); }
+
+int ComColumn::GetSize() const { return dao_ ? dao_->GetFieldSize() : ado_ ? ado_->GetActualSize() : 0; }
+
+void ComColumn::SetValue(const Variant& value) const {
+    if (dao_) dao_->SetValue(value);
+    if (ado_) ado_->SetValue(value);
+}
+
+void ComColumn::AppendChunk(const Variant& chunk) const {
+    if (dao_) dao_->AppendChunk(chunk);
+    if (ado_) ado_->AppendChunk(chunk);
+}
+
+}  // namespace qx

@@ -1,0 +1,201 @@
+#include "comdataset/fields/field_impl.h"
+
+#include "comdataset/com_dataset.h"
+#include "comdataset/db_helpers.h"
+#include "comdataset/db_texts.h"
+#include "platform/data/typed_fields.h"
+#include "platform/rtl/text/dates.h"
+#include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
+#include "platform/rtl/text/unicode.h"
+
+namespace qx {
+namespace {
+
+constexpr ResourceString kNoDataset = "Field is not attached to any Dataset";
+constexpr ResourceString kStringTooLong =
+    "String Value for field '%s' too long, allowed lentgh %d length of actual string %d";
+
+constexpr TCharSet kFalseLetters = "0FfNn";
+constexpr TCharSet kTrueLetters = "1TtYy";
+
+}  // namespace
+
+TDataSet& TQXDBFieldImpl::Dataset() const {
+    if (!field_->GetDataSet()) throw EQXDBError(kNoDataset, field_, "GetDataset");
+    return *field_->GetDataSet();
+}
+
+TQXComDataset* TQXDBFieldImpl::ComDataset() const { return dynamic_cast<TQXComDataset*>(&Dataset()); }
+
+Ref<dao::Fields> TQXDBFieldImpl::DAOFields() const { return DAOFieldsOf(Cast<TQXComDataset>(&Dataset())); }
+
+Ref<ado::Fields> TQXDBFieldImpl::ADOFields() const { return ADOFieldsOf(Cast<TQXComDataset>(&Dataset())); }
+
+void TQXDBFieldImpl::NotifyFieldchange() const {
+    if (TQXComDataset* dataset = ComDataset()) dataset->NotifyFieldChange(*field_);
+}
+
+Variant TQXDBFieldImpl::ShownValue(const Variant& whenEdited) const {
+    TQXComDataset* dataset = ComDataset();
+    if (!dataset) return Null;
+    if (dataset->ActiveRecordIsEdited()) return whenEdited;
+    if (!dataset->SeekShownRecord()) return Null;
+    return ComColumn(*dataset, *field_).GetValue();
+}
+
+Variant TQXDBFieldImpl::GetAsVariant() const {
+    return ShownValue(Dataset().GetState() == dsOldValue ? old_value_ : edit_value_);
+}
+
+Variant TQXDBFieldImpl::NumberOrZero() const {
+    Variant value = GetAsVariant();
+    if (value.IsNull()) value = 0;
+    return value;
+}
+
+bool TQXDBFieldImpl::GetAsBoolean() const { return VarToBool(GetAsVariant()).AsBoolean(); }
+
+std::string TQXDBFieldImpl::GetText(bool displayText) const {
+    return TextOrMessage([&] {
+        const Variant value = ShownValue(edit_value_);
+        return value.IsNull() ? std::string() : FormatValue(value, displayText);
+    });
+}
+
+void TQXDBFieldImpl::CheckCanModify() const {
+    if (ReadOnly() || !dsEditModes.Contains(Dataset().GetState())) {
+        throw EQXDBError(Format(RStrCannotMofifyField, DisplayName(), Dataset().GetName()), this, "CheckCanModify");
+    }
+}
+
+void TQXDBFieldImpl::SetAsVariant(const Variant& value) {
+    CheckCanModify();
+    Variant previous = std::exchange(edit_value_, value);
+    try {
+        ValidateValue();
+    } catch (...) {
+        edit_value_ = std::move(previous);
+        throw;
+    }
+    modified_ = true;
+    NotifyFieldchange();
+}
+
+void TQXDBFieldImpl::Clear() {
+    edit_value_ = Null;
+    modified_ = true;
+    auto* dataset = As<TQXComDataset>(field_->GetDataSet());
+    if (!dataset) return;
+    if (dataset->IsClearingRecord()) old_value_ = Null;
+    if (dataset->ActiveRecordIsEdited()) NotifyFieldchange();
+}
+
+void TQXDBFieldImpl::GetCOMValue() {
+    if (TQXComDataset* dataset = ComDataset()) old_value_ = edit_value_ = ComColumn(*dataset, *field_).GetValue();
+}
+
+void TQXDBFieldImpl::SetCOMValue() {
+    TQXComDataset* dataset = ComDataset();
+    if (dataset && modified_ && !ReadOnly()) ComColumn(*dataset, *field_).SetValue(VarRecToOleVariant(edit_value_));
+}
+
+void TQXDBStringFieldImpl::SetAsString(const std::string& value) {
+    const TQXComDataset* dataset = ComDataset();
+    const TQXDatasetAttributes attributes = dataset ? dataset->GetAttributes() : TQXDatasetAttributes();
+    if (value.empty() && attributes.Contains(daSetEmptyStringsAsNULLValues)) return SetAsVariant(Null);
+    SetAsVariant(attributes.Contains(daTruncateStringValuesToFieldSize) ? Utf8Left(value, Size()) : value);
+}
+
+void TQXDBStringFieldImpl::ValidateValue() {
+    if (EditValue().Type() != varString) return;
+    if (const int length = Utf8Length(EditValue().Text()); length > Size()) {
+        throw EQXDBError(Format(kStringTooLong, DisplayName(), Size(), length), &Dataset(), "ValidateValue");
+    }
+}
+
+std::string TQXDBDateTimeFieldImpl::FormatValue(const Variant& value, bool displayText) const {
+    const std::string& pattern = Cast<TDateTimeField>(&Field()).GetDisplayFormat();
+    return displayText && !pattern.empty() ? FormatDateTime(pattern, value.AsDateTime()) : value.AsString();
+}
+
+Variant TQXDBDateTimeFieldImpl::ParseText(const std::string& text) const { return StrToDateTime(text); }
+
+std::string TQXDBBooleanFieldImpl::FormatValue(const Variant& value, bool) const {
+    return Cast<TBooleanField>(&Field()).GetTextValues(value.AsBoolean());
+}
+
+void TQXDBBooleanFieldImpl::SetAsString(const std::string& value) {
+    const std::optional<bool> match = Cast<TBooleanField>(&Field()).MatchText(value);
+    match ? SetAsVariant(*match) : inherited::SetAsString(value);
+}
+
+Variant TQXDBBooleanFieldImpl::ParseText(const std::string& text) const {
+    if (!(kFalseLetters | kTrueLetters).Contains(text.front())) {
+        throw EDatabaseError(Format(SInvalidBoolValue, text, DisplayName()));
+    }
+    return kTrueLetters.Contains(text.front());
+}
+
+void TQXDBNumericFieldImpl::SetAsVariant(const Variant& value) {
+    if (!value.IsNull() && (MinValue() != 0 || MaxValue() != 0)) {
+        const long double number = value.IsInteger() ? static_cast<long double>(value.AsInt64()) : value.AsDouble();
+        CheckFieldRange(Field(), number, MinValue(), MaxValue());
+    }
+    inherited::SetAsVariant(value);
+}
+
+std::string TQXDBNumericFieldImpl::Pattern(bool displayText) const {
+    const auto* field = As<TNumericField>(&Field());
+    return field ? field->FormatOfText(displayText) : "";
+}
+
+std::string TQXDBNumericFieldImpl::FormatValue(const Variant& value, bool displayText) const {
+    const std::string pattern = Pattern(displayText);
+    return pattern.empty() ? value.AsString() : FormatFloat(pattern, value.AsDouble());
+}
+
+long double TQXDBIntegerFieldImpl::MinValue() const { return Cast<TIntegerField>(&Field()).GetMinValue(); }
+
+long double TQXDBIntegerFieldImpl::MaxValue() const { return Cast<TIntegerField>(&Field()).GetMaxValue(); }
+
+Variant TQXDBIntegerFieldImpl::ParseText(const std::string& text) const { return StrToInt(text); }
+
+long double TQXDBLargeIntFieldImpl::MinValue() const { return Cast<TLargeintField>(&Field()).GetMinValue(); }
+
+long double TQXDBLargeIntFieldImpl::MaxValue() const { return Cast<TLargeintField>(&Field()).GetMaxValue(); }
+
+Variant TQXDBLargeIntFieldImpl::ParseText(const std::string& text) const { return StrToInt64(text); }
+
+std::string TQXDBPrecisionNumericFieldImpl::FormatValue(const Variant& value, bool displayText) const {
+    if (!Pattern(displayText).empty()) return inherited::FormatValue(value, displayText);
+    return FloatFieldText(value.AsDouble(), Precision(), IsCurrency(), displayText);
+}
+
+long double TQXDBFloatFieldImpl::MinValue() const { return Cast<TFloatField>(&Field()).GetMinValue(); }
+
+long double TQXDBFloatFieldImpl::MaxValue() const { return Cast<TFloatField>(&Field()).GetMaxValue(); }
+
+int TQXDBFloatFieldImpl::Precision() const { return Cast<TFloatField>(&Field()).GetPrecision(); }
+
+bool TQXDBFloatFieldImpl::IsCurrency() const { return Cast<TFloatField>(&Field()).GetCurrency(); }
+
+Variant TQXDBFloatFieldImpl::ParseText(const std::string& text) const { return StrToFloat(text); }
+
+long double TQXDBBCDFieldImpl::MinValue() const { return Cast<TBCDField>(&Field()).GetMinValue().ToDouble(); }
+
+long double TQXDBBCDFieldImpl::MaxValue() const { return Cast<TBCDField>(&Field()).GetMaxValue().ToDouble(); }
+
+int TQXDBBCDFieldImpl::Precision() const { return Cast<TBCDField>(&Field()).GetPrecision(); }
+
+bool TQXDBBCDFieldImpl::IsCurrency() const { return Cast<TBCDField>(&Field()).GetCurrency(); }
+
+std::string TQXDBBCDFieldImpl::FormatValue(const Variant& value, bool displayText) const {
+    const std::string pattern = Pattern(displayText);
+    if (!pattern.empty()) return FormatCurr(pattern, value.AsCurrency());
+    return CurrencyFieldText(value.AsCurrency(), IsCurrency(), displayText);
+}
+
+Variant TQXDBBCDFieldImpl::ParseText(const std::string& text) const { return StrToCurr(text); }
+
+}  // namespace qx

@@ -1,0 +1,179 @@
+#pragma once
+
+// How the COM-bound fields read, show and change their values: one strategy class for each kind of value.
+
+#include <string>
+
+#include "comdataset/fields/com_column.h"
+
+namespace qx {
+
+/// Reads a field's value live from the COM recordset, and from an edit cache while its record is edited.
+class TQXDBFieldImpl : public TObject {
+    QX_CLASS(TQXDBFieldImpl, TObject);
+
+public:
+    virtual bool GetIsNull() const { return TQXDBFieldImpl::GetAsVariant().IsNull(); }
+    /// In dsOldValue, the value with which the edit began.
+    virtual Variant GetAsVariant() const;
+    virtual bool GetAsBoolean() const;
+    virtual Variant GetAsByteArray() const { return Variant::Bytes(GetAsString()); }
+    virtual Currency GetAsCurrency() const { return NumberOrZero().AsCurrency(); }
+    virtual TDateTime GetAsDateTime() const { return NumberOrZero().AsDateTime(); }
+    virtual double GetAsFloat() const { return NumberOrZero().AsDouble(); }
+    virtual int GetAsInteger() const { return NumberOrZero().AsInteger(); }
+    virtual std::string GetAsString() const { return VarToStr(GetAsVariant()); }
+    /// Empty for Null. When reading fails, the message of the exception.
+    virtual std::string GetText(bool displayText) const;
+
+    /// When validation throws, the edit stays as it was.
+    virtual void SetAsVariant(const Variant& value);
+    virtual void SetAsBoolean(bool value) { SetAsVariant(value); }
+    virtual void SetAsByteArray(const Variant& value) { SetAsVariant(value); }
+    virtual void SetAsCurrency(Currency value) { SetAsVariant(value); }
+    virtual void SetAsDateTime(TDateTime value) { SetAsVariant(value); }
+    virtual void SetAsFloat(double value) { SetAsVariant(value); }
+    virtual void SetAsInteger(int value) { SetAsVariant(value); }
+    virtual void SetAsString(const std::string& value) { value.empty() ? Clear() : SetAsVariant(ParseText(value)); }
+    virtual void SetText(const std::string& text) { SetAsString(text); }
+    virtual void SetVarValue(const Variant& value) { SetAsVariant(value); }
+    /// Neither checks nor validates.
+    virtual void Clear();
+
+    bool GetModified() const { return modified_; }
+    void SetModified(bool value) { modified_ = value; }
+    void GetCOMValue();
+    void SetCOMValue();
+
+protected:
+    void Create(TField& field) { field_ = &field; }
+
+    /// The text of a value that is not Null.
+    virtual std::string FormatValue(const Variant& value, bool /*displayText*/) const { return value.AsString(); }
+    /// The value of a text that is not empty.
+    virtual Variant ParseText(const std::string& text) const { return text; }
+    virtual void CheckCanModify() const;
+    /// Throws to refuse the edit value.
+    virtual void ValidateValue() { field_->DoValidate(); }
+
+    TField& Field() const { return *field_; }
+    /// Throws EQXDBError when the field has none.
+    TDataSet& Dataset() const;
+    /// Null when the dataset is of another class.
+    TQXComDataset* ComDataset() const;
+    bool ReadOnly() const { return field_->GetReadOnly(); }
+    const std::string& DisplayName() const { return field_->GetDisplayName(); }
+    int FieldNo() const { return field_->GetFieldNo(); }
+    int Size() const { return field_->GetSize(); }
+    Ref<dao::Fields> DAOFields() const;
+    Ref<ado::Fields> ADOFields() const;
+    void NotifyFieldchange() const;
+    const Variant& EditValue() const { return edit_value_; }
+
+private:
+    Variant ShownValue(const Variant& whenEdited) const;
+    Variant NumberOrZero() const;
+
+    TField* field_ = nullptr;
+    Variant edit_value_ = Null;
+    Variant old_value_ = Null;
+    bool modified_ = false;
+};
+
+/// Checks the length of a text in place of calling `OnValidate`.
+class TQXDBStringFieldImpl : public TQXDBFieldImpl {
+    QX_CLASS(TQXDBStringFieldImpl, TQXDBFieldImpl);
+
+public:
+    void SetAsString(const std::string& value) override;
+
+protected:
+    void ValidateValue() override;
+};
+
+class TQXDBDateTimeFieldImpl : public TQXDBFieldImpl {
+    QX_CLASS(TQXDBDateTimeFieldImpl, TQXDBFieldImpl);
+
+protected:
+    std::string FormatValue(const Variant& value, bool displayText) const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+class TQXDBBooleanFieldImpl : public TQXDBFieldImpl {
+    QX_CLASS(TQXDBBooleanFieldImpl, TQXDBFieldImpl);
+
+public:
+    /// Takes the beginning of either of the field's texts, and else 0, F, N or 1, T, Y as the first character.
+    void SetAsString(const std::string& value) override;
+
+protected:
+    std::string FormatValue(const Variant& value, bool displayText) const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+class TQXDBNumericFieldImpl : public TQXDBFieldImpl {
+    QX_CLASS(TQXDBNumericFieldImpl, TQXDBFieldImpl);
+
+public:
+    void SetAsVariant(const Variant& value) override;
+
+protected:
+    /// There are no bounds while both are 0.
+    virtual long double MinValue() const { return 0; }
+    virtual long double MaxValue() const { return 0; }
+    std::string FormatValue(const Variant& value, bool displayText) const override;
+    /// The field's pattern for that text; empty when it has none.
+    std::string Pattern(bool displayText) const;
+};
+
+class TQXDBIntegerFieldImpl : public TQXDBNumericFieldImpl {
+    QX_CLASS(TQXDBIntegerFieldImpl, TQXDBNumericFieldImpl);
+
+protected:
+    long double MinValue() const override;
+    long double MaxValue() const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+class TQXDBLargeIntFieldImpl : public TQXDBNumericFieldImpl {
+    QX_CLASS(TQXDBLargeIntFieldImpl, TQXDBNumericFieldImpl);
+
+protected:
+    long double MinValue() const override;
+    long double MaxValue() const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+class TQXDBPrecisionNumericFieldImpl : public TQXDBNumericFieldImpl {
+    QX_CLASS(TQXDBPrecisionNumericFieldImpl, TQXDBNumericFieldImpl);
+
+protected:
+    virtual int Precision() const { return 15; }
+    virtual bool IsCurrency() const { return false; }
+    std::string FormatValue(const Variant& value, bool displayText) const override;
+};
+
+class TQXDBFloatFieldImpl : public TQXDBPrecisionNumericFieldImpl {
+    QX_CLASS(TQXDBFloatFieldImpl, TQXDBPrecisionNumericFieldImpl);
+
+protected:
+    long double MinValue() const override;
+    long double MaxValue() const override;
+    int Precision() const override;
+    bool IsCurrency() const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+class TQXDBBCDFieldImpl : public TQXDBPrecisionNumericFieldImpl {
+    QX_CLASS(TQXDBBCDFieldImpl, TQXDBPrecisionNumericFieldImpl);
+
+protected:
+    long double MinValue() const override;
+    long double MaxValue() const override;
+    int Precision() const override;
+    bool IsCurrency() const override;
+    std::string FormatValue(const Variant& value, bool displayText) const override;
+    Variant ParseText(const std::string& text) const override;
+};
+
+}  // namespace qx
