@@ -41,7 +41,7 @@ TEST(Variant, ConvertsWithoutLosingOrInventing) {
     EXPECT_EQ(Variant().AsString() + VarToStr(Null), "");
     const std::pair<Variant, TVarType> refused[] = {
         {Null, varInteger}, {Null, varString},  {"x", varDouble},    {256, varByte},
-        {3e9, varInteger},  {1e300, varSingle}, {1e15, varCurrency}, {Variant::Missing(), varInteger}};
+        {3e9, varInteger},  {1e300, varSingle}, {1e15, varCurrency}, {Variant::Missing(), varDouble}};
     for (const auto& [value, type] : refused)
         EXPECT_THROW(value.AsType(type), EVariantError) << value.Type() << " to " << type;
 }
