@@ -119,12 +119,13 @@ void RequireGui() {
     // Unlike an exit handler, this runs before any of Qt's own objects are destroyed.
     thread_local const ScopeExit atExit([] {
         if (!IsMainThread()) return;
-        if (QCoreApplication::instance()) TryReport(FreeApplicationComponents);
+        shutDown = !QCoreApplication::instance();  // A host's application object is gone by now.
+        if (!shutDown) TryReport(FreeApplicationComponents);
         shutDown = true;
     });
 }
 
-bool IsGuiShutDown() { return shutDown || !QCoreApplication::instance(); }
+bool IsGuiShutDown() { return shutDown; }
 
 bool HasDisplay() {
     if (!QCoreApplication::instance()) {

@@ -13,6 +13,8 @@ namespace qx {
 /// Makes the QApplication; see `MakeQtApplication`.
 void MakeGuiApplication(int& argc, char** argv);
 
+/// True once the process is ending, when widgets must be left alone.
+bool IsGuiShutDown();
 /// Frees the forms that the program has left to `Application`.
 void FreeApplicationComponents();
 

@@ -19,8 +19,6 @@ namespace qx {
 
 /// Makes sure that Qt can paint and show widgets. Throws EInvalidOperation in a host that has only a QCoreApplication.
 void RequireGui();
-/// True once the process is ending, when widgets must be left alone.
-bool IsGuiShutDown();
 
 /// Bytes that are not UTF-8 are read as Latin-1.
 QString ToQt(std::string_view text);
