@@ -28,7 +28,12 @@ void Initialize() {
     plainHandleException = std::exchange(ApplicationHandleException, HandleException);
     RegisterClasses({Class<TAction>(), Class<TActionList>(), Class<TForm>(), Class<TImageList>(), Class<TMainMenu>(),
                      Class<TMenuItem>(), Class<TPopupMenu>()});
-    RegisterClasses({Class<TBevel>(), Class<TBitBtn>(), Class<TButton>(), Class<TCheckBox>(), Class<TComboBox>(), Class<TEdit>(), Class<TGroupBox>(), Class<TImage>(), Class<TLabel>(), Class<TListBox>(), Class<TMemo>(), Class<TOpenDialog>(), Class<TPageControl>(), Class<TPanel>(), Class<TProgressBar>(), Class<TRadioButton>(), Class<TSaveDialog>(), Class<TScrollBox>(), Class<TSplitter>(), Class<TStaticText>(), Class<TTabSheet>()});
+    RegisterClasses({Class<TBevel>(),       Class<TBitBtn>(),    Class<TButton>(),      Class<TCheckBox>(),
+                     Class<TComboBox>(),    Class<TEdit>(),      Class<TGroupBox>(),    Class<TImage>(),
+                     Class<TLabel>(),       Class<TListBox>(),   Class<TMemo>(),        Class<TOpenDialog>(),
+                     Class<TPageControl>(), Class<TPanel>(),     Class<TProgressBar>(), Class<TRadioButton>(),
+                     Class<TSaveDialog>(),  Class<TScrollBox>(), Class<TSplitter>(),    Class<TStaticText>(),
+                     Class<TTabSheet>()});
 }
 
 const Library library{{Initialize}};

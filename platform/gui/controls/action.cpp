@@ -32,7 +32,8 @@ void TAction::SetVisible(bool value) { Change(visible_, value, &TActionLink::Set
 TActionList* TAction::GetActionList() const { return As<TActionList>(list_); }
 
 void TAction::SetActionList(TActionList* value) {
-    if (auto* old = GetActionList()) std::erase_if(old->actions_, [this](TAction* item) { return !item || item == this; });
+    if (auto* old = GetActionList())
+        std::erase_if(old->actions_, [this](TAction* item) { return !item || item == this; });
     list_ = value;
     if (value) value->actions_.emplace_back(this);
 }

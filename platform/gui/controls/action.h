@@ -125,7 +125,8 @@ public:
     /// Gives the client the action's values; with `checkDefaults`, only where it has none of its own.
     void CopyFromAction(const TAction& action, bool checkDefaults) const {
         const std::string caption = client_->GetCaption();
-        if (!checkDefaults || caption.empty() || caption == client_->GetName()) client_->SetCaption(action.GetCaption());
+        if (!checkDefaults || caption.empty() || caption == client_->GetName())
+            client_->SetCaption(action.GetCaption());
         if (!checkDefaults || client_->GetEnabled()) client_->SetEnabled(action.GetEnabled());
         if (!checkDefaults || client_->GetHint().empty()) client_->SetHint(action.GetHint());
         if (!checkDefaults || client_->GetVisible()) client_->SetVisible(action.GetVisible());

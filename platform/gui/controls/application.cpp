@@ -45,7 +45,9 @@ void TApplication::HandleException(TObject* sender) {
     OnException ? OnException(sender, *error) : ShowException(*error);
 }
 
-void TApplication::ShowException(const Exception& error) { MessageBox(error.Message, GetTitle(), MB_OK | MB_ICONERROR); }
+void TApplication::ShowException(const Exception& error) {
+    MessageBox(error.Message, GetTitle(), MB_OK | MB_ICONERROR);
+}
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, LongWord flags) {
     return qx::MessageBox(handle_, text, caption, flags);

@@ -129,8 +129,10 @@ void TControl::RememberPlace() {
 TRect TControl::AnchoredBounds() const {
     TRect rect = placed_bounds_;
     const TSize size = parent_->AnchorSize();
-    Anchor(rect.Left, rect.Right, anchors_.Contains(akLeft), anchors_.Contains(akRight), size.cx - placed_parent_size_.cx);
-    Anchor(rect.Top, rect.Bottom, anchors_.Contains(akTop), anchors_.Contains(akBottom), size.cy - placed_parent_size_.cy);
+    Anchor(rect.Left, rect.Right, anchors_.Contains(akLeft), anchors_.Contains(akRight),
+           size.cx - placed_parent_size_.cx);
+    Anchor(rect.Top, rect.Bottom, anchors_.Contains(akTop), anchors_.Contains(akBottom),
+           size.cy - placed_parent_size_.cy);
     return rect;
 }
 
@@ -138,7 +140,9 @@ void TControl::RequestAlign() {
     if (parent_) parent_->Realign();
 }
 
-TPoint TControl::GetClientOrigin() const { return bounds_.TopLeft() + (parent_ ? parent_->GetClientOrigin() : TPoint{}); }
+TPoint TControl::GetClientOrigin() const {
+    return bounds_.TopLeft() + (parent_ ? parent_->GetClientOrigin() : TPoint{});
+}
 
 void TControl::SetAlign(TAlign value) {
     if (std::exchange(align_, value) == value) return;
@@ -218,7 +222,8 @@ void TControl::SetAction(TAction* value) {
 }
 
 void TControl::ActionChange(TObject& sender, bool checkDefaults) {
-    if (const auto* action = As<TAction>(&sender); action && action_link_) action_link_->CopyFromAction(*action, checkDefaults);
+    if (const auto* action = As<TAction>(&sender); action && action_link_)
+        action_link_->CopyFromAction(*action, checkDefaults);
 }
 
 void TControl::Invalidate() {
@@ -248,7 +253,9 @@ void TControl::SetMouseCapture(bool value) {
 
 void TControl::BeginDrag() { Mouse::BeginDrag(*this); }
 
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) { OnMouseDown(*this, button, shift, x, y); }
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    OnMouseDown(*this, button, shift, x, y);
+}
 
 void TControl::MouseMove(TShiftState shift, int x, int y) { OnMouseMove(*this, shift, x, y); }
 
@@ -276,7 +283,9 @@ void TControl::Publish(Publisher<TControl> published) {
     published.Property("Action", &Self::GetAction, &Self::SetAction);
     published.Property("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone);
     published.Property("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop});
-    published.Property("Color", &Self::GetColor, &Self::SetColor).Names(ColorNames()).Stored([](Self& self) { return !self.parent_color_; });
+    published.Property("Color", &Self::GetColor, &Self::SetColor).Names(ColorNames()).Stored([](Self& self) {
+        return !self.parent_color_;
+    });
     published.Property("Constraints", &Self::GetConstraints);
     published.Property("Cursor", &Self::cursor_).Names(CursorNames()).Default(crDefault);
     published.Property("DragCursor", &Self::drag_cursor_).Names(CursorNames()).Default(crDrag);
@@ -287,8 +296,11 @@ void TControl::Publish(Publisher<TControl> published) {
     published.Property("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(true);
     published.Property("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(true);
     published.Property("ParentShowHint", &Self::parent_show_hint_).Default(true);
-    published.Property("PopupMenu", [](Self& self) { return self.Self::GetPopupMenu(); }, &Self::SetPopupMenu);
-    published.Property("ShowHint", &Self::GetShowHint, &Self::SetShowHint).Stored([](Self& self) { return !self.parent_show_hint_; });
+    published.Property(
+        "PopupMenu", [](Self& self) { return self.Self::GetPopupMenu(); }, &Self::SetPopupMenu);
+    published.Property("ShowHint", &Self::GetShowHint, &Self::SetShowHint).Stored([](Self& self) {
+        return !self.parent_show_hint_;
+    });
     published.Property("Visible", &Self::GetVisible, &Self::SetVisible).Default(true);
     published.Event("OnCanResize", &Self::OnCanResize);
     published.Event("OnClick", &Self::OnClick);

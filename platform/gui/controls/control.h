@@ -55,7 +55,8 @@ using TMouseEvent = Event<void(TObject& sender, TMouseButton button, TShiftState
 using TMouseMoveEvent = Event<void(TObject& sender, TShiftState shift, int x, int y)>;
 using TContextPopupEvent = Event<void(TObject& sender, TPoint position, bool& handled)>;
 using TCanResizeEvent = Event<void(TObject& sender, int& newWidth, int& newHeight, bool& resize)>;
-using TConstrainedResizeEvent = Event<void(TObject& sender, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)>;
+using TConstrainedResizeEvent =
+    Event<void(TObject& sender, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight)>;
 using TDragOverEvent = Event<void(TObject& sender, TObject& source, int x, int y, bool& accept)>;
 using TDragDropEvent = Event<void(TObject& sender, TObject& source, int x, int y)>;
 using TEndDragEvent = Event<void(TObject& sender, TObject* target, int x, int y)>;

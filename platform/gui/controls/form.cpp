@@ -81,7 +81,8 @@ void TForm::ShowingChanged() {
     const bool first = !std::exchange(placed_, true);
     if (first && position_ == poScreenCenter) {
         const TSize screen = ScreenSize();
-        SetBounds(std::max(0, (screen.cx - GetWidth()) / 2), std::max(0, (screen.cy - GetHeight()) / 2), GetWidth(), GetHeight());
+        SetBounds(std::max(0, (screen.cx - GetWidth()) / 2), std::max(0, (screen.cy - GetHeight()) / 2), GetWidth(),
+                  GetHeight());
     }
     Peer& peer = GetPeer();
     peer.ApplyBounds();
@@ -117,7 +118,9 @@ int TForm::ShowModal() {
     GetPeer().winId();
     GetPeer().windowHandle()->setTransientParent(active ? active->windowHandle() : nullptr);
     Show();
-    const auto ended = [&] { return !alive || !GetVisible() || released_ || Application().GetTerminated() || TryCloseModal(); };
+    const auto ended = [&] {
+        return !alive || !GetVisible() || released_ || Application().GetTerminated() || TryCloseModal();
+    };
     if (!HasDisplay()) {
         ProcessMessages();
         if (!ended() && alive) modal_result_ = mrCancel;
@@ -208,10 +211,12 @@ void TForm::ApplyWindowStyle() {
 }
 
 void TForm::ApplySizeLimits() {
-    if (border_style_ != bsSizeable && border_style_ != bsSizeToolWin) return GetPeer().setFixedSize(GetWidth(), GetHeight());
+    if (border_style_ != bsSizeable && border_style_ != bsSizeToolWin)
+        return GetPeer().setFixedSize(GetWidth(), GetHeight());
     const TSizeConstraints& limits = GetConstraints();
     const auto most = [](int limit, int least) { return limit > 0 ? std::max(limit, least) : QWIDGETSIZE_MAX; };
-    GetPeer().setMaximumSize(most(limits.GetMaxWidth(), limits.GetMinWidth()), most(limits.GetMaxHeight(), limits.GetMinHeight()));
+    GetPeer().setMaximumSize(most(limits.GetMaxWidth(), limits.GetMinWidth()),
+                             most(limits.GetMaxHeight(), limits.GetMinHeight()));
     GetPeer().setMinimumSize(limits.GetMinWidth(), limits.GetMinHeight());
 }
 
@@ -254,7 +259,8 @@ void TForm::BoundsChanged() {
 }
 
 void TForm::SetActiveControl(TWinControl* value) {
-    if (value && !IsLoading() && (value->GetParentForm() != this || !value->CanFocus())) throw EInvalidOperation(kCannotFocus);
+    if (value && !IsLoading() && (value->GetParentForm() != this || !value->CanFocus()))
+        throw EInvalidOperation(kCannotFocus);
     FocusControl(value);
 }
 
@@ -356,9 +362,9 @@ bool TForm::HandleFormKey(TWinControl& focused, Word key, TShiftState shift) {
     if (shift.ContainsAny({ssAlt, ssCtrl}) || focused.WantsKey(key, shift)) return false;
     if (key == VK_RETURN || key == VK_ESCAPE) {
         return focused.DialogKey(key) || Broadcast(*this, [key](TControl& control) {
-            auto* window = As<TWinControl>(&control);
-            return window && window->CanFocus() && window->DialogKey(key);
-        });
+                   auto* window = As<TWinControl>(&control);
+                   return window && window->CanFocus() && window->DialogKey(key);
+               });
     }
     const bool arrow = key >= VK_LEFT && key <= VK_DOWN && focused.GetParent();
     if (arrow) SelectNextIn(*focused.GetParent(), key >= VK_RIGHT, false);
@@ -368,13 +374,15 @@ bool TForm::HandleFormKey(TWinControl& focused, Word key, TShiftState shift) {
 
 bool TForm::HandleAccelerator(char32_t character) {
     return Broadcast(*this, [character](TControl& control) {
-        return control.GetVisible() && control.GetEnabled() && control.GetParent()->CanFocus() && control.DialogChar(character);
+        return control.GetVisible() && control.GetEnabled() && control.GetParent()->CanFocus() &&
+               control.DialogChar(character);
     });
 }
 
 void TForm::Publish(Publisher<TForm> published) {
     published.Property("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl);
-    published.Property("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons).Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+    published.Property("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     published.Property("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
     published.Property("BorderWidth", &TForm::GetBorderWidth, &TForm::SetBorderWidth).Default(0);
     published.Property("Caption", &TForm::GetCaption, &TForm::SetCaption);

@@ -96,7 +96,8 @@ void TMenuItem::Click() {
 
 bool TMenuItem::ClickShortCut(TShortCut shortCut) {
     if (!enabled_ || shortCut == 0) return false;
-    if (short_cut_ != shortCut) return std::ranges::any_of(items_, [=](auto* item) { return item->ClickShortCut(shortCut); });
+    if (short_cut_ != shortCut)
+        return std::ranges::any_of(items_, [=](auto* item) { return item->ClickShortCut(shortCut); });
     Click();
     return true;
 }

@@ -23,7 +23,10 @@ constinit Global<std::map<HWND, TWinControl*>> controlsByHandle;
 
 /// Where a control stands in the line along a side: the lowest is outermost.
 int PlaceInLine(const TRect& bounds, TAlign side) {
-    return side == alTop ? bounds.Top : side == alBottom ? -bounds.Bottom : side == alLeft ? bounds.Left : -bounds.Right;
+    return side == alTop      ? bounds.Top
+           : side == alBottom ? -bounds.Bottom
+           : side == alLeft   ? bounds.Left
+                              : -bounds.Right;
 }
 
 TRect BoundsAlong(TAlign side, const TRect& room, TSize size) {
@@ -76,7 +79,8 @@ void TWinControl::Destroy() {
 
 void TWinControl::Loaded() {
     inherited::Loaded();
-    std::ranges::stable_sort(tab_list_, {}, [](auto* child) { return static_cast<unsigned>(child->loaded_tab_order_); });
+    std::ranges::stable_sort(tab_list_, {},
+                             [](auto* child) { return static_cast<unsigned>(child->loaded_tab_order_); });
     for (TWinControl* child : tab_list_) child->loaded_tab_order_ = -1;
     Realign();
     UpdateShowing();
@@ -206,7 +210,8 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::UpdateShowing() {
-    const bool show = visible_ && !IsDestroying() && (parent_ ? parent_->showing_ : As<TForm>(this) && !IsLoading() && !IsDesigning());
+    const bool show = visible_ && !IsDestroying() &&
+                      (parent_ ? parent_->showing_ : As<TForm>(this) && !IsLoading() && !IsDesigning());
     if (show == showing_) return;
     if (show) HandleNeeded();
     showing_ = show;
@@ -376,7 +381,8 @@ void TWinControl::SetScrollInfo(TScrollBarKind bar, TScrollInfo info) {
 
 bool TWinControl::MouseWheel(TShiftState, int lines) {
     if (!scroll_[sbVertical].IsShown()) return false;
-    for (int i = 0; i < std::abs(lines); ++i) Scroll(sbVertical, lines < 0 ? scLineUp : scLineDown, scroll_[sbVertical].Pos);
+    for (int i = 0; i < std::abs(lines); ++i)
+        Scroll(sbVertical, lines < 0 ? scLineUp : scLineDown, scroll_[sbVertical].Pos);
     return true;
 }
 
@@ -409,7 +415,9 @@ void TBorderedControl::SetBorderStyle(TBorderStyle value) {
 }
 
 void TBorderedControl::Publish(Publisher<TBorderedControl> published) {
-    published.Property("BorderStyle", &ThisClass::GetBorderStyle, &ThisClass::SetBorderStyle).Range(bsNone, bsSingle).Default(bsSingle);
+    published.Property("BorderStyle", &ThisClass::GetBorderStyle, &ThisClass::SetBorderStyle)
+        .Range(bsNone, bsSingle)
+        .Default(bsSingle);
     published.Property("Ctl3D", &ThisClass::GetCtl3D, &ThisClass::SetCtl3D).Default(true);
     published.Inherited("Color").Default(clWindow);
     published.Inherited("ParentColor").Default(false);

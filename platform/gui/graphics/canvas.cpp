@@ -221,7 +221,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
 
 TSize TCanvas::TextExtent(std::string_view text) const {
     const QFontMetrics metrics(qx::ToQt(*font_));
-    return {metrics.horizontalAdvance(qx::ToQt(text)), metrics.height()};
+    return {metrics.horizontalAdvance(qx::ToQt(text)), qCeil(QFontMetricsF(metrics).height())};
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {

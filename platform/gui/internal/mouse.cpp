@@ -17,7 +17,8 @@ constinit Global<MouseState> mouse;
 
 bool IsOver(const TControl& control, TPoint position) {
     // Not the client rectangle, which a windowless control narrows by its frame.
-    const TRect area = As<TWinControl>(&control) ? control.GetClientRect() : TRect{0, 0, control.GetWidth(), control.GetHeight()};
+    const TRect area =
+        As<TWinControl>(&control) ? control.GetClientRect() : TRect{0, 0, control.GetWidth(), control.GetHeight()};
     return area.Contains(control.ScreenToClient(position));
 }
 
@@ -40,7 +41,8 @@ TControl& Mouse::ControlAt(TWinControl& window, TPoint position) {
     const TPoint inside = window.ScreenToClient(position);
     for (auto child = window.controls_.rbegin(); child != window.controls_.rend(); ++child) {
         TControl& control = **child;
-        if (!As<TWinControl>(&control) && control.visible_ && control.enabled_ && control.bounds_.Contains(inside)) return control;
+        if (!As<TWinControl>(&control) && control.visible_ && control.enabled_ && control.bounds_.Contains(inside))
+            return control;
     }
     return window;
 }
@@ -67,7 +69,8 @@ bool Mouse::Press(TWinControl& window, TMouseButton button, TShiftState shift, T
     const int cancellations = mouse->cancellations;
     const auto goesOn = [&] { return target && cancellations == mouse->cancellations; };
     Hover(target);
-    if (const TForm* form = window.GetParentForm(); form && form->GetActiveControl()) form->GetActiveControl()->CancelMode(target);
+    if (const TForm* form = window.GetParentForm(); form && form->GetActiveControl())
+        form->GetActiveControl()->CancelMode(target);
     if (!goesOn()) return false;
     if (!target->ControlStyle.Contains(csDoubleClicks)) shift.Exclude(ssDouble);
     if (button == mbLeft) {

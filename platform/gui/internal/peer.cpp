@@ -21,11 +21,11 @@ constexpr int kWheelNotch = 120;
 constexpr char32_t kDeleteCharacter = 127;
 
 constexpr std::pair<int, Word> kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Backtab, VK_TAB}, {Qt::Key_Return, VK_RETURN},
-    {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},     {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},   {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},   {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
 };
 constexpr int kFunctionKeys = 24;
 /// Stands for every key without a code of its own.
@@ -212,11 +212,13 @@ void Peer::ApplyLook() {
 }
 
 void Peer::MakeScrollBar(TScrollBarKind kind) {
-    constexpr TScrollCode kCodes[] = {scPosition, scLineDown, scLineUp, scPageDown, scPageUp, scTop, scBottom, scPosition};
+    constexpr TScrollCode kCodes[] = {scPosition, scLineDown, scLineUp, scPageDown,
+                                      scPageUp,   scTop,      scBottom, scPosition};
     QScrollBar* bar = bars_[kind] = MakeChild<QScrollBar>(this);
     bar->setOrientation(kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
     bar->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(bar, &QScrollBar::actionTriggered, [=, this](int action) { Scrolled(kind, bar->isSliderDown() ? scTrack : kCodes[action]); });
+    connect(bar, &QScrollBar::actionTriggered,
+            [=, this](int action) { Scrolled(kind, bar->isSliderDown() ? scTrack : kCodes[action]); });
     connect(bar, &QScrollBar::sliderReleased, [=, this] { Scrolled(kind, scPosition); });
     ApplyBounds();
 }
@@ -278,7 +280,8 @@ bool Peer::eventFilter(QObject* watched, QEvent* event) {
     if (!control_) return false;
     bool used = true;  // An event whose handler fails goes no further.
     Dispatch([&] {
-        used = (watched == surface_ && HandleSurfaceEvent(*event)) || (control_ && watched == client_ && HandleKeyboardEvent(*event));
+        used = (watched == surface_ && HandleSurfaceEvent(*event)) ||
+               (control_ && watched == client_ && HandleKeyboardEvent(*event));
     });
     return used;
 }
@@ -291,14 +294,17 @@ bool Peer::HandleSurfaceEvent(QEvent& event) {
         case QEvent::MouseMove: return HandleMove(static_cast<QMouseEvent&>(event));
         case QEvent::MouseButtonRelease: {
             const auto& release = static_cast<QMouseEvent&>(event);
-            TryReport([&] { Mouse::Release(*control_, ButtonOf(release), ShiftOf(release, release.buttons()), PositionOf(release)); });
+            TryReport([&] {
+                Mouse::Release(*control_, ButtonOf(release), ShiftOf(release, release.buttons()), PositionOf(release));
+            });
             return paints_itself_;
         }
         case QEvent::Leave: Mouse::Leave(*control_); return false;
         case QEvent::Wheel: return paints_itself_ && HandleWheel(static_cast<QWheelEvent&>(event));
         case QEvent::ToolTip: return ShowHint(static_cast<QHelpEvent&>(event).globalPos());
         case QEvent::ContextMenu:
-            return Mouse::ContextMenu(*control_, FromQt(static_cast<QContextMenuEvent&>(event).globalPos()), paints_itself_);
+            return Mouse::ContextMenu(*control_, FromQt(static_cast<QContextMenuEvent&>(event).globalPos()),
+                                      paints_itself_);
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop: return HandleDrop(static_cast<QDropEvent&>(event));
@@ -318,7 +324,8 @@ bool Peer::HandleKeyboardEvent(QEvent& event) {
 
 void Peer::GotFocus(const QFocusEvent& event) {
     // A widget made of several may have taken the focus by itself.
-    if (event.reason() == Qt::MouseFocusReason && control_->CanFocus()) control_->GetParentForm()->FocusControl(control_, true);
+    if (event.reason() == Qt::MouseFocusReason && control_->CanFocus())
+        control_->GetParentForm()->FocusControl(control_, true);
     if (control_) control_->GotFocus();
 }
 
@@ -338,13 +345,15 @@ bool Peer::HandlePress(QMouseEvent& event) {
         TForm& form = *control_->GetParentForm();
         if (!form.FocusControl(control_, true) || !control_) return true;
     }
-    return !Mouse::Press(*control_, ButtonOf(event), ShiftOf(event, event.buttons()), PositionOf(event)) || paints_itself_;
+    return !Mouse::Press(*control_, ButtonOf(event), ShiftOf(event, event.buttons()), PositionOf(event)) ||
+           paints_itself_;
 }
 
 bool Peer::HandleMove(QMouseEvent& event) {
     const bool passOn = Mouse::Move(*control_, ShiftOf(event, event.buttons()), PositionOf(event));
     if (!control_) return true;
-    const TCursor cursor = (Mouse::Capture() ? *Mouse::Capture() : Mouse::ControlAt(*control_, PositionOf(event))).GetCursor();
+    const TCursor cursor =
+        (Mouse::Capture() ? *Mouse::Capture() : Mouse::ControlAt(*control_, PositionOf(event))).GetCursor();
     if (cursor != crDefault || paints_itself_) {
         if (!own_cursor_) own_cursor_ = surface_->cursor();
         if (surface_->cursor().shape() != CursorShape(cursor)) surface_->setCursor(CursorShape(cursor));
@@ -358,7 +367,8 @@ bool Peer::HandleWheel(QWheelEvent& event) {
     wheel_rest_ -= event.angleDelta().y() * QApplication::wheelScrollLines();
     const int lines = wheel_rest_ / kWheelNotch;
     wheel_rest_ %= kWheelNotch;
-    for (Weak<TWinControl> control = control_; lines != 0 && control; control = control ? control->GetParent() : nullptr) {
+    for (Weak<TWinControl> control = control_; lines != 0 && control;
+         control = control ? control->GetParent() : nullptr) {
         if (control->MouseWheel(ShiftOf(event), lines)) break;
     }
     return true;
@@ -382,7 +392,8 @@ bool Peer::HandleCharacters(QKeyEvent& event) {
     std::u32string kept;
     for (char32_t character : typed) {
         if (!control_) return true;
-        if (form && character > ' ' && (alt || !control_->WantsChars()) && form->HandleAccelerator(character)) return true;
+        if (form && character > ' ' && (alt || !control_->WantsChars()) && form->HandleAccelerator(character))
+            return true;
         if (alt) return character >= ' ';
         if (character != kDeleteCharacter) {
             if (form && form != control_ && form->GetKeyPreview()) form->KeyPress(character);
@@ -425,7 +436,8 @@ bool Peer::ShowHint(QPoint position) {
     const TControl* control = &Mouse::ControlAt(*control_, FromQt(position));
     while (control && control->GetHint().empty()) control = control->GetParent();
     if (!control || !control->GetShowHint()) return false;
-    const QRect area(surface_->mapFromGlobal(ToQt(control->GetClientOrigin())), QSize(control->GetWidth(), control->GetHeight()));
+    const QRect area(surface_->mapFromGlobal(ToQt(control->GetClientOrigin())),
+                     QSize(control->GetWidth(), control->GetHeight()));
     QToolTip::showText(position, "<nobr>" + ToQt(control->GetHint()).toHtmlEscaped() + "</nobr>", surface_, area);
     return true;
 }

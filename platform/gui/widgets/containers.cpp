@@ -27,7 +27,8 @@ void TPanel::Create(TComponent* owner) {
 
 void TPanel::Paint() {
     GetCanvas().SetFont(GetFont());
-    DrawCaption(GetCanvas(), GetText(), GetClientRect(), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentFlag(alignment_), GetEnabled());
+    DrawCaption(GetCanvas(), GetText(), GetClientRect(),
+                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentFlag(alignment_), GetEnabled());
 }
 
 void TPanel::Publish(Publisher<TPanel> published) {
@@ -66,7 +67,9 @@ void TGroupBox::AdjustClientRect(TRect& rect) const {
     rect.Top += CaptionHeight();
 }
 
-void TGroupBox::Publish(Publisher<TGroupBox> published) { published.Property("Caption", &ThisClass::GetCaption, &ThisClass::SetCaption); }
+void TGroupBox::Publish(Publisher<TGroupBox> published) {
+    published.Property("Caption", &ThisClass::GetCaption, &ThisClass::SetCaption);
+}
 
 void TScrollBox::Create(TComponent* owner) {
     inherited::Create(owner);
@@ -85,7 +88,8 @@ void TScrollBox::UpdateScrollBars() {
     if (scrolling_ || IsLoading() || IsDestroying()) return;
     TScrollInfo across = GetScrollInfo(sbHorizontal);
     TScrollInfo down = GetScrollInfo(sbVertical);
-    TSize room{GetClientWidth() + (down.IsShown() ? kScrollBarSize : 0), GetClientHeight() + (across.IsShown() ? kScrollBarSize : 0)};
+    TSize room{GetClientWidth() + (down.IsShown() ? kScrollBarSize : 0),
+               GetClientHeight() + (across.IsShown() ? kScrollBarSize : 0)};
     TSize needed;
     for (const TControl* child : GetControls()) {
         if (!child->GetVisible()) continue;
@@ -119,7 +123,14 @@ void TScrollBox::ScrollTo(TScrollBarKind bar, int position) {
 
 void TScrollBox::Scroll(TScrollBarKind bar, TScrollCode code, int position) {
     const TScrollInfo info = GetScrollInfo(bar);
-    const EnumArray<scBottom, int> targets{info.Pos - kScrollStep, info.Pos + kScrollStep, info.Pos - info.Page, info.Pos + info.Page, position, position, info.Min, info.Max};
+    const EnumArray<scBottom, int> targets{info.Pos - kScrollStep,
+                                           info.Pos + kScrollStep,
+                                           info.Pos - info.Page,
+                                           info.Pos + info.Page,
+                                           position,
+                                           position,
+                                           info.Min,
+                                           info.Max};
     ScrollTo(bar, targets[code]);
 }
 
@@ -147,13 +158,16 @@ void TSplitter::Create(TComponent* owner) {
 }
 
 void TSplitter::MouseEnter() {
-    if (GetCursor() == crDefault || GetCursor() == crHSplit || GetCursor() == crVSplit) SetCursor(IsUpright() ? crHSplit : crVSplit);
+    if (GetCursor() == crDefault || GetCursor() == crHSplit || GetCursor() == crVSplit)
+        SetCursor(IsUpright() ? crHSplit : crVSplit);
 }
 
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     inherited::MouseDown(button, shift, x, y);
     const TRect reach = GetBoundsRect().Inflated(1, 1);
-    const EnumArray<alClient, TPoint> beside{TPoint{-1, -1}, {GetLeft(), reach.Top}, {GetLeft(), reach.Bottom - 1}, {reach.Left, GetTop()}, {reach.Right - 1, GetTop()}, {-1, -1}};
+    const EnumArray<alClient, TPoint> beside{
+        TPoint{-1, -1},         {GetLeft(), reach.Top},      {GetLeft(), reach.Bottom - 1},
+        {reach.Left, GetTop()}, {reach.Right - 1, GetTop()}, {-1, -1}};
     resized_ = nullptr;
     int spare = IsUpright() ? GetParent()->GetClientWidth() : GetParent()->GetClientHeight();
     for (TControl* sibling : GetParent()->GetControls()) {

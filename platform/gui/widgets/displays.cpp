@@ -11,7 +11,8 @@ void TLabel::Create(TComponent* owner) {
 }
 
 LongWord TLabel::TextFlags() const {
-    return DT_EXPANDTABS | AlignmentFlag(alignment_) | (word_wrap_ ? DT_WORDBREAK : 0) | (show_accel_char_ ? 0 : DT_NOPREFIX);
+    return DT_EXPANDTABS | AlignmentFlag(alignment_) | (word_wrap_ ? DT_WORDBREAK : 0) |
+           (show_accel_char_ ? 0 : DT_NOPREFIX);
 }
 
 void TLabel::Paint() {
@@ -41,7 +42,8 @@ void TLabel::TextChanged() {
 }
 
 bool TLabel::DialogChar(char32_t character) {
-    if (!show_accel_char_ || !focus_control_ || !focus_control_->CanFocus() || !IsAccel(character, GetText())) return false;
+    if (!show_accel_char_ || !focus_control_ || !focus_control_->CanFocus() || !IsAccel(character, GetText()))
+        return false;
     focus_control_->SetFocus();
     return true;
 }
@@ -66,7 +68,8 @@ void TStaticText::Create(TComponent* owner) {
 void TStaticText::Paint() {
     TCanvas& canvas = GetCanvas();
     canvas.SetFont(GetFont());
-    if (border_style_ != sbsNone) DrawEdge(canvas, GetClientRect(), BDR_SUNKENOUTER, BF_RECT | (border_style_ == sbsSingle ? BF_MONO : 0));
+    if (border_style_ != sbsNone)
+        DrawEdge(canvas, GetClientRect(), BDR_SUNKENOUTER, BF_RECT | (border_style_ == sbsSingle ? BF_MONO : 0));
     const LongWord flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | AlignmentFlag(alignment_);
     DrawCaption(canvas, GetText(), GetClientRect().Inflated(-2, -1), flags, GetEnabled());
 }

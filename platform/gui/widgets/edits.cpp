@@ -35,7 +35,8 @@ public:
 
     State validate(QString& text, int&) const override {
         for (QChar& character : text) {
-            if (letter_case != ecNormal) character = letter_case == ecUpperCase ? character.toUpper() : character.toLower();
+            if (letter_case != ecNormal)
+                character = letter_case == ecUpperCase ? character.toUpper() : character.toLower();
         }
         return Acceptable;
     }
@@ -67,7 +68,9 @@ void TTextControl::PasteFromClipboard() {
 
 bool TTextControl::DefaultKeyDown(Word key, TShiftState shift) {
     const TShortCut pressed = ShortCut(key, shift);
-    const auto is = [pressed](Word letter, TShortCut other) { return pressed == ShortCut(letter, {ssCtrl}) || pressed == other; };
+    const auto is = [pressed](Word letter, TShortCut other) {
+        return pressed == ShortCut(letter, {ssCtrl}) || pressed == other;
+    };
     if (is('C', ShortCut(VK_INSERT, {ssCtrl}))) {
         CopyToClipboard();
     } else if (is('X', ShortCut(VK_DELETE, {ssShift}))) {
@@ -170,7 +173,9 @@ void TCustomEdit::SetAlignment(TAlignment value) {
 }
 
 bool TCustomEdit::CanAutoSize(int&, int& newHeight) {
-    newHeight = QFontMetrics(ToQt(GetFont())).height() + 4 + GetHeight() - GetClientArea().Height();
+    const auto canvas = New<TCanvas>();
+    canvas->SetFont(GetFont());
+    newHeight = canvas->TextHeight("0") + 4 + GetHeight() - GetClientArea().Height();
     return true;
 }
 
@@ -241,7 +246,9 @@ std::string TCustomMemo::GetSelText() const { return WithLineBreaks(Page(*this).
 void TCustomMemo::SetSelText(const std::string& value) { Page(*this).insertPlainText(ToQt(value)); }
 
 void TCustomMemo::SetScrollBars(TScrollStyle value) {
-    const auto policy = [value](TScrollStyle bar) { return value == bar || value == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
+    const auto policy = [value](TScrollStyle bar) {
+        return value == bar || value == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    };
     Page(*this).setHorizontalScrollBarPolicy(policy(ssHorizontal));
     Page(*this).setVerticalScrollBarPolicy(policy(ssVertical));
     scroll_bars_ = value;
@@ -249,7 +256,9 @@ void TCustomMemo::SetScrollBars(TScrollStyle value) {
 
 bool TCustomMemo::GetWordWrap() const { return Page(*this).lineWrapMode() != QPlainTextEdit::NoWrap; }
 
-void TCustomMemo::SetWordWrap(bool value) { Page(*this).setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
+void TCustomMemo::SetWordWrap(bool value) {
+    Page(*this).setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
 
 bool TCustomMemo::WantsKey(Word key, TShiftState shift) const {
     if (key == VK_RETURN || key == VK_TAB) return (key == VK_TAB ? want_tabs_ : want_returns_) && !GetReadOnly();
@@ -261,7 +270,8 @@ void TCustomMemo::WidgetChanged() {
     if (GetMaxLength() > 0 && excess > 0 && !IsChangingText()) {
         const QSignalBlocker quiet(Page(*this));
         QTextCursor entered = Page(*this).textCursor();
-        entered.setPosition(entered.position() - std::min({excess, entered.position(), last_inserted_}), QTextCursor::KeepAnchor);
+        entered.setPosition(entered.position() - std::min({excess, entered.position(), last_inserted_}),
+                            QTextCursor::KeepAnchor);
         entered.removeSelectedText();
     }
     inherited::WidgetChanged();
@@ -294,7 +304,8 @@ void TMemoStrings::Put(int index, const std::string& text) {
 void TMemoStrings::Delete(int index) {
     CheckListIndex(index, GetCount());
     QTextCursor cursor(Page(*memo_).document()->findBlockByNumber(index));
-    if (!cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor)) cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (!cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor))
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     Edit([&] { cursor.removeSelectedText(); });
 }
 

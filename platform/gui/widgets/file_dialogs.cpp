@@ -26,7 +26,9 @@ QString SuffixFor(const QString& nameFilter, const std::string& defaultExt) {
     const auto match = QRegularExpression(R"(\(\*\.(\w+)[^()]*\)$)").match(nameFilter);
     if (defaultExt.empty()) return {};
     const QString fallback = ToQt(defaultExt);
-    return !match.hasMatch() || match.captured(1).compare(fallback, Qt::CaseInsensitive) == 0 ? fallback : match.captured(1).toLower();
+    return !match.hasMatch() || match.captured(1).compare(fallback, Qt::CaseInsensitive) == 0
+               ? fallback
+               : match.captured(1).toLower();
 }
 
 }  // namespace
@@ -42,13 +44,16 @@ bool TOpenDialog::Run(bool save) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options_.Contains(ofOverwritePrompt));
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(filter_index_ - 1));
-    const auto applySuffix = [&dialog, extension = default_ext_] { dialog.setDefaultSuffix(SuffixFor(dialog.selectedNameFilter(), extension)); };
+    const auto applySuffix = [&dialog, extension = default_ext_] {
+        dialog.setDefaultSuffix(SuffixFor(dialog.selectedNameFilter(), extension));
+    };
     applySuffix();
     QObject::connect(&dialog, &QFileDialog::filterSelected, applySuffix);
     if (!file_name_.empty()) dialog.selectFile(ToQt(file_name_));
     if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !alive) return false;
     file_name_ = FromQt(dialog.selectedFiles().first());
-    if (const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0) filter_index_ = static_cast<int>(chosen) + 1;
+    if (const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
+        filter_index_ = static_cast<int>(chosen) + 1;
     return true;
 }
 

@@ -32,12 +32,14 @@ public:
     using QAbstractTableModel::beginInsertRows;
     using QAbstractTableModel::beginRemoveRows;
     using QAbstractTableModel::beginResetModel;
-    using QAbstractTableModel::endRemoveRows;
     using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
     using QAbstractTableModel::endResetModel;
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
     int columnCount(const QModelIndex& = {}) const override { return std::max(static_cast<int>(columns.size()), 1); }
     bool Has(int row) const { return row >= 0 && row < rowCount(); }
 
@@ -49,10 +51,13 @@ public:
     QVariant data(const QModelIndex& cell, int role) const override {
         if (!control) return {};
         const Row& row = rows[cell.row()];
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return ToQt(Text(cell.row(), cell.column())).replace('\r', "").replace('\n', ' ');
-        if (role == Qt::TextAlignmentRole) return IsReport() ? headerData(cell.column(), Qt::Horizontal, role) : QVariant();
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQt(Text(cell.row(), cell.column())).replace('\r', "").replace('\n', ' ');
+        if (role == Qt::TextAlignmentRole)
+            return IsReport() ? headerData(cell.column(), Qt::Horizontal, role) : QVariant();
         if (cell.column() > 0) return {};
-        if (role == Qt::CheckStateRole && HasCheckBoxes()) return row.state_image == kTicked ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole && HasCheckBoxes())
+            return row.state_image == kTicked ? Qt::Checked : Qt::Unchecked;
         return role == Qt::DecorationRole ? Decoration(row) : QVariant();
     }
 
@@ -66,11 +71,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& cell) const override {
         Qt::ItemFlags result = QAbstractTableModel::flags(cell);
         if (!control || cell.column() != 0) return result;
-        return result.setFlag(Qt::ItemIsEditable, control->style_ & LVS_EDITLABELS).setFlag(Qt::ItemIsUserCheckable, HasCheckBoxes());
+        return result.setFlag(Qt::ItemIsEditable, control->style_ & LVS_EDITLABELS)
+            .setFlag(Qt::ItemIsUserCheckable, HasCheckBoxes());
     }
 
     bool setData(const QModelIndex& cell, const QVariant& value, int role) override {
-        if (role == Qt::CheckStateRole) rows[cell.row()].state_image = value.toInt() == Qt::Checked ? kTicked : kUnticked;
+        if (role == Qt::CheckStateRole)
+            rows[cell.row()].state_image = value.toInt() == Qt::Checked ? kTicked : kUnticked;
         if (role == Qt::EditRole) rows[cell.row()].texts[0] = FromQt(value.toString());
         RowChanged(cell.row());
         return true;
@@ -106,10 +113,14 @@ private:
     /// The state image and the item's own, side by side.
     QVariant Decoration(const Row& row) const {
         const TImageList* states = HasCheckBoxes() ? nullptr : control->images_[ilStateIcons].get();
-        const TImageList* icons = control->images_[(control->style_ & LVS_TYPEMASK) == LVS_ICON ? ilLargeIcons : ilSmallIcons];
+        const TImageList* icons =
+            control->images_[(control->style_ & LVS_TYPEMASK) == LVS_ICON ? ilLargeIcons : ilSmallIcons];
         if (!states && !icons) return {};
-        const auto size = [](const TImageList* list) { return list ? QSize(list->GetWidth(), list->GetHeight()) : QSize(0, 0); };
-        QImage image(size(states).width() + size(icons).width(), std::max(size(states).height(), size(icons).height()), QImage::Format_ARGB32);
+        const auto size = [](const TImageList* list) {
+            return list ? QSize(list->GetWidth(), list->GetHeight()) : QSize(0, 0);
+        };
+        QImage image(size(states).width() + size(icons).width(), std::max(size(states).height(), size(icons).height()),
+                     QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         const auto draw = [&image](const TImageList* list, int index, int x) {
             if (list && list->Contains(index)) QPainter(&image).drawImage(x, 0, list->GetImage(index)->Image());
@@ -144,22 +155,26 @@ public:
         GuardPainting(control->GetWidget(), [&] { answer = Notify(painter, draw_); });
         if (!(answer & CDRF_SKIPDEFAULT)) drawCells();
         draw_.dwDrawStage = CDDS_ITEMPOSTPAINT;
-        if (control && (answer & CDRF_NOTIFYPOSTPAINT)) GuardPainting(control->GetWidget(), [&] { Notify(painter, draw_); });
+        if (control && (answer & CDRF_NOTIFYPOSTPAINT))
+            GuardPainting(control->GetWidget(), [&] { Notify(painter, draw_); });
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& cell) const override {
         const auto drawCell = [&] { QStyledItemDelegate::paint(painter, option, cell); };
-        qobject_cast<const QTreeView*>(option.widget) ? drawCell() : DrawItem(*painter, option.rect, cell.row(), drawCell);
+        qobject_cast<const QTreeView*>(option.widget) ? drawCell()
+                                                      : DrawItem(*painter, option.rect, cell.row(), drawCell);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& cell) const override {
         return QStyledItemDelegate::sizeHint(option, cell).expandedTo({0, option.fontMetrics.height() + 3});
     }
 
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& cell) override {
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& cell) override {
         const bool cut = cell.isValid() && sizeHint(option, cell).width() > option.rect.width();
         if (!cut || !control || !(control->GetExtendedStyle() & LVS_EX_LABELTIP)) return false;
-        QToolTip::showText(event->globalPos(), "<p>" + cell.data().toString().toHtmlEscaped(), view->viewport(), option.rect);
+        QToolTip::showText(event->globalPos(), "<p>" + cell.data().toString().toHtmlEscaped(), view->viewport(),
+                           option.rect);
         return true;
     }
 
@@ -246,15 +261,18 @@ QWidget* TListViewWindow::CreateWidget(QWidget* parent) {
             if (control) control->ColumnClick(column);
         });
     });
-    QObject::connect(report->header(), &QHeaderView::sectionResized, model_, [model = model_](int column, int, int width) {
-        if (static_cast<std::size_t>(column) < model->columns.size()) model->columns[column].cx = width;
-    });
+    QObject::connect(report->header(), &QHeaderView::sectionResized, model_,
+                     [model = model_](int column, int, int width) {
+                         if (static_cast<std::size_t>(column) < model->columns.size())
+                             model->columns[column].cx = width;
+                     });
     return report;
 }
 
 void TListViewWindow::ApplyStyle() {
     QAbstractItemView& view = View(*this);
-    view.setSelectionMode(style_ & LVS_SINGLESEL ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    view.setSelectionMode(style_ & LVS_SINGLESEL ? QAbstractItemView::SingleSelection
+                                                 : QAbstractItemView::ExtendedSelection);
     view.viewport()->setAutoFillBackground(!(extended_style_ & LVS_EX_TRANSPARENTBKGND));
     if (auto* report = qobject_cast<QTreeView*>(&view)) {
         report->setAllColumnsShowFocus(extended_style_ & LVS_EX_FULLROWSELECT);
@@ -304,7 +322,9 @@ void TListViewWindow::SetImageList(TListViewImgLists which, TImageList* images) 
 
 int TListViewWindow::GetColumnCount() const { return static_cast<int>(model_->columns.size()); }
 
-LVCOLUMN TListViewWindow::GetColumn(int index) const { return index >= 0 && index < GetColumnCount() ? model_->columns[index] : LVCOLUMN{}; }
+LVCOLUMN TListViewWindow::GetColumn(int index) const {
+    return index >= 0 && index < GetColumnCount() ? model_->columns[index] : LVCOLUMN{};
+}
 
 void TListViewWindow::InsertColumn(int index, const LVCOLUMN& column) {
     if (index < 0) return;
@@ -324,7 +344,8 @@ int TListViewWindow::InsertItem(const LVITEM& item) {
     LVITEM placed = item;
     placed.iItem = std::min(item.iItem, GetRowCount());
     model_->beginInsertRows({}, placed.iItem, placed.iItem);
-    model_->rows.insert(model_->rows.begin() + placed.iItem, {.texts = {""}, .state_image = model_->HasCheckBoxes() ? kUnticked : 0});
+    model_->rows.insert(model_->rows.begin() + placed.iItem,
+                        {.texts = {""}, .state_image = model_->HasCheckBoxes() ? kUnticked : 0});
     model_->endInsertRows();
     WriteItem(placed);
     return placed.iItem;
@@ -347,7 +368,9 @@ bool TListViewWindow::WriteItem(const LVITEM& item) {
     if (states & item.state & LVIS_FOCUSED) selection.setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     if (states & item.state & LVIS_SELECTED && style_ & LVS_SINGLESEL) selection.clearSelection();
     if (states & LVIS_SELECTED) {
-        selection.select(cell, QItemSelectionModel::Rows | (item.state & LVIS_SELECTED ? QItemSelectionModel::Select : QItemSelectionModel::Deselect));
+        selection.select(
+            cell, QItemSelectionModel::Rows |
+                      (item.state & LVIS_SELECTED ? QItemSelectionModel::Select : QItemSelectionModel::Deselect));
     }
     model_->RowChanged(item.iItem);
     return true;
@@ -384,7 +407,9 @@ void TListViewWindow::SortItems(const std::function<bool(int, int)>& less) {
 }
 
 // The client area begins below the header, so that it agrees with the positions of the mouse.
-TPoint TListViewWindow::GetClientOrigin() const { return inherited::GetClientOrigin() + FromQt(View(*this).viewport()->pos()); }
+TPoint TListViewWindow::GetClientOrigin() const {
+    return inherited::GetClientOrigin() + FromQt(View(*this).viewport()->pos());
+}
 
 void TListViewWindow::HitTest(LVHITTESTINFO& info) const {
     const QModelIndex cell = View(*this).indexAt(ToQt(info.pt));
@@ -398,7 +423,8 @@ TRect TListViewWindow::ItemRect(int index) const { return FromQt(View(*this).vis
 void TListViewWindow::EnsureVisible(int index, bool partialOk) {
     QAbstractItemView& view = View(*this);
     const QModelIndex cell = model_->index(index, 0);
-    if (cell.isValid() && !(partialOk && view.visualRect(cell).intersects(view.viewport()->rect()))) view.scrollTo(cell);
+    if (cell.isValid() && !(partialOk && view.visualRect(cell).intersects(view.viewport()->rect())))
+        view.scrollTo(cell);
 }
 
 bool TListViewWindow::WantsKey(Word key, TShiftState) const { return key >= VK_LEFT && key <= VK_DOWN; }
@@ -416,7 +442,8 @@ void TListViewWindow::MouseDown(TMouseButton button, TShiftState shift, int x, i
     right_click_ = button == mbRight ? std::optional(shift) : std::nullopt;
     const Weak<TListViewWindow> alive(this);
     inherited::MouseDown(button, shift, x, y);
-    if (alive && double_click_ && button != mbMiddle) NotifyClick(button == mbLeft ? NM_DBLCLK : NM_RDBLCLK, shift, {x, y});
+    if (alive && double_click_ && button != mbMiddle)
+        NotifyClick(button == mbLeft ? NM_DBLCLK : NM_RDBLCLK, shift, {x, y});
 }
 
 void TListViewWindow::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

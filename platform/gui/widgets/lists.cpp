@@ -36,7 +36,8 @@ public:
     void Delete(int index) override {
         const int chosen = control_->GetItemIndex();
         kept_->Delete(index);
-        control_->ChangeItems([&] { control_->model_->removeRow(index); }, chosen == index ? -1 : chosen - (chosen > index));
+        control_->ChangeItems([&] { control_->model_->removeRow(index); },
+                              chosen == index ? -1 : chosen - (chosen > index));
     }
 
     void Insert(int index, const std::string& text) override {
@@ -82,7 +83,9 @@ void TItemListControl::Create(TComponent* owner) {
     inherited::Create(owner);
 }
 
-QAbstractItemModel* TItemListControl::CreateModel(QWidget* parent) { return model_ = MakeChild<QStringListModel>(parent); }
+QAbstractItemModel* TItemListControl::CreateModel(QWidget* parent) {
+    return model_ = MakeChild<QStringListModel>(parent);
+}
 
 void TItemListControl::SetSorted(bool value) {
     if (std::exchange(sorted_, value) == value || !value) return;
@@ -123,11 +126,14 @@ int TListBox::GetItemIndex() const { return List(*this).selectionModel()->select
 
 void TListBox::SetItemIndex(int value) {
     const ScopedValue quiet(quiet_, true);
-    List(*this).selectionModel()->setCurrentIndex(List(*this).model()->index(value, 0), QItemSelectionModel::ClearAndSelect);
+    List(*this).selectionModel()->setCurrentIndex(List(*this).model()->index(value, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
     if (GetItemIndex() != value) List(*this).clearSelection();
 }
 
-TRect TListBox::ItemRect(int index) const { return FromQt(List(*this).visualRect(List(*this).model()->index(index, 0))); }
+TRect TListBox::ItemRect(int index) const {
+    return FromQt(List(*this).visualRect(List(*this).model()->index(index, 0)));
+}
 
 void TComboBox::Create(TComponent* owner) {
     inherited::Create(owner);

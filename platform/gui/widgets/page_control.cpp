@@ -52,7 +52,8 @@ void TTabSheet::TextChanged() {
 void TTabSheet::Publish(Publisher<TTabSheet> published) {
     published.Property("Caption", &TTabSheet::GetCaption, &TTabSheet::SetCaption);
     published.Property("TabVisible", &TTabSheet::GetTabVisible, &TTabSheet::SetTabVisible).Default(true);
-    for (const char* name : {"Left", "Top", "Width", "Height", "TabOrder", "Visible"}) published.Inherited(name).Stored(false);
+    for (const char* name : {"Left", "Top", "Width", "Height", "TabOrder", "Visible"})
+        published.Inherited(name).Stored(false);
 }
 
 void TPageControl::Create(TComponent* owner) {
@@ -87,7 +88,8 @@ void TPageControl::SetActivePage(TTabSheet* value) {
     if (value && value->GetPageControl() != this) return;
     const TForm* form = GetParentForm();
     const Weak<TTabSheet> page = value;
-    if (active_page_ && value != active_page_ && form && active_page_->ContainsControl(form->GetActiveControl()) && CanFocus()) {
+    if (active_page_ && value != active_page_ && form && active_page_->ContainsControl(form->GetActiveControl()) &&
+        CanFocus()) {
         // The focused control has its say before it is hidden.
         TryFinally([this] { SetFocus(); }, [this] { UpdateTabs(); });
         if (form->GetActiveControl() != this) return;
@@ -97,10 +99,13 @@ void TPageControl::SetActivePage(TTabSheet* value) {
 }
 
 TRect TPageControl::TabRect(const TTabSheet& page) const {
-    return FromQt(bar_->tabRect(static_cast<int>(std::ranges::find(tabs_, &page, &Weak<TTabSheet>::get) - tabs_.begin())));
+    return FromQt(
+        bar_->tabRect(static_cast<int>(std::ranges::find(tabs_, &page, &Weak<TTabSheet>::get) - tabs_.begin())));
 }
 
-int TPageControl::TabHeight() const { return bar_->count() > 0 ? bar_->sizeHint().height() : bar_->fontMetrics().height() + 10; }
+int TPageControl::TabHeight() const {
+    return bar_->count() > 0 ? bar_->sizeHint().height() : bar_->fontMetrics().height() + 10;
+}
 
 void TPageControl::UpdateTabs() {
     if (!bar_ || updating_ || IsDestroying()) return;
@@ -111,7 +116,8 @@ void TPageControl::UpdateTabs() {
     const int count = static_cast<int>(tabs_.size());
     while (bar_->count() > count) bar_->removeTab(count);
     while (bar_->count() < count) bar_->addTab({});
-    if (std::ranges::find(tabs_, active_page_.get(), &Weak<TTabSheet>::get) == tabs_.end()) active_page_ = count > 0 ? tabs_[0] : nullptr;
+    if (std::ranges::find(tabs_, active_page_.get(), &Weak<TTabSheet>::get) == tabs_.end())
+        active_page_ = count > 0 ? tabs_[0] : nullptr;
     for (int i = 0; i < count; ++i) {
         bar_->setTabText(i, ToQt(tabs_[i]->GetText()));
         if (tabs_[i] == active_page_) bar_->setCurrentIndex(i);
