@@ -47,7 +47,6 @@ EQXException::EQXException(const std::string& msg, const IUnknown* raisor, const
                            TSeverityLevel severity, int helpCtx)
     : WithExceptionFacts(msg, helpCtx) {
     EQXException::SetupInformation(msg, QXObjName(raisor), QXObjClassName(raisor), routineName, severity, helpCtx);
-    NoteClass();
 }
 
 EQXException::~EQXException() {
@@ -62,6 +61,9 @@ void EQXException::SetupInformation(const std::string& msg, const std::string& r
                                     const std::string& raisorClassName, const std::string& routineName,
                                     TSeverityLevel severity, int helpCtx) {
     facts_ = {msg, ClassName(), nullptr, raisorName, raisorClassName, routineName, severity, helpCtx};
+    Message = msg;
+    HelpContext = helpCtx;
+    NoteClass();
 }
 
 void EQXException::NoteClass() {

@@ -53,7 +53,8 @@ public:
     /// Reports a failed assertion when references to the exception remain.
     ~EQXException() override;
 
-    /// Replaces what the getters answer; `Message` stays.
+    /// Replaces the facts, and `Message` with them. A constructor cannot reach an override: a descendant that composes
+    /// its own text calls this from its own.
     virtual void SetupInformation(const std::string& msg, const std::string& raisorName,
                                   const std::string& raisorClassName, const std::string& routineName,
                                   TSeverityLevel severity, int helpCtx);
