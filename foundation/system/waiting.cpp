@@ -1,7 +1,7 @@
 #include "foundation/system/waiting.h"
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 #include "foundation/errors/checks.h"
 #include "platform/system/last_error.h"
@@ -12,7 +12,22 @@ namespace {
 
 using Events = std::span<SystemEvent* const>;
 
-LongWord WaitForAny(Events events, const Deadline& deadline) {
+/// False once `timeout` has passed without a message.
+bool DispatchUntil(const std::function<bool()>& ready, LongWord timeout, std::span<const int> descriptors) {
+    while (true) {
+        const Deadline deadline(timeout);
+        bool isReady = false;
+        int rounds = 0;
+        const auto readyOrWoken = [&] {
+            isReady = ready();
+            return isReady || rounds++ > 0;
+        };
+        ProcessMessagesUntil(readyOrWoken, deadline.Remaining(), descriptors);
+        if (isReady || deadline.Remaining() == 0) return isReady;
+    }
+}
+
+LongWord WaitForAny(Events events, LongWord timeout) {
     std::vector<int> descriptors;
     for (const auto* event : events) descriptors.push_back(event->Descriptor());
     auto signaled = events.end();
@@ -20,11 +35,11 @@ LongWord WaitForAny(Events events, const Deadline& deadline) {
         signaled = std::find_if(events.begin(), events.end(), [](auto* event) { return event->TryWait(); });
         return signaled != events.end();
     };
-    if (!ProcessMessagesUntil(takeOne, deadline.Remaining(), descriptors)) return WAIT_TIMEOUT;
+    if (!DispatchUntil(takeOne, timeout, descriptors)) return WAIT_TIMEOUT;
     return WAIT_OBJECT_0 + static_cast<LongWord>(signaled - events.begin());
 }
 
-LongWord WaitForAll(Events events, const Deadline& deadline) {
+LongWord WaitForAll(Events events, LongWord timeout) {
     while (true) {
         const auto missing = std::find_if(events.begin(), events.end(), [](auto* event) { return !event->TryWait(); });
         if (missing == events.end()) return WAIT_OBJECT_0;
@@ -32,7 +47,7 @@ LongWord WaitForAll(Events events, const Deadline& deadline) {
         std::for_each(events.begin(), missing, [](auto* event) { event->Set(); });
         const int descriptor[] = {(*missing)->Descriptor()};
         const auto arrived = [&] { return (*missing)->IsSignaled(); };
-        if (!ProcessMessagesUntil(arrived, deadline.Remaining(), descriptor)) return WAIT_TIMEOUT;
+        if (!DispatchUntil(arrived, timeout, descriptor)) return WAIT_TIMEOUT;
     }
 }
 
@@ -47,7 +62,7 @@ LongWord QXMsgLoopWaitForMultipleObjects(LongWord count, SystemEvent* const* han
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    return (waitAll && count > 1 ? WaitForAll : WaitForAny)(events, Deadline(timeout));
+    return (waitAll && count > 1 ? WaitForAll : WaitForAny)(events, timeout);
 }
 
 void TQXEvent::Create(bool manualReset, bool initialSignaled, const std::string& name, const void*, bool refLifeTime) {

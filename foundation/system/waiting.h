@@ -18,7 +18,8 @@ inline constexpr LongWord QS_ALLINPUT = 0x1FF;
 void QXProcessMessages();
 
 /// Waits for one or all of the events while it dispatches messages; the mask does not select among them. Answers
-/// WAIT_OBJECT_0 plus the index of the event, WAIT_TIMEOUT, or WAIT_FAILED for a null handle.
+/// WAIT_OBJECT_0 plus the index of the event, WAIT_TIMEOUT, or WAIT_FAILED for a null handle. Each message starts the
+/// time limit anew.
 LongWord QXMsgLoopWaitForMultipleObjects(LongWord count, SystemEvent* const* handles, bool waitAll, LongWord timeout,
                                          LongWord wakeMask = QS_ALLINPUT);
 

@@ -82,6 +82,16 @@ TEST(Events, ResetByTheirKindAndAreSharedByName) {
     EXPECT_EQ(manual->WaitFor(0), wrTimeout);
 }
 
+TEST(Events, MessagesProlongAWait) {
+    int ticks = 0;
+    const auto timer = New<TQXTimer>(nullptr, 50, true);
+    timer->OnTimer = [&](auto&) {
+        if (++ticks == 12) timer->Stop();
+    };
+    Pump(500);
+    EXPECT_EQ(ticks, 12);
+}
+
 TEST(Events, TimersTickWhileTheMessageLockWaits) {
     const auto section = New<TQXMsgCriticalSection>();
     const auto held = New<TQXEvent>(true, false);
