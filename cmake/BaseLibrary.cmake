@@ -6,3 +6,4 @@ qx_add_library(qxbase
 
 find_package(ZLIB REQUIRED)
 target_link_libraries(qxbase PRIVATE ZLIB::ZLIB)
+qx_embed(qxbase controls/buttons/standard_images.xpm)

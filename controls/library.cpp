@@ -2,6 +2,11 @@
 
 #include "platform/rtl/library.h"
 
+#include "controls/buttons/graphic_button.h"
+#include "controls/buttons/push_button.h"
+#include "controls/buttons/size_grip.h"
+#include "controls/buttons/standard_images.h"
+#include "controls/helpers/application_hooks.h"
 #include "foundation/encryption/crypt_objects.h"
 #include "foundation/storage/data_storage.h"
 #include "foundation/storage/persistent_data.h"
@@ -22,12 +27,21 @@ void RegisterRecordsetClasses() {
                      Class<TQXInterfaceMultiSourceLink>(), Class<TQXInterfaceGroupSourceLink>()});
 }
 
+void RegisterControlClasses() {
+    RegisterClasses({Class<TQXButton>(), Class<TQXGraphicButton>(), Class<TQXSizeGrip>()});
+}
+
 const Library library{
     {QXInitProfileStrBufSize, QXFreeTimerList},
     {RegisterStorageClasses, ReleaseRSACryptProvider},
     {RegisterRecordsetClasses},
+    {QXInstallApplicationHooks, QXFreeShadeBitmap},
+    {QXRegisterStandardBtnImages, QXFreeStandardBtnImages},
+    {RegisterControlClasses},
 };
 
 }  // namespace
+
+std::string QXBaseAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
 
 }  // namespace qx

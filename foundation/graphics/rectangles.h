@@ -8,6 +8,9 @@
 namespace qx {
 
 inline constexpr TSize CNullSize{};
+inline constexpr TRect CNullRect{};
+/// In the rectangle of a window, the least integer stands for a side that is not set.
+inline constexpr TRect CInvalidWinRect{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
 
 constexpr TSize QXSize(int cx, int cy) { return {cx, cy}; }
 constexpr TSize QXRectSize(const TRect& rect) { return {rect.Width(), rect.Height()}; }

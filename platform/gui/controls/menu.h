@@ -47,6 +47,8 @@ public:
     /// A number above 0 that no other living item has.
     Word GetCommand() const { return command_; }
 
+    /// Whether it is the `Items` of a menu, which alone may free it.
+    bool IsRoot() const { return menu_ != nullptr; }
     TMenuItem* GetParent() const { return parent_; }
     const std::vector<TMenuItem*>& GetItems() const { return items_; }
     int GetCount() const { return static_cast<int>(items_.size()); }
