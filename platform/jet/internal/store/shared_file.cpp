@@ -1,0 +1,109 @@
+#include "platform/jet/internal/store/shared_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/jet/internal/failure.h"
+#include "platform/rtl/library.h"
+
+namespace qx::jet {
+namespace {
+
+constexpr std::int64_t kFirstClaimByte = std::int64_t{1} << 56;
+/// Where SQLite counts the commits to a file.
+constexpr off_t kCommitCounterOffset = 24;
+/// Less than a commit needs to finish once it has raised the counter.
+constexpr std::chrono::nanoseconds kPollInterval = std::chrono::microseconds(20);
+
+flock LockOf(std::int64_t place, std::int64_t count, short type) {
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = kFirstClaimByte + place, .l_len = count};
+}
+
+}  // namespace
+
+struct SharedFile::Registry {
+    static Registry& Get() {
+        static constinit Global<Registry> registry;
+        return *registry;
+    }
+
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, std::weak_ptr<State>> files;
+};
+
+SharedFile::State::~State() {
+    for (const int descriptor : idle) close(descriptor);
+}
+
+SharedFile::SharedFile(const std::string& path) {
+    std::error_code error;
+    path_ = std::filesystem::canonical(path, error);
+    struct stat status {};
+    if (error || stat(path_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) Fail("Could not find file '%s'.", path);
+
+    Registry& registry = Registry::Get();
+    const std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.files, [](const auto& file) { return file.second.expired(); });
+    auto& known = registry.files[{status.st_dev, status.st_ino}];
+    auto state = known.lock();
+    if (!state) known = state = std::make_shared<State>();
+    if (state->idle.empty()) {
+        descriptor_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor_ < 0) Fail("Could not open file '%s'.", path);
+    } else {
+        descriptor_ = state->idle.back();
+        state->idle.pop_back();
+    }
+    state_ = std::move(state);
+}
+
+SharedFile::~SharedFile() {
+    const std::lock_guard lock(Registry::Get().mutex);
+    state_->idle.push_back(descriptor_);
+    state_.reset();
+}
+
+std::int64_t SharedFile::Size() const { return lseek(descriptor_, 0, SEEK_END); }
+
+std::string SharedFile::Read(std::int64_t offset, std::size_t size) const {
+    std::string bytes(size, '\0');
+    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(pread(descriptor_, bytes.data(), size, offset), 0)));
+    return bytes;
+}
+
+void SharedFile::Poll() {
+    const std::int64_t now = std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - polled_at_ < kPollInterval.count()) return;
+    polled_at_ = now;
+    std::uint32_t commits = 0;
+    if (pread(descriptor_, &commits, sizeof commits, kCommitCounterOffset) < 0 || commits != commits_) NoteChange();
+    commits_ = commits;
+}
+
+void SharedFile::SetLock(std::int64_t place, short type) const {
+    flock lock = LockOf(place, 1, type);
+    if (fcntl(descriptor_, F_OFD_SETLK, &lock) != 0 && type != F_UNLCK) Fail("Could not lock file '%s'.", path_);
+}
+
+Lock SharedFile::Claim(std::int64_t place) {
+    SetLock(place, F_RDLCK);
+    ++claims_[place];
+    return {this, [this, place](void*) {
+                if (--claims_[place] > 0) return;
+                claims_.erase(place);
+                SetLock(place, F_UNLCK);
+            }};
+}
+
+bool SharedFile::IsClaimedElsewhere(std::int64_t place, std::int64_t count) const {
+    flock lock = LockOf(place, count, F_WRLCK);
+    return fcntl(descriptor_, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+}  // namespace qx::jet

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/jet/internal/cursor.h"
+
+namespace qx::jet {
+
+/// One connection's view of a file that others may be using: what they have changed, and what they have claimed.
+///
+/// A claim is an advisory lock on a byte far beyond the end of the file, so it ends with its process.
+class SharedFile {
+public:
+    /// Fails when there is no such file.
+    explicit SharedFile(const std::string& path);
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+    ~SharedFile();
+
+    /// Absolute, and without links.
+    const std::string& Path() const { return path_; }
+    bool IsSameFile(const SharedFile& other) const { return state_ == other.state_; }
+    std::int64_t Size() const;
+    /// Fewer bytes at the end of the file.
+    std::string Read(std::int64_t offset, std::size_t size) const;
+
+    /// Grows with every change that this process has made or noticed.
+    std::uint64_t Version() const { return state_->version.load(std::memory_order_relaxed); }
+    void NoteChange() { ++state_->version; }
+    /// Notices the commits of other processes. Cheap enough to be called for every row.
+    void Poll();
+
+    /// The claim must be dropped before this object.
+    Lock Claim(std::int64_t place);
+    bool IsClaimedHere(std::int64_t place) const { return claims_.contains(place); }
+    bool IsClaimedElsewhere(std::int64_t place, std::int64_t count = 1) const;
+
+private:
+    /// What the connections of this process to one file share.
+    struct State {
+        ~State();
+
+        std::atomic<std::uint64_t> version{1};
+        /// Closing any descriptor of a file drops the process's SQLite locks on it, so they wait here for the last
+        /// user.
+        std::vector<int> idle;
+    };
+    struct Registry;
+
+    void SetLock(std::int64_t place, short type) const;
+
+    std::string path_;
+    std::shared_ptr<State> state_;
+    int descriptor_ = -1;
+    std::map<std::int64_t, int> claims_;
+    std::uint32_t commits_ = 0;
+    std::int64_t polled_at_ = 0;
+};
+
+}  // namespace qx::jet

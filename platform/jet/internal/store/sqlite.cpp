@@ -1,0 +1,195 @@
+#include "platform/jet/internal/store/sqlite.h"
+
+#include "platform/jet/internal/failure.h"
+#include "platform/rtl/text/text.h"
+
+namespace qx::jet {
+namespace {
+
+constexpr int kLockWaitMilliseconds = 2000;
+constexpr std::size_t kMostPrepared = 200;
+
+[[noreturn]] void FailWithSqliteError(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    switch (sqlite3_errcode(db)) {
+        case SQLITE_BUSY: Fail("The database is currently locked by another user.");
+        case SQLITE_READONLY: Fail(kReadOnly);
+        case SQLITE_NOTADB: Fail(kUnknownFormat, file);
+        case SQLITE_CORRUPT: Fail(kDamagedFile, file);
+        case SQLITE_CONSTRAINT:
+            Fail(
+                "The changes were not successful because they would create duplicate values in an index or primary "
+                "key.");
+        default: Fail("%s", sqlite3_errmsg(db));
+    }
+}
+
+int CompareTexts(void*, int sizeA, const void* a, int sizeB, const void* b) {
+    return AnsiCompareText({static_cast<const char*>(a), static_cast<std::size_t>(sizeA)},
+                           {static_cast<const char*>(b), static_cast<std::size_t>(sizeB)});
+}
+
+std::string BytesOf(sqlite3_value* value) {
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string();
+}
+
+/// SQLite goes over to floating point when a computation leaves 64 bits.
+template <class T>
+T IntegerOf(sqlite3_value* value) {
+    const std::int64_t number = sqlite3_value_int64(value);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER || number != static_cast<T>(number)) Fail(kOverflow);
+    return static_cast<T>(number);
+}
+
+/// Hands the stored form of a value to one of SQLite's two families of setters.
+template <auto SetNull, auto SetInteger, auto SetReal, auto SetText, auto SetBlob, class... Target>
+auto Store(const Variant& value, Target... target) {
+    if (value.IsText())
+        return SetText(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (value.IsBytes()) return SetBlob(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT);
+    if (value.IsNullOrEmpty()) return SetNull(target...);
+    if (value.Type() == varCurrency) return SetInteger(target..., value.AsCurrency().Scaled);
+    if (value.IsInteger() || value.Type() == varBoolean) return SetInteger(target..., value.AsInt64());
+    return SetReal(target..., value.AsDouble());
+}
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return QuotedStr(name, '"'); }
+
+std::string Placeholder(std::size_t number) { return "?" + std::to_string(number); }
+
+Variant ReadValue(sqlite3_value* value, int type) {
+    const int stored = sqlite3_value_type(value);
+    if (stored == SQLITE_NULL) return Null;
+    switch (type) {
+        case kNoType:
+            return ReadValue(value, stored == SQLITE_INTEGER ? dbBigInt
+                                    : stored == SQLITE_FLOAT ? dbDouble
+                                    : stored == SQLITE_TEXT  ? dbText
+                                                             : dbBinary);
+        case dbByte: return IntegerOf<std::uint8_t>(value);
+        case dbInteger: return IntegerOf<std::int16_t>(value);
+        case dbLong: return IntegerOf<std::int32_t>(value);
+        case dbSingle: return static_cast<float>(sqlite3_value_double(value));
+    }
+    switch (KindOf(type)) {
+        case Kind::Boolean: return sqlite3_value_double(value) != 0;
+        case Kind::Integer: return IntegerOf<std::int64_t>(value);
+        case Kind::Currency: return Currency{IntegerOf<std::int64_t>(value)};
+        case Kind::Real: return sqlite3_value_double(value);
+        case Kind::Date: return TDateTime(sqlite3_value_double(value));
+        case Kind::Text: return Variant::OleStr(BytesOf(value));
+        default: return Variant::Bytes(BytesOf(value));
+    }
+}
+
+void SetResult(sqlite3_context* context, const Variant& value) {
+    Store<sqlite3_result_null, sqlite3_result_int64, sqlite3_result_double, sqlite3_result_text64,
+          sqlite3_result_blob64>(value, context);
+}
+
+Statement::Statement(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* handle = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &handle, nullptr) != SQLITE_OK) FailWithSqliteError(db);
+    handle_.reset(handle);
+}
+
+void Statement::Bind(std::size_t number, const Variant& value) {
+    const int index = static_cast<int>(number);
+    if (index > sqlite3_bind_parameter_count(handle_.get())) return;
+    if (Store<sqlite3_bind_null, sqlite3_bind_int64, sqlite3_bind_double, sqlite3_bind_text64, sqlite3_bind_blob64>(
+            value, handle_.get(), index) != SQLITE_OK) {
+        FailWithSqliteError(sqlite3_db_handle(handle_.get()));
+    }
+}
+
+void Statement::BindAll(std::span<const Variant> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
+}
+
+bool Statement::Step() {
+    const int result = sqlite3_step(handle_.get());
+    if (result != SQLITE_ROW && result != SQLITE_DONE) FailWithSqliteError(sqlite3_db_handle(handle_.get()));
+    return result == SQLITE_ROW;
+}
+
+Values Statement::ReadRow(const std::vector<Column>& columns, int first) const {
+    Values values;
+    values.reserve(columns.size());
+    for (const Column& column : columns) values.push_back(Read(first++, column.type));
+    return values;
+}
+
+Sqlite::Sqlite(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    handle_.reset(db);
+    if (result != SQLITE_OK) Fail("Could not open file '%s'.", path);
+    sqlite3_busy_timeout(db, kLockWaitMilliseconds);
+    sqlite3_create_collation(db, "DAO", SQLITE_UTF8, nullptr, CompareTexts);
+    // A name that is unknown must not turn into a text, and a file must not be able to run anything.
+    for (const int option : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_TRUSTED_SCHEMA,
+                             SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW}) {
+        sqlite3_db_config(db, option, 0, nullptr);
+    }
+    // Pages that spill into the file lock readers out until the commit, so leave room for large transactions.
+    Run("PRAGMA cache_spill = 5000");
+}
+
+void Sqlite::Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow) {
+    // The statement leaves the cache while it runs, so that `onRow` may use the connection too.
+    auto place = prepared_.find(sql);
+    if (place == prepared_.end()) place = prepared_.try_emplace(sql, Handle(), sql).first;
+    auto node = prepared_.extract(place);
+    Statement& statement = node.mapped();
+    statement.BindAll(values);
+    statement.ForEach(onRow);
+    sqlite3_clear_bindings(statement.handle_.get());
+    if (prepared_.size() >= kMostPrepared) prepared_.clear();
+    prepared_.insert(std::move(node));
+}
+
+void Sqlite::Run(const std::string& sql, const Values& values) {
+    Use(sql, values, [](Statement&) { return true; });
+}
+
+void Sqlite::ForEach(const std::string& sql, const Values& values, const std::function<void(Statement&)>& onRow) {
+    Use(sql, values, [&](Statement& row) {
+        onRow(row);
+        return true;
+    });
+}
+
+Variant Sqlite::Scalar(const std::string& sql, const Values& values, int type) {
+    Variant result;
+    Use(sql, values, [&](Statement& row) {
+        result = row.Read(0, type);
+        return false;
+    });
+    return result;
+}
+
+void Sqlite::Bracket(const char* begin, const std::function<void()>& steps, const char* end, const char* undo) {
+    Run(begin);
+    try {
+        steps();
+        Run(end);
+    } catch (...) {
+        sqlite3_exec(Handle(), undo, nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Sqlite::Atomically(const std::function<void()>& steps) {
+    if (InTransaction()) return Bracket("SAVEPOINT steps", steps, "RELEASE steps", "ROLLBACK TO steps; RELEASE steps");
+    Bracket("BEGIN IMMEDIATE", steps, "COMMIT", "ROLLBACK");
+}
+
+void Sqlite::Reading(const std::function<void()>& steps) {
+    if (InTransaction()) return steps();
+    Bracket("BEGIN", steps, "COMMIT", "ROLLBACK");
+}
+
+}  // namespace qx::jet

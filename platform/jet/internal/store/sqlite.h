@@ -1,0 +1,94 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/jet/internal/values.h"
+
+// SQLite as the engine uses it. A Boolean is stored as -1 or 0, an amount in ten-thousandths, a date as its number of
+// days, and a GUID as its text.
+
+namespace qx::jet {
+
+using Values = std::vector<Variant>;
+
+/// Orders texts without regard to letter case.
+inline constexpr char kCollate[] = " COLLATE DAO";
+
+std::string QuoteName(std::string_view name);
+/// "?N", for the N-th value.
+std::string Placeholder(std::size_t number);
+
+/// A stored value as a field of the type hands it out.
+Variant ReadValue(sqlite3_value* value, int type);
+void SetResult(sqlite3_context* context, const Variant& value);
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+
+    /// Values for which the statement has no place are left out.
+    void Bind(std::size_t number, const Variant& value);
+    void BindAll(std::span<const Variant> values);
+    /// The number of a named parameter; 0 when the statement lacks it.
+    std::size_t NumberOf(const std::string& name) const {
+        return sqlite3_bind_parameter_index(handle_.get(), name.c_str());
+    }
+    /// Calls `onRow` for each row until it answers false. The statement holds no lock afterwards.
+    template <class OnRow>
+    void ForEach(OnRow&& onRow) {
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(handle_.get(), sqlite3_reset);
+        while (Step() && onRow(*this)) {
+        }
+    }
+
+    Variant Read(int column, int type) const { return ReadValue(sqlite3_column_value(handle_.get(), column), type); }
+    int Integer(int column) const { return sqlite3_column_int(handle_.get(), column); }
+    std::string Text(int column) const { return VarToStr(Read(column, dbText)); }
+    /// The values of the columns, which start at `first`.
+    Values ReadRow(const std::vector<Column>& columns, int first = 0) const;
+
+private:
+    friend class Sqlite;
+
+    bool Step();
+
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> handle_{nullptr, sqlite3_finalize};
+};
+
+/// A connection. Every failure goes through `Fail`.
+class Sqlite {
+public:
+    /// Opens a file that exists; "" gives a private, temporary database.
+    explicit Sqlite(const std::string& path);
+
+    sqlite3* Handle() const { return handle_.get(); }
+    bool InTransaction() const { return !sqlite3_get_autocommit(Handle()); }
+    bool IsReadOnly() const { return sqlite3_db_readonly(Handle(), "main") == 1; }
+
+    // These keep the statement prepared for the next time.
+    void Run(const std::string& sql, const Values& values = {});
+    void ForEach(const std::string& sql, const Values& values, const std::function<void(Statement&)>& onRow);
+    /// The first column of the first row; Empty when there is no row.
+    Variant Scalar(const std::string& sql, const Values& values = {}, int type = kNoType);
+
+    /// Runs the steps wholly or not at all, inside the transaction if one is open.
+    void Atomically(const std::function<void()>& steps);
+    /// Runs steps that only read, on one state of the file and for the price of one lock.
+    void Reading(const std::function<void()>& steps);
+
+private:
+    void Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow);
+    void Bracket(const char* begin, const std::function<void()>& steps, const char* end, const char* undo);
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_{nullptr, sqlite3_close_v2};
+    std::unordered_map<std::string, Statement> prepared_;
+};
+
+}  // namespace qx::jet

@@ -1,0 +1,125 @@
+#include "platform/jet/internal/store/store.h"
+
+#include "platform/jet/internal/failure.h"
+#include "platform/jet/internal/sql/functions.h"
+#include "platform/rtl/scope.h"
+
+namespace qx::jet {
+namespace {
+
+constexpr ResourceString kTableLocked = "The table '%s' is locked by another user.";
+
+// The places of claims. Each table has a range of its own, with its rows after the claims on the whole table.
+constexpr std::int64_t kFileInUse = 0;
+constexpr std::int64_t kFileExclusive = 1;
+constexpr std::int64_t kWritingDenied = 0;
+constexpr std::int64_t kReadingDenied = 1;
+constexpr std::int64_t kFirstRow = 2;
+constexpr std::int64_t kRowPlaces = std::int64_t{1} << 31;
+
+std::int64_t Place(const TableInfo& table, std::int64_t offset) { return (std::int64_t{table.id} << 32) + offset; }
+
+}  // namespace
+
+Store::Store(std::unique_ptr<SharedFile> file, const std::string& copyPath)
+    : file_(std::move(file)), db_(copyPath.empty() ? file_->Path() : copyPath) {
+    RegisterFunctions(db_);
+}
+
+std::shared_ptr<const Catalog> Store::GetCatalog() {
+    file_->Poll();
+    const std::uint64_t version = file_->Version();
+    if (version != catalog_version_ && (!catalog_ || ReadSetting(db_, "revision").AsInt64() != catalog_->revision)) {
+        catalog_ = std::make_shared<Catalog>(Catalog::Load(db_));
+    }
+    catalog_version_ = version;
+    return catalog_;
+}
+
+void Store::Write(const std::function<void()>& steps) {
+    const ScopeExit changed([this] { file_->NoteChange(); });
+    if (writing_) return steps();
+    if (sealed_)
+        Fail("The Jet file '%s' can only be read. Compact it to get a database that can be written.", file_->Path());
+    CheckTransactionAlive();
+    if (const auto transactions = transactions_.lock()) transactions->Join(shared_from_this());
+    const ScopedValue writing(writing_, true);
+    db_.Atomically([&] {
+        file_->NoteChange();  // Others may have committed up to this moment.
+        steps();
+    });
+}
+
+/// SQLite gives up a transaction after some failures, such as a full disk.
+void Store::CheckTransactionAlive() const {
+    if (joined_ && !db_.InTransaction()) Fail("The transaction has failed and can only be rolled back.");
+}
+
+void Store::BeginLevel(int level) {
+    db_.Run(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT level");
+    joined_ = true;
+}
+
+void Store::CommitLevel(int level) {
+    CheckTransactionAlive();
+    db_.Run(level == 1 ? "COMMIT" : "RELEASE level");
+    joined_ = level > 1;
+    file_->NoteChange();
+}
+
+void Store::RollbackLevel(int level) {
+    if (db_.InTransaction()) {
+        db_.Run(level == 1 ? "ROLLBACK" : "ROLLBACK TO level");
+        if (level > 1) db_.Run("RELEASE level");
+    }
+    joined_ = level > 1;
+    ++rollbacks_;
+    file_->NoteChange();
+}
+
+Lock Store::Claim(std::int64_t place) {
+    return std::make_shared<std::pair<std::shared_ptr<Store>, Lock>>(shared_from_this(), file_->Claim(place));
+}
+
+// Each lock is claimed before its rivals are looked for, so of two that race at most one succeeds.
+
+Lock Store::LockFile(bool exclusive) {
+    const auto rivals = exclusive ? std::vector{kFileInUse, kFileExclusive} : std::vector{kFileExclusive};
+    const bool usedHere =
+        std::any_of(rivals.begin(), rivals.end(), [&](auto place) { return file_->IsClaimedHere(place); });
+    Lock lock = Claim(exclusive ? kFileExclusive : kFileInUse);
+    if (usedHere || file_->IsClaimedElsewhere(rivals.front(), std::ssize(rivals))) {
+        Fail("Could not use '%s'; file already in use.", file_->Path());
+    }
+    return lock;
+}
+
+Lock Store::LockTable(const TableInfo& table, int options) {
+    if (!(options & (dbDenyWrite | dbDenyRead))) return nullptr;
+    Lock lock = Claim(Place(table, options & dbDenyRead ? kReadingDenied : kWritingDenied));
+    if (CheckWritable(table)) Fail(kTableLocked, table.name);
+    return lock;
+}
+
+Lock Store::LockRow(const TableInfo& table, RowId id) {
+    Lock lock = Claim(Place(table, kFirstRow + id));
+    if (CheckWritable(table)) CheckWritable(table, id);
+    return lock;
+}
+
+void Store::CheckReadable(const TableInfo& table) const {
+    if (file_->IsClaimedElsewhere(Place(table, kReadingDenied))) Fail(kTableLocked, table.name);
+}
+
+bool Store::CheckWritable(const TableInfo& table) const {
+    if (!file_->IsClaimedElsewhere(Place(table, 0), kFirstRow + kRowPlaces)) return false;
+    if (file_->IsClaimedElsewhere(Place(table, 0), kFirstRow)) Fail(kTableLocked, table.name);
+    return true;
+}
+
+void Store::CheckWritable(const TableInfo& table, RowId id) const {
+    if (file_->IsClaimedElsewhere(Place(table, kFirstRow + id)))
+        Fail("Could not update; currently locked by another user.");
+}
+
+}  // namespace qx::jet

@@ -1,0 +1,89 @@
+#include "platform/jet/internal/store/stored_rows.h"
+
+#include "platform/jet/internal/failure.h"
+#include "platform/jet/internal/sql/statements.h"
+#include "platform/jet/internal/store/table_writer.h"
+
+namespace qx::jet {
+namespace {
+
+constexpr int kMostRowsAhead = 256;
+constexpr std::size_t kMostBytesAhead = 1 << 20;
+
+}  // namespace
+
+StoredRows::StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std::vector<std::string> fields,
+                       int options)
+    : store_(std::move(store)),
+      table_(table),
+      fields_(std::move(fields)),
+      writable_(!(options & dbReadOnly) && store_->IsWritable() && !table.IsSystem()),
+      lock_(store_->LockTable(table, options)) {
+    store_->CheckReadable(table);
+}
+
+bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i].updatable &= writable_ && !fields_[i].empty();
+    return writable_;
+}
+
+Values StoredRows::NewValues() const {
+    Values values;
+    for (const std::string& field : fields_) {
+        values.push_back(field.empty() ? Null : DefaultValue(*store_, table_.columns[table_.PositionOf(field)]));
+    }
+    return values;
+}
+
+template <class Steps>
+void StoredRows::Write(Steps&& steps) {
+    store_->Write([&] {
+        TableWriter writer(*store_, table_.name);
+        if (writer.Table().id != table_.id) Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+        steps(writer);
+    });
+}
+
+Assignments StoredRows::ForTable(const TableInfo& table, const Assignments& values) const {
+    Assignments result;
+    for (const auto& [position, value] : values) result.emplace_back(table.PositionOf(fields_[position]), value);
+    return result;
+}
+
+RowId StoredRows::Insert(const Assignments& values) {
+    RowId id = 0;
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(writer.Table(), values)); });
+    return id;
+}
+
+void StoredRows::Update(const Row& original, const Assignments& values, const std::function<RowPtr()>& reread) {
+    Write([&](TableWriter& writer) {
+        const RowPtr now = reread();
+        if (!now) Fail(kRecordDeleted);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            if (!fields_[i].empty() && now->values[i] != original.values[i]) Fail(kDataChanged);
+        }
+        writer.Update(original.id, ForTable(writer.Table(), values));
+    });
+}
+
+void StoredRows::Delete(RowId id) {
+    Write([&](TableWriter& writer) {
+        if (!writer.Delete(id)) Fail(kRecordDeleted);
+    });
+}
+
+void ReadAhead::Start(bool sequential) {
+    size_ = sequential ? std::min(size_ * 4, kMostRowsAhead) : 1;
+    rows_ = 0;
+    bytes_ = 0;
+}
+
+bool ReadAhead::WantsMore(const Row& row) {
+    for (const Variant& value : row.values) {
+        if (value.IsText() || value.IsBytes()) bytes_ += value.Text().size();
+    }
+    return ++rows_ < size_ && bytes_ < kMostBytesAhead;
+}
+
+}  // namespace qx::jet

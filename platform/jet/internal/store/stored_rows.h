@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/jet/internal/store/store.h"
+
+namespace qx::jet {
+
+/// What the cursors over the rows of one table share: how those rows are changed.
+class StoredRows {
+public:
+    /// `fields` names the table's field behind each column of the cursor; it is empty for a computed one.
+    StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std::vector<std::string> fields, int options);
+
+    Store& GetStore() const { return *store_; }
+    const TableInfo& Table() const { return table_; }
+
+    /// Marks the columns that can be written, and answers whether rows can be.
+    bool MarkUpdatable(std::vector<Column>& columns) const;
+    Values NewValues() const;
+    RowId Insert(const Assignments& values);
+    /// `reread` answers the row as it is now.
+    void Update(const Row& original, const Assignments& values, const std::function<RowPtr()>& reread);
+    void Delete(RowId id);
+
+private:
+    template <class Steps>
+    void Write(Steps&& steps);
+    Assignments ForTable(const TableInfo& table, const Assignments& values) const;
+
+    std::shared_ptr<Store> store_;
+    TableInfo table_;
+    std::vector<std::string> fields_;
+    bool writable_;
+    Lock lock_;
+};
+
+/// Decides how many rows to read at once: more and more while they are wanted one after the other.
+class ReadAhead {
+public:
+    void Start(bool sequential);
+    /// Whether another row should follow this one.
+    bool WantsMore(const Row& row);
+
+private:
+    int size_ = 1;
+    int rows_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace qx::jet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/jet/internal/store/store.h"
+
+namespace qx::jet {
+
+/// The only way in which rows change. It holds values to their types and sizes, fills in defaults and counters,
+/// enforces relations and respects the locks of others. Use it inside `Store::Write`.
+class TableWriter {
+public:
+    TableWriter(Store& store, std::string_view table);
+
+    const TableInfo& Table() const { return table_; }
+
+    RowId Insert(const Assignments& values);
+    // These answer false when the row does not exist.
+    bool Update(RowId id, const Assignments& values);
+    bool Delete(RowId id);
+
+private:
+    Variant Fit(int position, const Variant& value) const;
+    void Count(Values& row);
+    /// Empty when the row does not exist.
+    Values ReadFields(RowId id, const std::vector<std::string>& fields);
+    std::vector<RowId> RowsWith(const std::string& table, const std::vector<std::string>& fields, const Values& key);
+    void CheckParent(const RelationInfo& relation, RowId id);
+    void FollowKey(const RelationInfo& relation, const Values& oldKey, const Values& newKey);
+    std::vector<Values> ReferencedKeys(RowId id);
+
+    Store& store_;
+    Sqlite& db_;
+    std::shared_ptr<const Catalog> catalog_;
+    const TableInfo& table_;
+    bool rows_locked_;
+    std::vector<bool> required_;
+    std::vector<const RelationInfo*> parents_;
+    std::vector<const RelationInfo*> children_;
+    int depth_ = 0;
+    // Made by the first Insert.
+    Values defaults_;
+    std::string insert_sql_;
+};
+
+}  // namespace qx::jet

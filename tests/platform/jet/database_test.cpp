@@ -1,0 +1,231 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "tests/platform/jet/fixture.h"
+
+namespace qx::dao {
+namespace {
+
+using Files = JetTest;
+using Definitions = JetTest;
+using Accounts = JetTest;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// Runs the steps in another process, which is then killed.
+template <class Steps>
+void InKilledProcess(Steps steps) {
+    const pid_t child = fork();
+    if (child == 0) {
+        steps();
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+TEST_F(Files, TransactionsNestAndSpanTheWorkspace) {
+    const auto second = engine->OpenDatabase(path);
+    const auto elsewhere = OpenElsewhere();
+    EXPECT_FAILS(db->CommitTrans(), "without first beginning");
+    engine->BeginTrans();
+    db->BeginTrans();
+    db->Execute("DELETE FROM People WHERE Id = 1");
+    db->CommitTrans();
+    db->BeginTrans();
+    second->Execute("DROP TABLE People");
+    db->Rollback();
+    EXPECT_EQ(Rows(second, "SELECT Count(*) FROM People"), "3");
+    EXPECT_EQ(Rows(elsewhere, "SELECT Count(*) FROM People"), "4");
+    EXPECT_FAILS(elsewhere->Execute("DELETE FROM People"), "locked");
+    engine->CommitTrans();
+    EXPECT_EQ(Rows(elsewhere, "SELECT Count(*) FROM People"), "3");
+
+    engine->BeginTrans();
+    db->Execute("DELETE FROM People");
+    engine->GetWorkspaces()->GetItem(0)->Close();
+    EXPECT_FAILS(db->GetName(), "no longer set");
+    EXPECT_EQ(Rows(engine->OpenDatabase(path), "SELECT Count(*) FROM People"), "3");
+}
+
+TEST_F(Files, AKilledProcessLeavesItsCommitsAndNothingElse) {
+    const auto rows = db->OpenRecordset("People");
+    const Variant first = rows->GetBookmark();
+    InKilledProcess([&] {
+        const auto own = OpenElsewhere();
+        own->Execute("UPDATE People SET Age = 7 WHERE Id = 1");
+        own->BeginTrans();
+        own->Execute("DELETE FROM People");
+        // Enough for SQLite to start writing into the file itself.
+        own->Execute("CREATE TABLE Big (Data LONGBINARY)");
+        const auto big = own->OpenRecordset("Big");
+        big->AddNew();
+        big->SetCollect(0, Variant::Bytes(std::string(25 << 20, 'x')));
+        big->Update();
+        raise(SIGKILL);
+    });
+    EXPECT_GT(std::filesystem::file_size(path), 1U << 20);
+    rows->SetBookmark(first);
+    EXPECT_EQ(Rest(rows), "1,Smith,7|2,ann,30|3,Émile,null|4,SMITH,50");
+    EXPECT_EQ(Names(db->GetTableDefs()), "MSysObjects,People");
+}
+
+TEST_F(Files, ExclusiveAndReadOnlyUse) {
+    EXPECT_FAILS(engine->OpenDatabase(path, true), "already in use");
+    EXPECT_FAILS(engine->OpenDatabase(path, false, true)->Execute("DELETE FROM People"), "read-only");
+    db.reset();
+    db = engine->OpenDatabase(path, true);
+    EXPECT_FAILS(OpenElsewhere(), "already in use");
+    db.reset();
+    EXPECT_EQ(engine->GetWorkspaces()->GetItem(0)->GetDatabases()->GetCount(), 0);
+    EXPECT_TRUE(OpenElsewhere()->GetUpdatable());
+}
+
+TEST_F(Files, BadFilesAreRefusedAndLeftAlone) {
+    const std::string whole = Contents(path);
+    std::string foreign = whole;
+    foreign[68] = 0;
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "Unrecognized"},
+        {std::string(5000, 'x'), "Unrecognized"},
+        {foreign, "Unrecognized"},
+        {whole.substr(0, whole.size() - 4096), "damaged"},
+        {whole.substr(0, whole.size() - 10), "damaged"},
+        {whole.substr(0, 100) + std::string(whole.size() - 100, 'x'), "damaged"},
+    };
+    const std::string bad = folder / "bad.mdb";
+    const std::string target = folder / "target.mdb";
+    for (const auto& test : cases) {
+        WriteFile(bad, test.first);
+        EXPECT_FAILS(engine->OpenDatabase(bad), test.second);
+        EXPECT_FAILS(engine->RepairDatabase(bad), test.second);
+        EXPECT_FAILS(engine->CompactDatabase(bad, target), test.second);
+        EXPECT_FAILS(engine->CreateDatabase(bad, dbLangGeneral), "already exists");
+        EXPECT_FAILS(engine->CompactDatabase(path, bad), "already exists");
+        EXPECT_TRUE(Contents(bad) == test.first);
+    }
+    EXPECT_FAILS(engine->OpenDatabase(target), "Could not find");
+    EXPECT_FAILS(engine->CreateDatabase(target, dbLangGeneral, dbEncrypt | dbVersion40), "Encryption is not supported");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FAILS(db->GetDesignMasterID(), "Replication is not supported");
+}
+
+TEST_F(Files, CompactingKeepsRowsBookmarksAndSettings) {
+    db->Execute("DELETE FROM People WHERE Id IN (1, 4)");
+    db->NewPassword("", "old;secret=");
+    const std::string copy = folder / "copy.mdb";
+    EXPECT_FAILS(engine->CompactDatabase(path, copy), "Not a valid password");
+    engine->CompactDatabase(path, copy, ";LANGID=0x405;pwd=new", dbVersion30, ";pwd=old;secret=");
+    engine->RepairDatabase(copy);
+    EXPECT_FAILS(engine->OpenDatabase(copy, false, false, ";pwd=old;secret="), "Not a valid password");
+    const auto compacted = engine->OpenDatabase(copy, false, false, ";PWD=new");
+    EXPECT_EQ(compacted->GetVersion(), "3.0");
+    EXPECT_EQ(compacted->GetCollatingOrder(), 0x405);
+    compacted->Execute("INSERT INTO People (Name) VALUES ('x')");
+    const auto rows = compacted->OpenRecordset("People");
+    rows->SetBookmark(db->OpenRecordset("People")->GetBookmark());
+    EXPECT_EQ(Rest(rows), "2,ann,30|3,Émile,null|5,x,null");
+    EXPECT_EQ(Contents(path).find("secret"), std::string::npos);
+
+    const auto plain = NewEngine(CLASS_DAO35_DBEngine)
+                           ->CreateDatabase(folder / "plain", ";LANGID=0xFFFFFFFF;CP=-1;COUNTRY=0;pwd=secret");
+    EXPECT_EQ(plain->GetCollatingOrder(), 1033);
+    const auto properties = plain->GetProperties();
+    for (int i = 0; i < properties->GetCount(); ++i)
+        EXPECT_THAT(Show(properties->GetItem(i)->GetValue()), Not(HasSubstr("secret")));
+}
+
+TEST_F(Definitions, StoredQueriesKeepTheirTextAndParameters) {
+    db->CreateQueryDef("Older",
+                       "PARAMETERS pAge Short; SELECT Id FROM People WHERE Age > pAge AND Name <> [Not named];");
+    const auto parameter = [&](const Variant& key) {
+        return db->GetQueryDefs()->GetItem("older")->GetParameters()->GetItem(key);
+    };
+    EXPECT_EQ(Names(OpenElsewhere()->OpenQueryDef("Older")->GetParameters()), "pAge,Not named");
+    EXPECT_EQ(parameter(0)->GetType(), dbInteger);
+    parameter("page")->SetValue("35");
+    parameter(1)->SetValue("' OR ''='");
+    const auto rows = db->OpenQueryDef("Older")->OpenRecordset();
+    EXPECT_EQ(Rest(rows), "1|4");
+    parameter(0)->SetValue(45);
+    rows->Requery(Variant(db->OpenQueryDef("Older").get()));
+    EXPECT_EQ(Rest(rows), "4");
+    EXPECT_FAILS(parameter(0)->SetValue("x"), "conversion");
+    EXPECT_FAILS(db->OpenQueryDef("Older")->OpenRecordset(), "Too few parameters. Expected 1");
+
+    EXPECT_FAILS(db->OpenQueryDef("Older")->SetSQL("SELECT FROM"), "Syntax error");
+    db->OpenQueryDef("Older")->SetSQL("UPDATE People SET Age = pAge WHERE Id > 1;");
+    parameter(0)->SetValue(Null);
+    db->OpenQueryDef("Older")->Execute();
+    EXPECT_EQ(db->OpenQueryDef("Older")->GetRecordsAffected(), 3);
+    EXPECT_FAILS(db->CreateQueryDef("People", "SELECT 1"), "already exists");
+    db->DeleteQueryDef("Older");
+    EXPECT_FAILS(db->OpenQueryDef("Older"), "not found");
+}
+
+TEST_F(Definitions, ObjectsDefineTablesRelationsAndProperties) {
+    const auto table = db->CreateTableDef("Pets");
+    table->GetFields()->Append(table->CreateField("Owner", dbLong));
+    const auto index = table->CreateIndex("ByOwner");
+    index->SetFields("-Owner");
+    table->GetIndexes()->Append(index);
+    db->GetTableDefs()->Append(table);
+    table->GetFields()->Append(table->CreateField("Name", dbText, 5));
+    EXPECT_FAILS(index->SetUnique(true), "already part of a collection");
+
+    const auto relation = db->CreateRelation("Owns", "People", "Pets", dbRelationDeleteCascade);
+    const auto field = relation->CreateField("Id");
+    field->SetForeignName("Owner");
+    relation->GetFields()->Append(field);
+    db->GetRelations()->Append(relation);
+    db->GetProperties()->Append(db->CreateProperty("Due", dbCurrency, 1.5));
+
+    const auto other = OpenElsewhere();
+    EXPECT_EQ(other->GetTableDefs()->GetItem(0)->GetAttributes(), dbSystemObject);
+    EXPECT_EQ(Rest(other->ListFields("Pets")), "Owner,4,4,0|Name,10,5,0");
+    EXPECT_EQ(Rest(other->OpenTable("Pets")->ListIndexes()), "ByOwner,Owner,yes,no,no");
+    EXPECT_EQ(other->GetRelations()->GetItem("Owns")->GetFields()->GetItem("Id")->GetForeignName(), "Owner");
+    EXPECT_EQ(Show(other->GetProperties()->GetItem("Due")->GetValue()), "1.5");
+    EXPECT_FAILS(other->Execute("INSERT INTO Pets VALUES (9, 'Rex')"), "related record");
+    EXPECT_FAILS(other->GetProperties()->GetItem("None"), "not found");
+    EXPECT_FAILS(other->GetTableDefs()->GetItem(3), "not found");
+}
+
+TEST_F(Accounts, UsersAndGroupsLiveInTheWorkgroupFile) {
+    EXPECT_FAILS(engine->CreateWorkspace("w", "Admin", "x"), "Not a valid account");
+    engine->SetSystemDB(folder / "system.mdw");
+    const auto admin = engine->CreateWorkspace("w", "admin", "", dbUseJet);
+    const auto bob = admin->CreateUser("Bob", "BobXXXX", "first");
+    EXPECT_EQ(Names(admin->GetUsers()), "Admin");
+    admin->GetUsers()->Append(bob);
+    admin->GetGroups()->Append(admin->CreateGroup("Staff", "StaffXXX"));
+    admin->GetGroups()->GetItem("Staff")->GetUsers()->Append(admin->CreateUser("bob", "BobXXXX", ""));
+    EXPECT_FAILS(admin->GetUsers()->Append(admin->CreateUser("BOB")), "already exists");
+    EXPECT_FAILS(admin->GetGroups()->Append(admin->CreateGroup("")), "Not a valid account");
+    EXPECT_FAILS(bob->NewPassword("", "second"), "Not a valid account");
+    bob->NewPassword("first", "second");
+
+    const auto other = NewEngine();
+    const auto workspaces = other->GetWorkspaces();
+    other->SetSystemDB(folder / "system.mdw");
+    other->SetDefaultUser("Bob");
+    EXPECT_FAILS(workspaces->GetItem(0)->OpenDatabase(path), "Not a valid account");
+    other->SetDefaultPassword("second");
+    const auto staff = workspaces->GetItem(0)->GetGroups()->GetItem("Staff");
+    EXPECT_EQ(Names(staff->GetUsers()), "Bob");
+    admin->GetUsers()->Delete("Bob");
+    EXPECT_EQ(Names(staff->GetUsers()), "");
+    EXPECT_FAILS(admin->GetUsers()->Delete("Admin"), "last user");
+
+    engine->GetWorkspaces()->Append(admin);
+    EXPECT_EQ(engine->GetWorkspaces()->GetCount(), 2);
+    admin->Close();
+    EXPECT_EQ(engine->GetWorkspaces()->GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace qx::dao
