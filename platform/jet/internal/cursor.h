@@ -52,6 +52,8 @@ public:
 
     /// The values with which a new row starts.
     virtual std::vector<Variant> NewValues() { return std::vector<Variant>(columns_.size(), Null); }
+    /// Brings the row up to date where `Poll` cannot.
+    virtual void PrepareEdit(const Row&) {}
     /// Keeps other workspaces from changing the row.
     virtual Lock LockRow(RowId) { return nullptr; }
     // These fail unless the cursor is updatable; `Update` also when the row is no longer as in `original`.

@@ -1,4 +1,5 @@
 #include "platform/jet/internal/objects/workspace.h"
+#include "platform/jet/internal/odbc/data_source.h"
 #include "platform/jet/internal/store/files.h"
 
 namespace qx::jet {
@@ -108,8 +109,9 @@ public:
     }
 
     void RepairDatabase(const std::string& name) override { RepairDatabaseFile(name); }
-    void RegisterDatabase(const std::string&, const std::string&, bool, const std::string&) override {
-        Fail(kNotSupported, "RegisterDatabase");
+    void RegisterDatabase(const std::string& dsn, const std::string& driver, bool,
+                          const std::string& attributes) override {
+        RegisterDataSource(dsn, driver, attributes);
     }
 
     void Idle(const Variant&) override {}

@@ -349,6 +349,7 @@ void TRecordset::StartEdit(int mode, Values values) {
 
 void TRecordset::Edit() {
     if (!Polled().IsUpdatable()) Fail(kReadOnly);
+    cursor_->PrepareEdit(*CurrentRow());
     const RowPtr row = CurrentRow();
     Lock lock = lock_edits_ ? cursor_->LockRow(row->id) : nullptr;
     StartEdit(dbEditInProgress, row->values);

@@ -2,6 +2,7 @@
 
 #include "platform/jet/internal/objects/accounts.h"
 #include "platform/jet/internal/objects/recordset.h"
+#include "platform/jet/internal/odbc/data_source.h"
 #include "platform/jet/internal/store/files.h"
 #include "platform/jet/internal/store/workgroup.h"
 
@@ -30,6 +31,8 @@ void TWorkspace::LogIn(const std::string& user, const std::string& password, int
     if (type == dbUseJet) {
         workgroup_ = Settings().CurrentWorkgroup();
         workgroup_->LogIn(user, password);
+    } else if (type == dbUseODBC) {
+        odbc_ = NewOdbcSession(user, password);
     } else {
         Fail(kInvalidArgument);
     }
@@ -59,6 +62,7 @@ void TWorkspace::Close() {
     transactions_ = std::make_shared<Transactions>();
     for (const auto& database : OpenItems<Database>(databases_)) database->Close();
     workgroup_.reset();
+    odbc_.reset();
     settings_.reset();
 }
 
@@ -96,7 +100,7 @@ Ref<Databases> TWorkspace::GetDatabases() {
 
 Ref<Database> TWorkspace::OpenDatabase(const std::string& name, const Variant& options, const Variant& readOnly,
                                        const Variant& connect) {
-    OfType(dbUseJet);
+    if (Started().odbc_) return Keep(OpenOdbcDatabase(*this, odbc_, name, IsTrue(readOnly), TextOr(connect)));
     const std::string password = ConnectText::Parse(TextOr(connect)).password.value_or("");
     return Keep(OpenJetDatabase(*this, name, IsTrue(options), IsTrue(readOnly), password));
 }
@@ -143,6 +147,6 @@ Ref<Connections> TWorkspace::GetConnections() {
     }});
 }
 
-THandle TWorkspace::GethEnv() { return 0; }
+THandle TWorkspace::GethEnv() { return Started().odbc_ ? EnvironmentOf(*odbc_) : 0; }
 
 }  // namespace qx::jet

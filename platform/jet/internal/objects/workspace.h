@@ -5,6 +5,7 @@
 namespace qx::jet {
 
 class Workgroup;
+struct OdbcSession;
 
 /// What an engine shares with its workspaces, which may outlive it.
 struct EngineSettings {
@@ -84,6 +85,7 @@ private:
     std::vector<std::weak_ptr<Store>> stores_;
     std::int16_t isolate_odbc_trans_ = 0;
 
+    std::shared_ptr<OdbcSession> odbc_;
     int login_timeout_ = 0;
     int cursor_driver_ = dbUseDefaultCursor;
 };

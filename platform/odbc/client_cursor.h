@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "platform/odbc/results.h"
+
+namespace qx::odbc {
+
+/// Whether the driver's SQLSetPos is known to lose or damage data, so that a ClientCursor has to stand in for it.
+bool NeedsClientCursor(SQLHDBC connection);
+
+/// The state of the EOdbcFailure for a row that someone else has changed or deleted.
+inline constexpr char kConflictState[] = "01001";
+
+/// A result kept on the client: it scrolls, writes by primary key with bound values, and shows its own changes.
+///
+/// A row keeps its slot, counted from 0, also once it is deleted; new rows go to the end. Each write hits exactly one
+/// row or throws. With auto-commit on, it is a transaction of its own.
+class ClientCursor {
+public:
+    /// Column positions, counted from 0, with their new values.
+    using Changes = std::vector<std::pair<int, Variant>>;
+    /// The columns in which a row must still be as it was read for a write to go ahead.
+    enum class Guard { None, Changed, All };
+
+    /// Reads all rows of `statement`, which has run `sql`, and needs only the connection afterwards.
+    ClientCursor(SQLHDBC connection, SQLHSTMT statement, std::string_view sql);
+
+    /// Finds out how to write rows, and answers whether that is possible: the result has to come from one table and
+    /// show its whole primary key. The writing members call it themselves. No other result may be pending.
+    bool PrepareWriting();
+    void SetQueryTimeout(int seconds) { query_timeout_ = seconds; }
+
+    const std::vector<ColumnInfo>& Columns() const { return columns_; }
+    /// Known after `PrepareWriting`.
+    bool IsWritable(int column) const { return !key_.empty() && !base_names_[column].empty(); }
+
+    int SlotCount() const { return static_cast<int>(rows_.size()); }
+    const Values& ValuesAt(int slot) const { return rows_.at(slot); }
+    bool IsDeleted(int slot) const;
+    /// Without the deleted rows.
+    int Count() const { return SlotCount() - static_cast<int>(deleted_.size()); }
+    /// The slot of the row at a position among those that are not deleted, counted from 0.
+    int SlotAt(int position) const;
+
+    // After these the row is as the server has it, defaults and computed columns included.
+    int Insert(const Changes& values);
+    void Update(int slot, const Changes& values, Guard guard = Guard::Changed);
+    void Delete(int slot, Guard guard = Guard::None);
+    /// False, and the row counts as deleted, when the server no longer has it.
+    bool Refresh(int slot);
+    /// Refreshes the rows that were written through this cursor. For use after a rollback.
+    void RefreshWritten();
+
+private:
+    enum class Server { Sqlite, PostgreSql, MySql, Other };
+
+    struct Command {
+        std::string sql;
+        std::vector<Argument> arguments;
+    };
+
+    friend bool NeedsClientCursor(SQLHDBC connection);
+    static Server ServerOf(SQLHDBC connection);
+
+    void RequireWriting();
+    std::vector<std::string> PrimaryKey(const std::vector<std::string>& table) const;
+    std::string CatalogName(const std::string& written) const;
+    Argument ArgumentFor(int column, const Variant& value) const;
+    Command WhereKey(const Values& row) const;
+    SQLLEN Run(const Command& command, std::vector<Values>* rows = nullptr,
+               const std::vector<ColumnInfo>* columns = nullptr) const;
+    std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
+    Values ReadWritten(const Command& where) const;
+    void LockUnchanged(int slot, const Changes& values, Guard guard) const;
+    void RunOnOneRow(const Command& command) const;
+    void Atomically(const std::function<void()>& steps) const;
+    void Show(int slot, std::optional<Values> row);
+
+    SQLHDBC connection_;
+    std::string sql_;
+    int query_timeout_ = 0;
+    std::vector<ColumnInfo> columns_;
+    std::vector<Values> rows_;
+    std::vector<int> deleted_;       // In ascending order.
+    std::map<int, Values> written_;  // As they were before the first write.
+
+    bool prepared_ = false;
+    Server server_ = Server::Other;
+    std::string head_;
+    std::string table_;
+    std::vector<std::string> base_names_;  // Ready for SQL; empty for a computed column.
+    std::vector<int> key_;                 // Empty when rows cannot be written.
+};
+
+}  // namespace qx::odbc

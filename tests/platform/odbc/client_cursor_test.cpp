@@ -1,0 +1,117 @@
+#include "platform/odbc/client_cursor.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/rtl/text/format.h"
+#include "tests/support/database_server.h"
+
+namespace qx::odbc {
+namespace {
+
+class ClientCursors : public ::testing::TestWithParam<test::Dbms> {
+protected:
+    ClientCursors() {
+        Connect(mine, server.ConnectionString());
+        Connect(theirs, server.ConnectionString());
+        Run("DROP TABLE IF EXISTS items");
+        Run(Format("CREATE TABLE items (id %s, name VARCHAR(20), amount INTEGER DEFAULT 7, seen %s, note %s, data %s)",
+                   server.Pick("INTEGER PRIMARY KEY", "SERIAL PRIMARY KEY", "INTEGER PRIMARY KEY AUTO_INCREMENT"),
+                   server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME(3)"), server.Pick("TEXT", "TEXT", "LONGTEXT"),
+                   server.Pick("BLOB", "BYTEA", "LONGBLOB")));
+        Run("INSERT INTO items (name) VALUES ('a'), ('b'), ('c')");
+    }
+
+    void Run(const std::string& sql) { Execute(OwnedHandle(SQL_HANDLE_STMT, theirs), sql); }
+
+    static ClientCursor Open(SQLHDBC connection, const std::string& sql) {
+        const OwnedHandle statement(SQL_HANDLE_STMT, connection);
+        Execute(statement, sql);
+        return {connection, statement, sql};
+    }
+
+    static std::vector<Values> Shown(const ClientCursor& cursor) {
+        std::vector<Values> rows;
+        for (int i = 0; i < cursor.Count(); ++i) rows.push_back(cursor.ValuesAt(cursor.SlotAt(i)));
+        return rows;
+    }
+
+    template <class Steps>
+    static std::string FailureState(Steps steps) try {
+        steps();
+        return "none";
+    } catch (const EOdbcFailure& failure) {
+        return failure.Records[0].State;
+    }
+
+    test::DatabaseServer& server = test::DatabaseServer::Shared(GetParam());
+    OwnedHandle environment{SQL_HANDLE_ENV};
+    OwnedHandle mine{SQL_HANDLE_DBC, environment};
+    OwnedHandle theirs{SQL_HANDLE_DBC, environment};
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ClientCursors, ::testing::ValuesIn(test::kAllDbms),
+                         ::testing::PrintToStringParamName());
+
+TEST_P(ClientCursors, ShowTheirOwnChangesAsTheServerHasThem) {
+    std::string data(200'000, '\0');
+    std::generate(data.begin(), data.end(), std::minstd_rand());
+    std::string note;
+    while (note.size() < 100'000) note += "é€'\\";
+    const TDateTime seen = ComposeDateTime(EncodeDate(2020, 2, 29), EncodeTime(23, 59, 58, 250));
+    const std::string sql = "SELECT i.*, amount + 1 AS next FROM items AS i WHERE id > 0 ORDER BY id";
+    ClientCursor cursor = Open(mine, sql);
+
+    const int slot = cursor.Insert({{1, "Grüße €"}, {3, seen}, {4, note}, {5, Variant::Bytes(data)}});
+    EXPECT_TRUE(cursor.ValuesAt(slot) == (Values{4, "Grüße €", 7, seen, note, Variant::Bytes(data), 8}));
+    cursor.Update(slot, {{0, 9}, {2, 1}});
+    cursor.Update(slot, {{2, 1}});
+    cursor.Update(0, {{1, Null}, {4, ""}, {5, Null}});
+    cursor.Delete(1);
+    EXPECT_TRUE(cursor.ValuesAt(slot) == (Values{9, "Grüße €", 1, seen, note, Variant::Bytes(data), 2}));
+    EXPECT_TRUE(cursor.ValuesAt(0) == (Values{1, Null, 7, Null, "", Null, 8}));
+    EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+    EXPECT_EQ(
+        Open(theirs, Format("SELECT %s(name) FROM items WHERE id = 9", server.Pick("length", "length", "char_length")))
+            .ValuesAt(0)[0],
+        7);
+    EXPECT_EQ(NeedsClientCursor(mine), GetParam() != test::Dbms::PostgreSql);
+}
+
+TEST_P(ClientCursors, RefuseWhatWouldLoseData) {
+    ClientCursor cursor = Open(mine, "SELECT name AS id, id AS name, amount * 2 FROM items ORDER BY 2");
+    Run("UPDATE items SET name = 'x' WHERE id = 1");
+    Run("DELETE FROM items WHERE id = 2");
+    EXPECT_EQ(FailureState([&] { cursor.Update(0, {{0, "y"}}); }), kConflictState);
+    EXPECT_EQ(FailureState([&] { cursor.Delete(1); }), kConflictState);
+    EXPECT_NE(FailureState([&] { cursor.Update(2, {{1, 1}}); }), "none");
+    EXPECT_NE(FailureState([&] { cursor.Update(2, {{2, 1}}); }), "none");
+    EXPECT_TRUE(IsAutoCommit(mine));
+    EXPECT_TRUE(cursor.Refresh(0));
+    EXPECT_FALSE(cursor.Refresh(1));
+    cursor.Update(0, {{0, "y"}});
+    EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{"y", 1, 14}, {"c", 3, 14}}));
+
+    for (const char* sql :
+         {"SELECT name FROM items", "SELECT a.id, b.name FROM items a, items b", "SELECT id + 1 AS id, name FROM items",
+          "SELECT a.id, b.name FROM items a JOIN items b ON a.id <> b.id", "SELECT DISTINCT id FROM items",
+          "SELECT id FROM items WHERE id > 0 UNION SELECT 5"}) {
+        EXPECT_EQ(FailureState([&] { Open(mine, sql).Delete(0); }), "HY092") << sql;
+    }
+}
+
+TEST_P(ClientCursors, FollowARollback) {
+    ClientCursor cursor = Open(mine, "SELECT id, name FROM items ORDER BY id");
+    const auto before = Shown(cursor);
+    SetAutoCommit(mine, false);
+    cursor.Update(0, {{0, 8}});
+    cursor.Delete(1);
+    EXPECT_NE(FailureState([&] { cursor.Insert({{0, 3}}); }), "none");
+    cursor.Insert({{0, 2}, {1, "again"}});
+    EndTransaction(mine, SQL_ROLLBACK);
+    cursor.RefreshWritten();
+    EXPECT_TRUE(Shown(cursor) == before);
+}
+
+}  // namespace
+}  // namespace qx::odbc

@@ -1,0 +1,116 @@
+#include "tests/support/database_server.h"
+
+#include <arpa/inet.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/rtl/text/format.h"
+
+namespace qx::test {
+namespace {
+
+constexpr char kPostgresTools[] = "$(ls -d /usr/lib/postgresql/*/bin | tail -1)";
+constexpr char kMariaDbOptions[] =
+    "--no-defaults --innodb-log-file-size=4M --innodb-buffer-pool-size=16M --innodb-flush-log-at-trx-commit=2";
+constexpr int kMostStartChecks = 1200;
+
+int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    const ScopeExit closeProbe([&] { close(probe); });
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (bind(probe, generic, size) != 0 || getsockname(probe, generic, &size) != 0)
+        throw std::runtime_error("no free port");
+    return ntohs(address.sin_port);
+}
+
+void MustRun(const std::string& command) {
+    const auto [status, output] = RunCommand("(" + command + ") 2>&1");
+    if (status != 0) throw std::runtime_error(command + " failed:\n" + output);
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& stream, Dbms dbms) {
+    return stream << (dbms == Dbms::Sqlite ? "SQLite" : dbms == Dbms::PostgreSql ? "PostgreSQL" : "MariaDB");
+}
+
+DatabaseServer::DatabaseServer(Dbms dbms) : dbms_(dbms), port_(FreePort()) {
+    if (dbms == Dbms::Sqlite) return;
+    if (geteuid() == 0) MustRun("chown nobody " + folder_.Path());
+    MustRun(
+        AsOwner(dbms == Dbms::PostgreSql
+                    ? Format("%s/initdb -D data -U qx -A trust -E UTF8 --locale=C --no-sync", kPostgresTools)
+                    : Format("mariadb-install-db %s --datadir=\"$PWD/data\" --auth-root-authentication-method=normal",
+                             kMariaDbOptions)));
+    Start();
+    if (dbms == Dbms::MariaDb)
+        MustRun(AsOwner("mariadb --no-defaults -S socket -u root -e 'CREATE DATABASE qx CHARACTER SET utf8mb4'"));
+}
+
+DatabaseServer& DatabaseServer::Shared(Dbms dbms) {
+    static std::unique_ptr<DatabaseServer> servers[std::size(kAllDbms)];
+    auto& server = servers[static_cast<int>(dbms)];
+    if (!server) server = std::make_unique<DatabaseServer>(dbms);
+    return *server;
+}
+
+std::string DatabaseServer::Pick(const char* sqlite, const char* postgreSql, const char* mariaDb) const {
+    return dbms_ == Dbms::Sqlite ? sqlite : dbms_ == Dbms::PostgreSql ? postgreSql : mariaDb;
+}
+
+std::string DatabaseServer::ConnectionString() const {
+    return Format(Pick("DRIVER=SQLite3;Database=%1:s",
+                       "DRIVER=PostgreSQL Unicode;Server=127.0.0.1;Port=%d;Database=postgres;UID=qx",
+                       "DRIVER=MariaDB Unicode;Server=127.0.0.1;Port=%d;Database=qx;UID=root"),
+                  port_, folder_ / "data.db");
+}
+
+/// Runs in the folder; servers refuse to run as root.
+std::string DatabaseServer::AsOwner(const std::string& command) const {
+    return Format("cd %s && exec setpriv %s --pdeathsig=%s %s", folder_.Path(),
+                  geteuid() == 0 ? "--reuid=nobody --regid=nogroup --clear-groups" : "", Pick("", "QUIT", "KILL"),
+                  command);
+}
+
+void DatabaseServer::Start() {
+    if (dbms_ == Dbms::Sqlite || server_ != 0) return;
+    const bool postgres = dbms_ == Dbms::PostgreSql;
+    std::string command =
+        AsOwner(postgres ? Format("%s/postgres -D data -h 127.0.0.1 -p %d -k '' -F", kPostgresTools, port_)
+                         : Format("/usr/sbin/mariadbd %s --datadir=\"$PWD/data\" --socket=\"$PWD/socket\" "
+                                  "--bind-address=127.0.0.1 --port=%d",
+                                  kMariaDbOptions, port_)) +
+        " >log 2>&1";
+    char shell[] = "/bin/sh";
+    char option[] = "-c";
+    char* const arguments[] = {shell, option, command.data(), nullptr};
+    if (posix_spawn(&server_, shell, nullptr, nullptr, arguments, environ) != 0)
+        throw std::runtime_error("cannot run " + command);
+
+    const std::string probe = Format(postgres ? "pg_isready -q -h 127.0.0.1 -p %d -U qx -d postgres"
+                                              : "mariadb-admin --no-defaults -h 127.0.0.1 -P %d -u root ping 2>&1",
+                                     port_);
+    for (int checks = 0; RunCommand(probe).status != 0; ++checks) {
+        if (waitpid(server_, nullptr, WNOHANG) != 0) server_ = 0;
+        if (server_ == 0 || checks == kMostStartChecks) {
+            Stop();
+            throw std::runtime_error("the server did not start:\n" + RunCommand("cat " + folder_ / "log").output);
+        }
+        usleep(50'000);
+    }
+}
+
+void DatabaseServer::Stop() {
+    if (server_ == 0) return;
+    kill(server_, dbms_ == Dbms::PostgreSql ? SIGQUIT : SIGKILL);
+    waitpid(std::exchange(server_, 0), nullptr, 0);
+}
+
+}  // namespace qx::test
