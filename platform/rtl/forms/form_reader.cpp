@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "platform/rtl/collection.h"
 #include "platform/rtl/file_stream.h"
@@ -197,9 +198,28 @@ private:
         FormAccess::State(root_) = FormAccess::State(root_) - TComponentState{csLoading, csReading};
     }
 
+    /// The root first, then in the order of the file, but each behind those it refers to: a recordset that opens when
+    /// it is loaded needs its connection to be loaded already.
+    std::vector<Weak<TComponent>> LoadingOrder() const {
+        std::vector<Weak<TComponent>> order{&root_};
+        std::set<const TComponent*> seen{&root_};
+        for (const auto& component : read_) AddInLoadingOrder(component, seen, order);
+        return order;
+    }
+
+    void AddInLoadingOrder(TComponent* component, std::set<const TComponent*>& seen,
+                           std::vector<Weak<TComponent>>& order) const {
+        if (!component || !seen.insert(component).second) return;
+        for (const FormLink& link : links_) {
+            if (link.holder == component && link.form.empty())
+                AddInLoadingOrder(root_.FindComponent(link.component), seen, order);
+        }
+        if (component->IsLoading()) order.emplace_back(component);
+    }
+
     void FinishLoading() const {
         std::exception_ptr firstFailure;
-        for (const auto& component : read_) {
+        for (const auto& component : LoadingOrder()) {
             try {
                 if (component) FormAccess::Loaded(*component);
             } catch (...) {

@@ -1,0 +1,359 @@
+#include "msi/msi_recordset.h"
+
+#include <algorithm>
+
+#include "foundation/collections/value_objects.h"
+#include "foundation/conversions.h"
+#include "foundation/keepers.h"
+#include "foundation/operations.h"
+#include "platform/com/com_runtime.h"
+#include "platform/rtl/properties.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/text/text.h"
+#include "recordset/fields/state_holders.h"
+#include "recordset/sql/sql_text.h"
+
+namespace qx {
+
+namespace {
+
+constexpr HRESULT kUnknownName = MakeHResult(0x80020006);
+
+}  // namespace
+
+void TQXMsiRecordset::Publish(Publisher<TQXMsiRecordset> published) {
+    published.Property("Attributes", &ThisClass::attributes_)
+        .Default(kDefaultAttributes)
+        .Range(raAutoSaveChanges, raExposeBookmarkColumn);
+    published.Event("OnBeforeOperation", &ThisClass::OnBeforeOperation);
+    published.Event("OnAfterOperation", &ThisClass::OnAfterOperation);
+    published.Event("OnAfterFieldValueChange", &ThisClass::OnAfterFieldValueChange);
+    published.Event("OnBeforePositionChange", &ThisClass::OnBeforePositionChange);
+    published.Event("OnAfterPositionChange", &ThisClass::OnAfterPositionChange);
+    published.Event("OnValidateFieldValues", &ThisClass::OnValidateFieldValues);
+    published.Event("OnCreateField", &ThisClass::OnCreateField);
+}
+
+void TQXMsiRecordset::Create(TComponent* owner) {
+    inherited::Create(owner);
+    fields_by_position_ = New<TQXObjectList>(true, false, true, QXCompareByPosition);
+    modifier_ = New<TQXModifyViaSql>(this, false);
+    for (const TGUID& iid : {IQXOperationNotifications::IID, IQXPositionChangeNotifications::IID,
+                             IQXNamedValueChange::IID, IQXValidateValues::IID}) {
+        CreateConnectionPoint(iid);
+    }
+}
+
+void TQXMsiRecordset::Assign(TPersistent* source) {
+    inherited::Assign(source);
+    if (const auto* other = As<TQXMsiRecordset>(source)) attributes_ = other->attributes_;
+}
+
+void TQXMsiRecordset::SetAttributes(LongWord value) { attributes_ = RSAttributesFromLongWord(value); }
+
+int TQXMsiRecordset::AskBoolean(int valueId) {
+    switch (static_cast<TQXAskBoolValueId>(valueId)) {
+        case bvCanModify: return Ord(QXBoolAskResult(CanModify()));
+        case bvPositionalInsert:
+        case bvConfirmDeletions: return Ord(barTrue);
+        case bvCanSetPosition: return Ord(QXBoolAskResult(GetActive()));
+        default: return Ord(barUnknown);
+    }
+}
+
+int TQXMsiRecordset::AskInteger(int valueId) {
+    return valueId == Ord(ivFieldCount) ? static_cast<int>(fields_.size()) : CUnknownInteger;
+}
+
+// Opening and closing.
+
+void TQXMsiRecordset::CheckPreparedSQLStatement(const std::string& sql) {
+    QXCheckSQLNotEmpty(sql, this, "CheckPreparedSQLStatement");
+    if (!IsSelectSQL(sql)) throw EQXException(RStrNoModfifiyngSQL, this, "CheckPreparedSQLStatement");
+}
+
+void TQXMsiRecordset::AllocHandle() {
+    inherited::AllocHandle();
+    CreateFields();
+    FetchRecords();
+    state_ = rsBrowsing;
+}
+
+void TQXMsiRecordset::ReleaseHandle() {
+    ClearFields();
+    records_ = {};
+    inherited::ReleaseHandle();
+}
+
+void TQXMsiRecordset::ResetMembers() {
+    inherited::ResetMembers();
+    position_ = 0;
+}
+
+void TQXMsiRecordset::CreateFields() {
+    ClearFields();
+    const auto names = New<TQXMsiRecord>(this, MSICOLINFO_NAMES, false);
+    const auto types = New<TQXMsiRecord>(this, MSICOLINFO_TYPES, false);
+    column_count_ = names->GetCount();
+    for (int position = attributes_.Contains(raExposeBookmarkColumn) ? 0 : 1; position <= column_count_; ++position) {
+        const std::string name = names->GetString(position, "CreateFields");
+        const std::string type = types->GetString(position, "CreateFields");
+        TQXFieldCreateData column{.Name = name,
+                                  .Position = position,
+                                  .DataType = QXMsiColumnFieldType(type, fdtString),
+                                  .NullValuesAllowed = QXMsiColumnNullability(type),
+                                  .Updatable = true,
+                                  .IsSigned = true,
+                                  .SizeInBytes = QXMsiColumnSize(type)};
+        OnCreateField(name, column);
+        if (TObject* field = fields_by_position_->Add(New<TQXMsiDBField>(this, column).release()))
+            fields_.push_back(&Cast<TQXMsiDBField>(field));
+    }
+}
+
+void TQXMsiRecordset::ClearFields() {
+    fields_.clear();
+    fields_by_position_->Clear();
+    modifier_->Reset();
+}
+
+void TQXMsiRecordset::FetchRecords() {
+    records_.clear();
+    MSIHANDLE record = 0;
+    for (LongWord result; (result = MsiViewFetch(handle_, record)) != MSI_ERROR_NO_MORE_ITEMS;) {
+        MsiCheck(result, this, "MsiViewFetch");
+        const ScopeExit close([record] { MsiCloseHandle(record); });
+        TQXMsiRecordBuffer& row = records_.emplace_back(column_count_ + 1, Null);
+        for (const TQXMsiDBField* field : fields_) {
+            const int position = field->GetPosition();
+            if (!QXIsInRange(position, 0, column_count_)) continue;
+            if (!IsIntegerFieldDataType(field->GetDataType())) {
+                std::string text;
+                QXMsiRecordGetString(record, position, this, text, "LoadFieldValue");
+                row[position] = std::move(text);
+            } else if (const int number = MsiRecordGetInteger(record, position); number != MSI_NULL_INTEGER) {
+                row[position] = number;
+            }
+        }
+    }
+}
+
+// Rows and fields.
+
+TQXMsiRecordBuffer& TQXMsiRecordset::CurrentRecordBuffer() {
+    CheckListIndex(position_ - 1, records_.size());
+    return records_[position_ - 1];
+}
+
+TFieldDataBuffer* TQXMsiRecordset::CurrentCell(int fieldPosition) {
+    return !GetIsEmpty() && QXIsInRange(fieldPosition, 0, column_count_) ? &CurrentRecordBuffer()[fieldPosition]
+                                                                         : nullptr;
+}
+
+void TQXMsiRecordset::MoveToLast() {
+    const bool savesInsert = state_ == rsInserting && attributes_.Contains(raAutoSaveChanges);
+    MoveTo(std::numeric_limits<int>::max(), GetCount() + savesInsert);
+}
+
+void TQXMsiRecordset::MoveTo(int position, int expectedCount) {
+    if (!GetActive() || QXBoundedInt(position, 1, expectedCount) == position_) return;
+    NotifyBeforePositionChange();
+    position_ = QXBoundedInt(position, 1, std::min(expectedCount, GetCount()));
+    NotifyAfterPositionChange();
+}
+
+OleVariant TQXMsiRecordset::GetFieldValue(const OleVariant& index) { return QXGetFieldValueImpl(this, index); }
+
+void TQXMsiRecordset::SetFieldValue(const OleVariant& index, const OleVariant& value) {
+    QXSetFieldValueImpl(this, index, value);
+}
+
+HRESULT TQXMsiRecordset::GetIntfByName(const std::string& name, const IntfOut& intf) {
+    const auto found =
+        std::ranges::find_if(fields_, [&](const TQXDBField* field) { return SameText(field->GetName(), name); });
+    return found == fields_.end() ? kUnknownName : (*found)->QueryInterface(intf);
+}
+
+HRESULT TQXMsiRecordset::GetIntfByPosition(int position, const IntfOut& intf) {
+    const auto found = std::ranges::find(fields_, position, &TQXDBField::GetPosition);
+    return found == fields_.end() ? DISP_E_BADINDEX : (*found)->QueryInterface(intf);
+}
+
+void TQXMsiRecordset::EnumerateValues(int enumId, IUnknown* sink) {
+    const auto listener = Query<IQXTellEnumString>(sink);
+    if (!listener) return;
+    const auto tell = [&](const TStringArray& names) {
+        for (const std::string& name : names) TryIgnore([&] { listener->TellEnumString(this, enumId, name); });
+    };
+    if (enumId == Ord(eidTableNames)) tell(TableNames());
+    if (enumId == Ord(eidKeyFieldNames)) tell(KeyFieldNames());
+    if (enumId != Ord(eidFieldNames)) return;
+
+    const auto open = New<TQXActiveKeeper>(this, true);
+    TStringArray names;
+    for (const TQXDBField* field : fields_) {
+        if (field->GetPosition() != 0 || attributes_.Contains(raExposeBookmarkColumn))
+            names.push_back(field->GetName());
+    }
+    tell(names);
+}
+
+TStringArray TQXMsiRecordset::TableNames() const {
+    const auto tables = New<TQXMsiRecordset>(nullptr);
+    tables->SetMsiDatabase(GetMsiDatabase());
+    tables->GetSQL().GetSQLText().SetText("SELECT * FROM _Tables");
+    tables->Open();
+    TStringArray names;
+    for (int position = 1; position <= tables->GetCount(); ++position) {
+        tables->SetPosition(position);
+        names.push_back(tables->GetFieldValue("Name").AsString());
+    }
+    return names;
+}
+
+TStringArray TQXMsiRecordset::KeyFieldNames() const {
+    constexpr char kRoutine[] = "TQXMsiRecordset.EnumerateValues";
+    TQXMsiDatabase* database = GetMsiDatabase();
+    Assert(database != nullptr);
+    const auto open = New<TQXActiveKeeper>(database, true);
+    MSIHANDLE record = 0;
+    MsiCheck(MsiDatabaseGetPrimaryKeys(database->GetHandle(), GetTableName(), record), this, kRoutine);
+    const auto keys = New<TQXMsiRecord>(record, this, false);
+    TStringArray names;
+    for (int field = 1; field <= keys->GetCount(); ++field) names.push_back(keys->GetString(field, kRoutine));
+    return names;
+}
+
+// Record operations.
+
+bool TQXMsiRecordset::CanExecuteOperation(int operation, IUnknown* parameter) {
+    switch (static_cast<TQXOperation>(operation)) {
+        case roEdit:
+        case roDelete: return state_ == rsBrowsing && CanModify() && !GetIsEmpty();
+        case roInsert: return state_ == rsBrowsing && CanModify();
+        case roCancelChanges:
+        case roApplyChanges:
+        case roLeaveModifyingState: return IsUpdatableState(state_);
+        case roRefreshCurrent: return state_ == rsBrowsing && !GetIsEmpty();
+        case roSetSimplestConfiguration: return !GetActive();
+        default: return inherited::CanExecuteOperation(operation, parameter);
+    }
+}
+
+bool TQXMsiRecordset::ExecuteOperation(int ordinal, IUnknown* parameter) {
+    switch (const auto operation = static_cast<TQXOperation>(ordinal)) {
+        case roEdit:
+        case roInsert:
+        case roCancelChanges: DoStateChange(operation, nullptr, nullptr); break;
+        case roDelete:
+            DoStateChange(
+                operation, [this] { DeleteRecord(); }, nullptr);
+            break;
+        case roRefreshCurrent:
+            DoStateChange(
+                operation, [this] { modifier_->Refresh(); }, nullptr);
+            break;
+        case roApplyChanges: ApplyChanges(); break;
+        case roLeaveModifyingState: LeaveModifyingState(); break;
+        default: return inherited::ExecuteOperation(ordinal, parameter);
+    }
+    return true;
+}
+
+void TQXMsiRecordset::ApplyChanges() {
+    NotifyValidateFieldValues();
+    DoStateChange(
+        roApplyChanges, [this] { WriteRecord(); }, nullptr);
+}
+
+void TQXMsiRecordset::LeaveModifyingState() {
+    if (!IsUpdatableState(state_)) return;
+    const auto cancelWhatIsLeft = [this] {
+        if (IsUpdatableState(state_)) ExecuteOperation(Ord(roCancelChanges), nullptr);
+    };
+    TryFinally(
+        [this] { return attributes_.Contains(raAutoSaveChanges) && ExecuteOperation(Ord(roApplyChanges), nullptr); },
+        cancelWhatIsLeft);
+}
+
+// The fields put their values into the row when they hear of the operation.
+void TQXMsiRecordset::WriteRecord() {
+    if (state_ == rsEditing) modifier_->Update(GetConnectionIntf());
+    if (state_ != rsInserting) return;
+    modifier_->Insert(GetConnectionIntf());
+    records_.emplace(records_.begin() + (position_ - 1), column_count_ + 1, Null);
+}
+
+void TQXMsiRecordset::DeleteRecord() {
+    CheckListIndex(position_ - 1, records_.size());
+    modifier_->Delete(GetConnectionIntf());
+    records_.erase(records_.begin() + (position_ - 1));
+    position_ = QXBoundedInt(position_, 1, GetCount());
+}
+
+Ref<IUnknown> TQXMsiRecordset::CaptureState() { return NewRef<TQXRecordsetStateHolder>(this); }
+
+void TQXMsiRecordset::RestoreState(IUnknown* state) {
+    if (const auto snapshot = Query<IQXAssignToIntf>(state)) snapshot->AssignToIntf(this);
+}
+
+// Notifications: before a change the event, the sinks, the fields; after it the other way round.
+
+void TQXMsiRecordset::NotifyBeforePositionChange() {
+    NotifyConnectedObjectsBeforePositionChange();
+    QXNotifyFieldsBeforePositionChange(fields_by_position_);
+    LeaveModifyingState();
+}
+
+void TQXMsiRecordset::NotifyAfterPositionChange() {
+    QXNotifyFieldsAfterPositionChange(fields_by_position_);
+    NotifyConnectedObjectsAfterPositionChange();
+}
+
+void TQXMsiRecordset::NotifyConnectedObjectsBeforePositionChange() {
+    if (DoCallEvents()) OnBeforePositionChange(*this);
+    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkBeforePositionChange);
+}
+
+void TQXMsiRecordset::NotifyConnectedObjectsAfterPositionChange() {
+    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkAfterPositionChange);
+    if (DoCallEvents()) OnAfterPositionChange(*this);
+}
+
+void TQXMsiRecordset::NotifyBeforeOperation(int operation, IUnknown* parameter) {
+    if (DoCallEvents()) OnBeforeOperation(*this, static_cast<TQXOperation>(operation));
+    NotifySinks(IQXOperationNotifications::IID, QXCallSinkBeforeOperation, {operation, Variant(parameter)});
+    QXNotifyFieldsBeforeOperation(fields_by_position_, operation, parameter);
+}
+
+void TQXMsiRecordset::NotifyAfterOperation(int operation, IUnknown* parameter) {
+    QXNotifyFieldsAfterOperation(fields_by_position_, operation, parameter);
+    NotifySinks(IQXOperationNotifications::IID, QXCallSinkAfterOperation, {operation, Variant(parameter)});
+    if (DoCallEvents()) OnAfterOperation(*this, static_cast<TQXOperation>(operation));
+}
+
+void TQXMsiRecordset::NotifyValidateFieldValues() {
+    NotifySinks(IQXValidateValues::IID, QXCallSinkValidateValue);
+    if (DoCallEvents()) OnValidateFieldValues(*this);
+}
+
+void TQXMsiRecordset::AfterValueChange(const std::string& name) {
+    NotifySinks(IQXNamedValueChange::IID, QXCallSinkAfterFieldValueChange, {name});
+    if (DoCallEvents()) OnAfterFieldValueChange(*this, name);
+}
+
+void TQXMsiRecordset::NotifyBeforeActiveChange(bool newActive) try {
+    if (!newActive) LeaveModifyingState();
+    inherited::NotifyBeforeActiveChange(newActive);
+    QXNotifyFieldsBeforeActiveChange(fields_by_position_, newActive);
+} catch (...) {
+    if (!IsDestroying()) throw;
+}
+
+void TQXMsiRecordset::NotifyAfterActiveChange(bool newActive) {
+    if (newActive) position_ = 1;
+    QXNotifyFieldsAfterActiveChange(fields_by_position_, newActive);
+    inherited::NotifyAfterActiveChange(newActive);
+}
+
+}  // namespace qx

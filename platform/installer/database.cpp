@@ -1,0 +1,306 @@
+#include "platform/installer/internal/database.h"
+
+#include <gsf/gsf-msole-utils.h>
+#include <gsf/gsf-utils.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
+#include "platform/rtl/text/text.h"
+#include "platform/rtl/text/unicode.h"
+
+namespace qx::installer {
+
+namespace {
+
+constexpr ResourceString RStrNoDatabaseFmt = "%s is not an installer database of this kind";
+constexpr ResourceString RStrReadOnly = "The database is open for reading only";
+constexpr ResourceString RStrValueInText = "Values must be passed as parameters";
+constexpr ResourceString RStrParameterCount = "The parameters do not match the statement";
+constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot hold the value '%s'";
+constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
+
+constexpr char kCopyName[] = "/database";
+
+/// Receives the error of one call of libmsi.
+class CallError {
+public:
+    CallError() = default;
+    CallError(const CallError&) = delete;
+    CallError& operator=(const CallError&) = delete;
+    ~CallError() { g_clear_error(&error_); }
+
+    operator GError**() { return &error_; }
+
+    /// A failed call does not always set its error, nor one that has set it always say that it failed.
+    void Check(bool succeeded, const std::string& subject) const {
+        if (succeeded && !error_) return;
+        const int code = error_ ? error_->code : LIBMSI_RESULT_FUNCTION_FAILED;
+        throw EInstallerError(code == LIBMSI_RESULT_BAD_QUERY_SYNTAX ? MSI_ERROR_BAD_QUERY_SYNTAX
+                              : code == LIBMSI_RESULT_INVALID_TABLE  ? MSI_ERROR_INVALID_TABLE
+                                                                     : MSI_ERROR_FUNCTION_FAILED,
+                              subject);
+    }
+
+private:
+    GError* error_ = nullptr;
+};
+
+bool IsStreamType(std::string_view type) { return StartsText("v", type); }
+bool IsIntegerType(std::string_view type) { return StartsText("i", type) || StartsText("j", type); }
+
+/// Stream fields, by `types`, stay empty.
+Record ToRecord(const LibmsiRecord* record, const Record& types = {}) {
+    Record fields(libmsi_record_get_field_count(record) + 1);
+    for (guint field = 0; field < fields.size(); ++field) {
+        if (libmsi_record_is_null(record, field) || (field < types.size() && IsStreamType(types[field]))) continue;
+        const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
+        if (text) fields[field] = text.get();
+    }
+    return fields;
+}
+
+GObjectPtr<LibmsiRecord> ToParameters(const std::vector<Variant>& values) {
+    GObjectPtr<LibmsiRecord> record(libmsi_record_new(static_cast<guint>(values.size())));
+    for (guint field = 1; field <= values.size(); ++field) {
+        const Variant& value = values[field - 1];
+        if (value.IsText()) libmsi_record_set_string(record.get(), field, value.Text().c_str());
+        if (value.IsNumber()) libmsi_record_set_int(record.get(), field, value.AsInteger());
+    }
+    return record;
+}
+
+Rows ColumnsOf(LibmsiQuery* query) {
+    const auto info = [query](LibmsiColInfo kind) {
+        CallError error;
+        const GObjectPtr<LibmsiRecord> record(libmsi_query_get_column_info(query, kind, error));
+        error.Check(record != nullptr, {});
+        return ToRecord(record.get());
+    };
+    return {info(LIBMSI_COL_INFO_NAMES), info(LIBMSI_COL_INFO_TYPES)};
+}
+
+Rows FetchAll(LibmsiQuery* query, const std::string& sql) {
+    Rows rows = ColumnsOf(query);
+    for (;;) {
+        CallError error;
+        const GObjectPtr<LibmsiRecord> record(libmsi_query_fetch(query, error));
+        error.Check(true, sql);
+        if (!record) return rows;
+        rows.records.push_back(ToRecord(record.get(), rows.types));
+    }
+}
+
+/// The words of a statement without values, and its "?", "(" and ")". Names lose their back quotes.
+std::vector<std::string> Words(const std::string& sql) {
+    std::vector<std::string> words(1);
+    for (const char c : sql) {
+        const bool mark = std::strchr("?()", c) != nullptr;
+        if ((mark || std::strchr(" \t\r\n,=<>!", c)) && !words.back().empty()) words.emplace_back();
+        if (mark || !std::strchr(" \t\r\n,=<>!`", c)) words.back() += c;
+        if (mark) words.emplace_back();
+    }
+    return words;
+}
+
+/// The columns that an INSERT or UPDATE writes, in the order of their values.
+std::vector<std::string> WrittenColumns(const std::vector<std::string>& words) {
+    const auto find = [&](const char* word) {
+        return std::ranges::find_if(words, [&](auto& other) { return SameText(other, word); });
+    };
+    const bool insert = SameText(words[0], "INSERT");
+    const auto first = find(insert ? "(" : "SET");
+    const auto last = insert ? find(")") : std::adjacent_find(first, words.end(), [](auto& a, auto& b) {
+        return a == "?" && SameText(b, "WHERE");
+    });
+    std::vector<std::string> columns;
+    if (first < last)
+        std::copy_if(first + 1, last, std::back_inserter(columns),
+                     [](auto& word) { return word != "?" && !word.empty(); });
+    for (std::string& column : columns) column.erase(0, column.rfind('.') + 1);
+    return columns;
+}
+
+/// The value in the form that a column of this type stores; nothing when it cannot.
+std::optional<Variant> Fitted(const Variant& value, const std::string& type) {
+    const std::string text = VarToStr(value);
+    if (text.empty()) return type[0] == UpperCase(type)[0] ? std::optional<Variant>(Null) : std::nullopt;
+    if (IsStreamType(type)) return std::nullopt;
+    if (!IsIntegerType(type)) return text;
+    // The lowest number of each width stands for null.
+    const std::int64_t limit =
+        type.substr(1) == "4" ? std::numeric_limits<int>::max() : std::numeric_limits<std::int16_t>::max();
+    const auto number = TryStrToInt64(text);
+    return number && *number >= -limit && *number <= limit ? std::optional<Variant>(*number) : std::nullopt;
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
+    if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+Database::Database(const std::string& fileName, int persist) : file_name_(std::filesystem::absolute(fileName)) {
+    const int mode = persist & ~MSIDBOPEN_PATCHFILE;
+    if (mode < MSIDBOPEN_READONLY || mode > MSIDBOPEN_CREATEDIRECT)
+        throw EInstallerError(MSI_ERROR_INVALID_PARAMETER, {});
+    const bool create = mode >= MSIDBOPEN_CREATE;
+    direct_ = mode == MSIDBOPEN_DIRECT || mode == MSIDBOPEN_CREATEDIRECT;
+    modified_ = create;
+
+    std::string path = file_name_;
+    if (mode != MSIDBOPEN_READONLY) {
+        scratch_ = std::make_unique<ScratchFolder>();
+        path = scratch_->Path() + kCopyName;
+        if (!create) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(fileName, fmOpenRead));
+    }
+    const guint flags = (create     ? LIBMSI_DB_FLAGS_CREATE
+                         : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
+                                    : LIBMSI_DB_FLAGS_READONLY) |
+                        (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
+    CallError error;
+    database_.reset(libmsi_database_new(path.c_str(), flags, nullptr, error));
+    if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
+    if (direct_) Commit();
+}
+
+GObjectPtr<LibmsiQuery> Database::Prepare(const std::string& sql) {
+    if (sql.find_first_of(std::string_view("'\"\0", 3)) != sql.npos)
+        throw EInstallerError(MSI_ERROR_BAD_QUERY_SYNTAX, RStrValueInText);
+    CheckStorable(sql);  // For the names of new tables and columns.
+    CallError error;
+    GObjectPtr<LibmsiQuery> query(libmsi_query_new(database_.get(), sql.c_str(), error));
+    error.Check(query != nullptr, sql);
+    return query;
+}
+
+void Database::CheckSyntax(const std::string& sql) { Prepare(sql); }
+
+Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) {
+    const std::vector<std::string> words = Words(sql);
+    const bool reads = SameText(words[0], "SELECT");
+    if (!reads && !scratch_) throw EInstallerError(MSI_ERROR_ACCESS_DENIED, RStrReadOnly);
+    if (std::ranges::count(words, "?") != std::ssize(parameters))
+        throw EInstallerError(MSI_ERROR_INVALID_PARAMETER, RStrParameterCount);
+    // A comparison reads a text as a number where it needs one, but a number as null where it needs a text.
+    for (Variant& value : parameters) {
+        if (value.IsNumber()) value = IntToStr(value.AsInteger());
+    }
+    if (SameText(words[0], "INSERT") || SameText(words[0], "UPDATE")) FitValuesToColumns(words, parameters);
+
+    if (reads) return Run(sql, parameters, true);
+
+    modified_ = true;
+    if (SameText(words[0], "DELETE")) {
+        DeleteOneByOne(words.at(2), sql.substr(UpperCase(sql).find("FROM")), parameters);
+    } else {
+        Run(sql, parameters, false);
+    }
+    if (direct_) Commit();
+    return {};
+}
+
+Rows Database::Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch) {
+    const auto query = Prepare(sql);
+    CallError error;
+    error.Check(libmsi_query_execute(query.get(), parameters.empty() ? nullptr : ToParameters(parameters).get(), error),
+                sql);
+    return fetch ? FetchAll(query.get(), sql) : Rows();
+}
+
+/// libmsi deletes by row number and forgets that the rows move up, so of several it would hit the wrong ones.
+void Database::DeleteOneByOne(const std::string& table, const std::string& fromAndWhere,
+                              const std::vector<Variant>& parameters) {
+    const Record keys = table == "_Streams" || table == "_Storages" ? Record{table, "Name"} : PrimaryKeys(table);
+    const std::string keyList = '`' + Join({keys.begin() + 1, keys.end()}, "`, `") + '`';
+    for (const Record& row : Run("SELECT " + keyList + ' ' + fromAndWhere, parameters, true).records) {
+        std::vector<std::string> conditions;
+        std::vector<Variant> values;
+        for (std::size_t key = 1; key < keys.size(); ++key) {
+            conditions.push_back('`' + keys[key] + (row[key].empty() ? "` IS NULL" : "` = ?"));
+            if (!row[key].empty()) values.emplace_back(row[key]);
+        }
+        Run("DELETE FROM `" + table + "` WHERE " + Join(conditions, " AND "), values, false);
+    }
+}
+
+Rows Database::Columns(const std::string& table) { return ColumnsOf(Prepare("SELECT * FROM `" + table + '`').get()); }
+
+void Database::FitValuesToColumns(const std::vector<std::string>& words, std::vector<Variant>& values) {
+    const bool insert = SameText(words[0], "INSERT");
+    const Rows table = Columns(words.at(insert ? 2 : 1));
+    const std::vector<std::string> written = WrittenColumns(words);
+    if (written.size() > values.size()) throw EInstallerError(MSI_ERROR_BAD_QUERY_SYNTAX, RStrValueInText);
+
+    for (std::size_t column = 1; column < table.names.size(); ++column) {
+        const std::size_t place = std::ranges::find(written, table.names[column]) - written.begin();
+        if (place == written.size() && !insert) continue;
+        const Variant value = place < written.size() ? values[place] : Null;
+        const auto fitted = Fitted(value, table.types[column]);
+        if (!fitted) {
+            throw EInstallerError(MSI_ERROR_DATATYPE_MISMATCH, Format(RStrColumnCannotHoldFmt, table.names[column],
+                                                                      table.types[column], VarToStr(value)));
+        }
+        CheckStorable(VarToStr(*fitted));
+        if (place < written.size()) values[place] = *fitted;
+    }
+}
+
+/// libmsi would store an empty text in its place, or crash on it.
+void Database::CheckStorable(const std::string& text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<signed char>(c) > 0; })) return;
+    const int codePage = CodePage();
+    const GIConv converter = gsf_msole_iconv_open_codepage_for_export(codePage);
+    const ScopeExit close([converter] { gsf_iconv_close(converter); });
+    const bool convertible =
+        converter != reinterpret_cast<GIConv>(-1) && IsValidUtf8(text) && text.find('\0') == text.npos;
+    const std::unique_ptr<char, void (*)(void*)> stored(
+        convertible ? g_convert_with_iconv(text.data(), std::ssize(text), converter, nullptr, nullptr, nullptr)
+                    : nullptr,
+        g_free);
+    if (!stored) throw EInstallerError(MSI_ERROR_DATATYPE_MISMATCH, Format(RStrNotInCodePageFmt, text, codePage));
+}
+
+int Database::CodePage() {
+    // It is told only as the export of a table that does not exist: two empty lines, then the number and a tab.
+    const ScratchFolder folder;
+    const auto file = New<TFileStream>(folder.Path() + "/codepage", fmCreateNew);
+    CallError error;
+    error.Check(libmsi_database_export(database_.get(), "_ForceCodepage", file->GetHandle(), error), {});
+    file->SetPosition(0);
+    const std::string exported = file->ReadToEnd();
+    const int codePage = StrToInt(exported.substr(0, exported.find('\t')));
+    return codePage != 0 ? codePage : static_cast<int>(gsf_msole_iconv_win_codepage());
+}
+
+/// Read from the catalogue, as libmsi's own function answers a wild pointer for a table that it does not find.
+Record Database::PrimaryKeys(const std::string& table) {
+    constexpr int kKeyColumn = 0x2000;
+    Record keys{ReplaceAll(table, "`", "")};
+    for (const Record& column :
+         Run("SELECT `Name`, `Type` FROM `_Columns` WHERE `Table` = ?", {keys[0]}, true).records) {
+        if (StrToInt(column[2]) & kKeyColumn) keys.push_back(column[1]);
+    }
+    if (keys.size() == 1) throw EInstallerError(MSI_ERROR_INVALID_TABLE, table);
+    return keys;
+}
+
+void Database::Commit() {
+    if (!modified_) return;
+    CallError error;
+    error.Check(libmsi_database_commit(database_.get(), error), file_name_);
+    WriteFileBytes(file_name_, ReadFileBytes(scratch_->Path() + kCopyName));
+    modified_ = false;
+}
+
+}  // namespace qx::installer

@@ -1,0 +1,83 @@
+#pragma once
+
+// libmsi behind a sound front. It checks little, and some of what it lets through crashes it or is stored as something
+// else; its queries do not survive a commit. So values are checked here first, and no query outlives a call.
+
+#include <libmsi.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/installer/installer.h"
+
+namespace qx::installer {
+
+/// Carries an error code to the function that answers it; the message goes into the error record.
+class EInstallerError : public Exception {
+    QX_EXCEPTION(EInstallerError, Exception);
+
+public:
+    EInstallerError(LongWord code, std::string message) : Exception(std::move(message)), Code(code) {}
+
+    LongWord Code;
+};
+
+/// The fields as texts, from field 0 on. The installer knows no difference between an empty text and null.
+using Record = std::vector<std::string>;
+
+struct Rows {
+    Record names;
+    Record types;
+    std::deque<Record> records;
+};
+
+struct Unref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, Unref>;
+
+/// A folder of our own, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+/// Its methods throw EInstallerError.
+class Database {
+public:
+    Database(const std::string& fileName, int persist);
+
+    void CheckSyntax(const std::string& sql);
+    Rows Execute(const std::string& sql, std::vector<Variant> parameters);
+    Record PrimaryKeys(const std::string& table);
+    void Commit();
+
+private:
+    GObjectPtr<LibmsiQuery> Prepare(const std::string& sql);
+    Rows Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch);
+    void DeleteOneByOne(const std::string& table, const std::string& fromAndWhere,
+                        const std::vector<Variant>& parameters);
+    Rows Columns(const std::string& table);
+    void FitValuesToColumns(const std::vector<std::string>& words, std::vector<Variant>& values);
+    void CheckStorable(const std::string& text);
+    int CodePage();
+
+    std::string file_name_;
+    bool direct_;
+    bool modified_;
+    std::unique_ptr<ScratchFolder> scratch_;  // Null for a read-only database.
+    GObjectPtr<LibmsiDatabase> database_;
+};
+
+}  // namespace qx::installer
