@@ -70,7 +70,7 @@ void TQXMsiDatabase::AllocHandle() {
     QXCheckFileExists(file_name_, this, "AllocHandle");
     QXCheckFileOpenReadOnly(file_name_, access_mode_ == maReadonly, this, "AllocHandle");
     const int persist = Ord(access_mode_) + (attributes_.Contains(daIsPatchFile) ? MSIDBOPEN_PATCHFILE : 0);
-    MsiCheck(MsiOpenDatabase(file_name_, persist, handle_), this, "AllocHandle");
+    MsiCheck(MsiOpenDatabaseA(file_name_, persist, handle_), this, "AllocHandle");
 }
 
 void TQXMsiDatabase::ReleaseHandle() {

@@ -35,7 +35,7 @@ void MsiCheck(LongWord code, const IUnknown* raisor, std::string_view routineNam
 
 void QXMsiRecordGetString(MSIHANDLE record, int field, const IUnknown* raisor, std::string& value,
                           std::string_view routineName) {
-    if (record != 0) MsiCheck(MsiRecordGetString(record, field, value), raisor, routineName);
+    if (record != 0) MsiCheck(MsiRecordGetStringA(record, field, value), raisor, routineName);
 }
 
 void TQXMsiRecord::Create(const IUnknown* owner, bool refLifeTime) {

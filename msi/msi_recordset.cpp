@@ -217,7 +217,7 @@ TStringArray TQXMsiRecordset::KeyFieldNames() const {
     Assert(database != nullptr);
     const auto open = New<TQXActiveKeeper>(database, true);
     MSIHANDLE record = 0;
-    MsiCheck(MsiDatabaseGetPrimaryKeys(database->GetHandle(), GetTableName(), record), this, kRoutine);
+    MsiCheck(MsiDatabaseGetPrimaryKeysA(database->GetHandle(), GetTableName(), record), this, kRoutine);
     const auto keys = New<TQXMsiRecord>(record, this, false);
     TStringArray names;
     for (int field = 1; field <= keys->GetCount(); ++field) names.push_back(keys->GetString(field, kRoutine));

@@ -48,7 +48,7 @@ void TQXMsiStatement::APIExecuteSQL(const std::string& sql) {
         const Ref<IUnknown> database = GetConnectionIntf();
         if (!database) throw EQXException(Format(RStrMissingPropVal, "MsiDatabase"), this, "APIExecuteSQL");
         QXSetIntfActive(database, true, "APIExecuteSQL");
-        MsiCheck(MsiDatabaseOpenView(QXHandleFromIntf(database, "APIExecuteSQL"), bound.Text, handle_), this,
+        MsiCheck(MsiDatabaseOpenViewA(QXHandleFromIntf(database, "APIExecuteSQL"), bound.Text, handle_), this,
                  "MsiDatabaseOpenView");
     }
     if (!executed_) MsiCheck(MsiViewExecute(handle_, bound.Parameters), this, "MsiViewExecute");

@@ -97,7 +97,7 @@ LongWord GuardedCall(Step step, LongWord otherFailure = MSI_ERROR_FUNCTION_FAILE
 
 }  // namespace
 
-LongWord MsiOpenDatabase(const std::string& fileName, int persist, MSIHANDLE& database) {
+LongWord MsiOpenDatabaseA(const std::string& fileName, int persist, MSIHANDLE& database) {
     return GuardedCall([&] { database = objects->Add(std::make_shared<Database>(fileName, persist)); },
                        MSI_ERROR_OPEN_FAILED);
 }
@@ -106,11 +106,11 @@ LongWord MsiDatabaseCommit(MSIHANDLE database) {
     return GuardedCall([&] { DatabaseOf(database)->Commit(); });
 }
 
-LongWord MsiDatabaseGetPrimaryKeys(MSIHANDLE database, const std::string& table, MSIHANDLE& record) {
+LongWord MsiDatabaseGetPrimaryKeysA(MSIHANDLE database, const std::string& table, MSIHANDLE& record) {
     return GuardedCall([&] { record = objects->Add(DatabaseOf(database)->PrimaryKeys(table)); });
 }
 
-LongWord MsiDatabaseOpenView(MSIHANDLE database, const std::string& sql, MSIHANDLE& view) {
+LongWord MsiDatabaseOpenViewA(MSIHANDLE database, const std::string& sql, MSIHANDLE& view) {
     return GuardedCall([&] {
         DatabaseOf(database)->CheckSyntax(sql);
         view = objects->Add(View{DatabaseOf(database), sql});
@@ -149,7 +149,7 @@ int MsiRecordGetFieldCount(MSIHANDLE record) {
     return fields ? static_cast<int>(fields->size()) - 1 : -1;
 }
 
-LongWord MsiRecordGetString(MSIHANDLE record, int field, std::string& value) {
+LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
     const auto fields = Find<Record>(record);
     if (!fields) return MSI_ERROR_INVALID_HANDLE;
     value = field >= 0 && field < std::ssize(*fields) ? (*fields)[field] : std::string();
@@ -158,7 +158,7 @@ LongWord MsiRecordGetString(MSIHANDLE record, int field, std::string& value) {
 
 int MsiRecordGetInteger(MSIHANDLE record, int field) {
     std::string text;
-    MsiRecordGetString(record, field, text);
+    MsiRecordGetStringA(record, field, text);
     return TryStrToInt(text).value_or(MSI_NULL_INTEGER);
 }
 

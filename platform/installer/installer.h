@@ -44,14 +44,14 @@ inline constexpr int MSIDBOPEN_PATCHFILE = 32;
 enum class MSICOLINFO { MSICOLINFO_NAMES, MSICOLINFO_TYPES };
 using enum MSICOLINFO;
 
-LongWord MsiOpenDatabase(const std::string& fileName, int persist, MSIHANDLE& database);
+LongWord MsiOpenDatabaseA(const std::string& fileName, int persist, MSIHANDLE& database);
 /// Does nothing when there is nothing to write, as in a read-only database.
 LongWord MsiDatabaseCommit(MSIHANDLE database);
 /// Field 0 of the record is the table's name, the others are its key columns.
-LongWord MsiDatabaseGetPrimaryKeys(MSIHANDLE database, const std::string& table, MSIHANDLE& record);
+LongWord MsiDatabaseGetPrimaryKeysA(MSIHANDLE database, const std::string& table, MSIHANDLE& record);
 
 /// The statement holds no values, but a "?" for each; only so can they be checked against their columns.
-LongWord MsiDatabaseOpenView(MSIHANDLE database, const std::string& sql, MSIHANDLE& view);
+LongWord MsiDatabaseOpenViewA(MSIHANDLE database, const std::string& sql, MSIHANDLE& view);
 /// Takes a text, an integer or Null for each "?". Changes nothing when a column cannot hold its value.
 LongWord MsiViewExecute(MSIHANDLE view, const std::vector<Variant>& parameters = {});
 /// `MSI_ERROR_NO_MORE_ITEMS` behind the last row.
@@ -64,7 +64,7 @@ LongWord MsiViewClose(MSIHANDLE view);
 /// The fields count from 1, behind a field 0. -1 for a bad handle.
 int MsiRecordGetFieldCount(MSIHANDLE record);
 /// Empty for a null field, a stream, and a field that the record lacks.
-LongWord MsiRecordGetString(MSIHANDLE record, int field, std::string& value);
+LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value);
 /// `MSI_NULL_INTEGER` unless the field holds an integer.
 int MsiRecordGetInteger(MSIHANDLE record, int field);
 
