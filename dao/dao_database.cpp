@@ -292,7 +292,8 @@ void TQXDaoDataBase::SetJetDBPassword(const std::string& value) {
         if (!params.empty() && !params.ends_with(';')) params += ';';
         params += item;
     }
-    // Stored as it is: stripping the end would change a password that ends in ";" or a blank.
+    // The password runs to the end and is kept as it is; only what stood before a removed one is stripped.
+    if (item.empty()) params = QXStripRight(params, "; ");
     if (params != jet_connect_params_) CheckSettingCanChange("JetDBPassword");
     if (!params.empty() && !params.starts_with(';')) params.insert(0, 1, ';');
     jet_connect_params_ = params;
