@@ -204,6 +204,8 @@ TEST_F(OnAFile, ARefusedBookmarkIsReportedAndNeverChangesAnotherRow) {
     };
     rows->Next();
     const TBookmark second = rows->GetBookmark();
+    // The engine's cursor goes on to the third row, while the dataset stays on the second.
+    EXPECT_EQ(rows->Lookup("Name", "Name 3", "Id").AsInteger(), 3);
     database->Execute("DELETE FROM T WHERE Id = 2", 0);
     EXPECT_FALSE(rows->BookmarkValid(second));
     EXPECT_EQ(told, Log{"4"});
@@ -222,7 +224,7 @@ TEST_F(OnAFile, StoredProceduresTakeTheirParametersAndTellWhatTheyChanged) {
     Add(3);
     database->Open();
     database->CreateQueryDef("ById", "SELECT * FROM T");
-    database->CreateQueryDef("Rename", "PARAMETERS pId Long; UPDATE T SET Name = 'x' WHERE Id >= pId");
+    database->CreateQueryDef("Rename", "PARAMETERS pId Long; UPDATE T SET City = 'x' WHERE Id >= pId");
     rows->SetRecordSetType(rtStoredProcedure);
     rows->SetTableName("ById");
     rows->SetSQLText("PARAMETERS pId Long SELECT * FROM T WHERE Id = pId");
@@ -251,7 +253,7 @@ TEST_F(OnAFile, TransactionsNestAndEndWithTheWorkspace) {
     EXPECT_TRUE(database->InTransaction());
     database->Rollback();
     EXPECT_FALSE(database->InTransaction());
-    database->Rollback();
+    EXPECT_THAT(DBError([&] { database->Rollback(); }), HasSubstr("Rollback: "));
     EXPECT_FALSE(database->InTransaction());
     EXPECT_EQ(database->ExecuteSQL("UPDATE T SET City = 'a'"), 1);
 
@@ -265,6 +267,7 @@ TEST_F(OnAFile, TransactionsNestAndEndWithTheWorkspace) {
 }
 
 TEST_F(OnAFile, DatabasePasswordsAndMissingFiles) {
+    database->Close();
     database->SetJetConnectParams(";x=1; ; ");
     EXPECT_EQ(database->GetJetConnectParams(), ";x=1");
     database->SetJetDBPassword("abc=");
@@ -351,7 +354,7 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
 
     // A form file of an earlier version holds the plain text.
     const auto old = New<TComponent>(nullptr);
-    ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = 'plain'\n  end\nend\n",
+    ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = \"plain\"\n  end\nend\n",
              *old);
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
 }
