@@ -7,6 +7,7 @@
 #include "controls/buttons/size_grip.h"
 #include "controls/buttons/standard_images.h"
 #include "controls/helpers/application_hooks.h"
+#include "controls/media/media_player.h"
 #include "foundation/encryption/crypt_objects.h"
 #include "foundation/storage/data_storage.h"
 #include "foundation/storage/persistent_data.h"
@@ -28,7 +29,7 @@ void RegisterRecordsetClasses() {
 }
 
 void RegisterControlClasses() {
-    RegisterClasses({Class<TQXButton>(), Class<TQXGraphicButton>(), Class<TQXSizeGrip>()});
+    RegisterClasses({Class<TQXButton>(), Class<TQXGraphicButton>(), Class<TQXSizeGrip>(), Class<TQXWinMMPlayer>()});
 }
 
 const Library library{
