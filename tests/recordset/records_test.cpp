@@ -118,6 +118,11 @@ TEST_F(Records, ACascadeEndsOnCyclesAndKeepsWhatIsAboveARefusal) {
     QXDeleteCascaded(&inserting);
     EXPECT_TRUE(asked.empty());
 
+    database.Run("CREATE TABLE C (Id, Parent)");
+    database.Run("INSERT INTO C VALUES (NULL, NULL), (1, NULL)");
+    QXDeleteCascaded(&OpenTree("SELECT * FROM C ORDER BY Id"));  // A record without a key is no one's parent.
+    EXPECT_EQ(database.Column("SELECT Id FROM C"), "1");
+
     database.undeletable = 3;
     QXDeleteCascaded(&OpenTree());
     EXPECT_EQ(Ids(), "1,3,5");
