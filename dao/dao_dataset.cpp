@@ -120,7 +120,10 @@ void TQXDaoBaseDataset::Destroy() {
                });
 }
 
-Ref<dao::Recordset> TQXDaoBaseDataset::COMRecordset() const { return recordset_; }
+Ref<dao::Recordset> TQXDaoBaseDataset::COMRecordset() const {
+    cursor_at_.clear();
+    return recordset_;
+}
 
 TWorkspaceTypes TQXDaoBaseDataset::WorkspaceType() const {
     return dao_database_ ? dao_database_->WorkspaceType() : wtUseJet;
@@ -226,6 +229,7 @@ int TQXDaoBaseDataset::BuildDAOOptionsForCOMObj() {
 
 void TQXDaoBaseDataset::CreateCOMObject() {
     if (COMObjDefined()) return;
+    cursor_at_.clear();
     CheckForAbleToOpen();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     int openType = 0;
@@ -275,6 +279,7 @@ void TQXDaoBaseDataset::CreateCOMObject() {
     }
     com_recordset_ = recordset_;
     if (!recordset_) return;
+    fields_ = recordset_->GetFields();
     const bool jet = WorkspaceType() == wtUseJet;
     const TRecordSetType type = GetRecordSetType();
     if (!GetIndex().empty() && jet && type == rtTable) recordset_->SetIndex(GetIndex());
@@ -286,6 +291,8 @@ void TQXDaoBaseDataset::CreateCOMObject() {
 }
 
 void TQXDaoBaseDataset::ReleaseCOMObject() {
+    cursor_at_.clear();
+    fields_.reset();
     recordset_.reset();
     inherited::ReleaseCOMObject();
 }
@@ -317,6 +324,7 @@ bool TQXDaoBaseDataset::IsPositionedByNumber() const {
 
 void TQXDaoBaseDataset::InternalRefresh() {
     if (!COMObjDefined()) return;
+    cursor_at_.clear();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     const TRecordSetType type = GetRecordSetType();
     int position = 0;
