@@ -6,8 +6,10 @@
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "tests/comdataset/test_datasets.h"
+#include "tests/platform/data/support/random_walk.h"
 
 namespace qx::test {
 namespace {
@@ -124,6 +126,17 @@ TEST_F(OnAFile, EditsDeletesAndCancelsReachOnlyTheirRows) {
     EXPECT_EQ(rows->FieldByName("City").GetAsString(), "Here");
     rows->Locate("Name", "Name 5");
     EXPECT_TRUE(rows->FieldByName("City").GetIsNull());
+}
+
+TEST_F(OnAFile, ARandomWalkThroughAQueryAgreesWithTheModelAndTheFile) {
+    Add(30);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT Id, Name FROM T");
+    rows->Open();
+    Log expected = RandomWalk(*rows, false).Run(300);
+    rows->Close();
+    rows->Open();
+    EXPECT_EQ(Names(), Join(expected, ","));
 }
 
 TEST_F(OnAFile, LocateOnATableSwitchesToAMatchingIndex) {
@@ -382,6 +395,60 @@ INSTANTIATE_TEST_SUITE_P(Texts, TerminatedSQL,
                                                    "PARAMETERS p Long; INSERT INTO T SELECT * FROM U WHERE Id = p;"},
                                            JetText{"PARAMETERS pId Long SELECT * FROM T WHERE Id = pId",
                                                    "PARAMETERS pId Long; SELECT * FROM T WHERE Id = pId;"}));
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+/// A value as mdb-export prints it.
+std::string Exported(const TField& field) {
+    const Variant value = field.GetValue();
+    if (value.IsNull()) return "";
+    switch (field.GetDataType()) {
+        case ftBoolean: return value.AsBoolean() ? "1" : "0";
+        case ftCurrency: return CurrToStrF(value.AsCurrency(), ffFixed, 4);
+        case ftDateTime: return FormatDateTime("yyyy-mm-dd hh:nn:ss", value.AsDateTime());
+        case ftBytes:
+        case ftVarBytes:
+        case ftBlob: return BinToHex(value.AsString());
+        default: return value.AsString();
+    }
+}
+
+TEST(RealJetFiles, ShowAsDatasetsWhatMdbExportPrints) {
+    const char* samples = std::getenv("QX_JET_SAMPLES");
+    if (!samples) GTEST_SKIP() << "QX_JET_SAMPLES does not name a folder of Jet files";
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        if (entry.path().extension() != ".mdb") continue;
+        const std::string file = entry.path();
+        const auto database = New<TQXDaoDataBase>(nullptr);
+        database->SetDatabaseFile(file);
+        database->SetReadOnly(true);
+        const auto rows = New<TQXDaoDataset>(nullptr);
+        rows->SetDAODatabase(database.get());
+        Log tables;
+        rows->GetTableNames([&](const std::string& name) { tables.push_back(name); });
+        ASSERT_FALSE(tables.empty()) << file;
+        for (const std::string& table : tables) {
+            rows->Close();
+            rows->SetTableName(table);
+            rows->Open();
+            EXPECT_FALSE(rows->GetCanModify());
+            std::string text;
+            for (rows->First(); !rows->GetEOF(); rows->Next()) {
+                std::vector<std::string> values;
+                for (const TField* field : rows->GetFields()) values.push_back(Exported(*field));
+                text += Join(values, ",") + "\n";
+            }
+            const std::string command = "mdb-export -H -Q -b hex -D '%F %T' -T '%F %T' '" + file + "' '" + table + "'";
+            EXPECT_EQ(text, RunCommand(command).output) << command;
+        }
+        rows->Close();
+        CloseAllDAOComponents(dlDAO35);
+    }
+}
 
 }  // namespace
 }  // namespace qx::test
