@@ -230,6 +230,8 @@ protected:
     void InternalFirst() override;
     void InternalLast() override;
 
+    /// An edit starts with the values that the engine reads.
+    void InternalEdit() override;
     /// Refuses to edit another record than the active one.
     void ComEdit() override;
     void ComAddNew() override { AddNew(); }

@@ -229,6 +229,7 @@ bool TQXDaoBaseDataset::BookmarkValid(const TBookmark& bookmark) {
 }
 
 int TQXDaoBaseDataset::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
+    Assert(GetBookmarkSize() == kBookmarkSize, "Sizeof(Mark1) = BookmarkSize");
     if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : a.empty() ? 1 : -1;
     const std::int32_t first = BookmarkNumber(a);
     const std::int32_t second = BookmarkNumber(b);
@@ -410,6 +411,10 @@ void TQXDaoBaseDataset::InternalLast() {
 
 void TQXDaoBaseDataset::DAOEdit() {
     Member("COMEdit", [](dao::Recordset& rows) { rows.Edit(); });
+}
+
+void TQXDaoBaseDataset::InternalEdit() {
+    QXDBGuard(this, "InternalEdit", [this] { inherited::InternalEdit(); });
 }
 
 void TQXDaoBaseDataset::ComEdit() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "dao/dao_dataset.h"
+#include "foundation/errors/hooks.h"
+#include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/format.h"
@@ -370,6 +372,133 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = \"plain\"\n  end\nend\n",
              *old);
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
+}
+
+TEST_F(OnAFile, FreeingAComponentLetsItsChildrenGo) {
+    Add(2);
+    rows->Open();
+    workspace.reset();
+    EXPECT_EQ(database->GetDAOWorkspace(), nullptr);
+    EXPECT_FALSE(rows->GetActive());
+    rows->Open();
+    EXPECT_EQ(rows->GetRecordCount(), 2);
+    database.reset();
+    EXPECT_FALSE(rows->GetActive());
+    EXPECT_EQ(rows->GetDAODatabase(), nullptr);
+    EXPECT_EQ(DBError([&] { rows->Open(); }),
+              "CheckForAbleToOpen: The DAODatabase Property must be defined before opening the Record Set.");
+}
+
+TEST_F(OnAFile, CompactedAndRepairedFilesKeepTheirRows) {
+    Add(3);
+    database->Close();
+    const std::string copy = folder / "copy.mdb";
+    engine->CompactDatabase(path, copy, slSortGeneral, cpCodePageUndefined, "", cyUndefined, dvVersionUndefined);
+    engine->RepairDatabase(copy);
+    EXPECT_THAT(DBError([&] {
+                    engine->CompactDatabase(path, copy, slSortUndefined, cpCodePageUndefined, "", cyUndefined,
+                                            dvVersionUndefined);
+                }),
+                HasSubstr("CompactDatabase: "));
+    database->SetDatabaseFile(copy);
+    rows->Open();
+    EXPECT_EQ(Names(), "Name 1,Name 2,Name 3");
+}
+
+TEST_F(OnAFile, TablesStayOnTheirRecordWhenTheIndexChangesAndSeekTheNearest) {
+    Add(5);
+    database->Execute("UPDATE T SET Name = 'Z' WHERE Id = 1", 0);
+    rows->Open();
+    rows->SetRecNo(3);
+    rows->SetIndex("ByName");
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 3");
+    EXPECT_EQ(Names(), "Name 2,Name 3,Name 4,Name 5,Z");
+    rows->FindNearest({Variant("Name 4x")});
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    EXPECT_FALSE(rows->NoMatch());
+    EXPECT_FALSE(rows->Seek("=", "Nobody", true));
+    EXPECT_TRUE(rows->NoMatch());
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    rows->SetIndex("");
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    EXPECT_EQ(Names(), "Z,Name 2,Name 3,Name 4,Name 5");
+    EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }),
+              "GetAbsolutePosition: The AbsolutePosition Property can only be used with Recordsets of Type rtQuery, "
+              "rtSnapShot or rtStoredProcedure.");
+    EXPECT_THAT(DBError([&] { rows->SetCachedRecordCount(5); }), HasSubstr("SetCachedRecordCount: "));
+    EXPECT_EQ(rows->GetCachedRecordCount(), 0);
+    EXPECT_EQ(DBError([&] { rows->Execute(0); }),
+              "Execute: The Execute Method can only be used for Recordsets of type rtStoredProcedure, rtQuery, "
+              "rtSnapshot or rtDynamic. Execution of rtStoredProcedure type recordsets can only be done in workspaces "
+              "of type 'wtUseJet'");
+}
+
+TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
+    Add(2);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T");
+    rows->SetCachedRecordCount(7);
+    rows->Open();
+    EXPECT_EQ(DBError([&] { rows->Execute(0); }), "Execute: The Execute Method can't be used for SELECT Statements.");
+    const auto copy = New<TQXDaoDataset>(nullptr);
+    copy->SetCachedRecordCount(3);
+    copy->Assign(rows.get());
+    EXPECT_TRUE(copy->GetActive());
+    EXPECT_EQ(copy->GetCachedRecordCount(), 3);
+    EXPECT_EQ(copy->GetRecordCount(), 2);
+    Log names;
+    rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
+    rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });
+    EXPECT_THAT(names, ::testing::Contains("T"));
+    EXPECT_THAT(names, ::testing::Contains("ByName"));
+}
+
+Log gBoxes;
+int gAnswer = IDNO;
+
+int RecordBox(const std::string& message, TSeverityLevel, LongWord) {
+    gBoxes.push_back(message);
+    return gAnswer;
+}
+
+TEST_F(DaoComponents, SeveralEngineComponentsAreWarnedOfUntilTheUserDeclines) {
+    const ScopedValue box(QXMessageBox, &RecordBox);
+    const ScopedValue shown(ShowMultiDAOEngineWarning, true);
+    gBoxes.clear();
+    const auto first = New<TQXDaoEngine>(nullptr);
+    first->SetName("First");
+    const auto second = New<TQXDaoEngine>(nullptr);
+    second->SetName("Second");
+    second->Open();
+    EXPECT_TRUE(first->GetActive());
+    ASSERT_EQ(gBoxes.size(), 1U);
+    EXPECT_THAT(gBoxes[0], HasSubstr("2 DAO engine components for DAO library <dlDAO35> have been found. Property "
+                                     "settings of DAO engine component \"First\" have been used."));
+    EXPECT_FALSE(ShowMultiDAOEngineWarning);
+    first->Close();
+    EXPECT_FALSE(second->GetActive());
+    second->Open();
+    EXPECT_EQ(gBoxes.size(), 1U);
+}
+
+TEST_F(DaoComponents, OpeningAllDatabasesAsksUntilTheUserWantsSilence) {
+    const ScopedValue box(QXMessageBox, &RecordBox);
+    gBoxes.clear();
+    gAnswer = IDYES;
+    TempFolder folder;
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("Work");
+    std::vector<Owned<TQXDaoDataBase>> databases;
+    for (int i = 0; i < 3; ++i) {
+        databases.push_back(New<TQXDaoDataBase>(nullptr));
+        databases.back()->SetDAOWorkspace(workspace.get());
+        databases.back()->SetDatabaseFile(folder / "missing.mdb");
+    }
+    EXPECT_EQ(workspace->GetDatabaseCount(), 3);
+    EXPECT_TRUE(workspace->OpenAllDatabases(false, true, nullptr));
+    EXPECT_EQ(gBoxes.size(), 1U);
+    EXPECT_THAT(gBoxes[0], HasSubstr("does not exist"));
+    gAnswer = IDNO;
 }
 
 struct JetText {
