@@ -3,6 +3,7 @@
 #include "dao/dao_dataset.h"
 
 #include "comdataset/db_texts.h"
+#include "foundation/system/environment.h"
 #include "foundation/system/system_objects.h"
 #include "foundation/vocabulary.h"
 #include "platform/rtl/properties.h"
@@ -66,7 +67,12 @@ int CountOf(TODBCUpdateOptions options, std::initializer_list<TODBCUpdateOption>
 
 }  // namespace
 
+std::string TQXDaoDataset::GetAbout() const { return QXAboutModuleCaption(ThisModule()); }
+
 void TQXDaoDataset::Publish(Publisher<TQXDaoDataset> published) {
+    published.Property("Active", &ThisClass::GetActive, &ThisClass::SetActive).Default(false);
+    published.Property("AutoCalcFields", &ThisClass::GetAutoCalcFields, &ThisClass::SetAutoCalcFields).Default(true);
+    published.Property("About", &ThisClass::GetAbout, [](ThisClass&, const std::string&) {}).Stored(false);
     published.Property("Attributes", &ThisClass::GetAttributes, &ThisClass::SetAttributes).NoDefault();
     published.Property("MasterSource", &ThisClass::GetMasterSource, &ThisClass::SetMasterSource);
     published.Property("DAODatabase", &ThisClass::GetDAODatabase, &ThisClass::SetDAODatabase);
@@ -96,6 +102,27 @@ void TQXDaoDataset::Publish(Publisher<TQXDaoDataset> published) {
     published.Property("DetailUpdateDelay", &ThisClass::GetDetailUpdateDelay, &ThisClass::SetDetailUpdateDelay)
         .Default(kDefaultDetailUpdateDelay);
     published.Property("IndexDefs", &ThisClass::GetIndexDefs).Stored(false);
+    published.Event("BeforeOpen", &ThisClass::BeforeOpen);
+    published.Event("AfterOpen", &ThisClass::AfterOpen);
+    published.Event("BeforeClose", &ThisClass::BeforeClose);
+    published.Event("AfterClose", &ThisClass::AfterClose);
+    published.Event("BeforeInsert", &ThisClass::BeforeInsert);
+    published.Event("AfterInsert", &ThisClass::AfterInsert);
+    published.Event("BeforeEdit", &ThisClass::BeforeEdit);
+    published.Event("AfterEdit", &ThisClass::AfterEdit);
+    published.Event("BeforePost", &ThisClass::BeforePost);
+    published.Event("AfterPost", &ThisClass::AfterPost);
+    published.Event("BeforeCancel", &ThisClass::BeforeCancel);
+    published.Event("AfterCancel", &ThisClass::AfterCancel);
+    published.Event("BeforeDelete", &ThisClass::BeforeDelete);
+    published.Event("AfterDelete", &ThisClass::AfterDelete);
+    published.Event("BeforeScroll", &ThisClass::BeforeScroll);
+    published.Event("AfterScroll", &ThisClass::AfterScroll);
+    published.Event("OnCalcFields", &ThisClass::OnCalcFields);
+    published.Event("OnDeleteError", &ThisClass::OnDeleteError);
+    published.Event("OnEditError", &ThisClass::OnEditError);
+    published.Event("OnNewRecord", &ThisClass::OnNewRecord);
+    published.Event("OnPostError", &ThisClass::OnPostError);
     published.Event("OnDAOCursorMove", &ThisClass::OnDAOCursorMove);
     published.Event("OnInvalidBookmark", &ThisClass::OnInvalidBookmark);
     published.Event("OnBeforeDetailUpdate", &ThisClass::OnBeforeDetailUpdate);

@@ -325,6 +325,9 @@ class TQXDaoDataset : public TQXDaoBaseDataset {
     QX_CLASS(TQXDaoDataset, TQXDaoBaseDataset);
 
 public:
+    /// The caption of a designer's about action.
+    std::string GetAbout() const;
+
     static void Publish(Publisher<TQXDaoDataset> published);
 };
 

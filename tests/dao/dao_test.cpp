@@ -453,6 +453,38 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_THAT(names, ::testing::Contains("ByName"));
 }
 
+TEST_F(OnAFile, AFormFileBringsTheComponentsBackOpenWithoutPlainParameters) {
+    Add(2);
+    database->Close();
+    const std::string locked = folder / "locked.mdb";
+    engine->CreateDatabase(locked, slSortGeneral, cpCodePageWesternEurope, "s", cyUndefined, dvVersionUndefined);
+    Owned<TComponent> root = New<TComponent>(nullptr);
+    root->SetName("Root");
+    auto* base = New<TQXDaoDataBase>(root.get()).release();
+    base->SetName("Base");
+    base->SetDatabaseFile(locked);
+    base->SetJetDBPassword("s");
+    base->Open();
+    base->Execute("CREATE TABLE U (Name TEXT(10))", 0);
+    base->Execute("INSERT INTO U VALUES ('one')", 0);
+    auto* data = New<TQXDaoDataset>(root.get()).release();
+    data->SetName("Data");
+    data->SetDAODatabase(base);
+    data->SetTableName("U");
+    data->Open();
+    const std::string text = WriteForm(*root);
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("pwd=s")));
+    root.reset();
+
+    const auto again = New<TComponent>(nullptr);
+    ReadForm(text, *again);
+    auto* read = As<TQXDaoDataset>(again->FindComponent("Data"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GetActive());
+    EXPECT_EQ(read->FieldByName("Name").GetAsString(), "one");
+    EXPECT_EQ(As<TQXDaoDataBase>(again->FindComponent("Base"))->GetJetConnectParams(), ";pwd=s");
+}
+
 Log gBoxes;
 int gAnswer = IDNO;
 
