@@ -263,6 +263,11 @@ TEST_F(Player, ReadsAndWritesPropertiesByType) {
     EXPECT_EQ(player.GetTColorProp(mpdispid::DisplayBackColor), clNavy);
     player.SetEnabled(false);
     EXPECT_FALSE(player.GetWordBoolProp(DISPID_ENABLED));
+
+    const ReportedExceptions reported;
+    player.OnPositionChange = [](TObject&, double, double) { throw EInvalidOperation("from the handler"); };
+    player.SetCurrentPosition(0.0);
+    EXPECT_EQ(reported.Messages(), (Log{"from the handler"}));
 }
 
 TEST_F(Player, DroppedFilesOpenTheFirstUnlessTheEventSaysNo) {
