@@ -4,6 +4,7 @@
 #include "controls/helpers/drawing.h"
 #include "controls/helpers/menus.h"
 #include "controls/helpers/window_rects.h"
+#include "foundation/storage/persistent_data.h"
 #include "platform/gui/controls/menu.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -173,6 +174,25 @@ TEST(ControlHelpers, AWindowRectSetsOnlyWhatItKnows) {
     QXAssignWindowRect({30, kNotSet, 130, 250}, form.get());
     EXPECT_EQ(form->GetBoundsRect(), (TRect{30, 40, 130, 240}));
     QXAssignWindowRect({5, 6, 105, 56}, nullptr);
+}
+
+TEST(ControlHelpers, WindowRectsAreStoredAndLoadedOnTheScreen) {
+    TempFolder folder;
+    auto data = New<TQXPersistentData>(nullptr);
+    data->SetStorageType(stIniFile);
+    data->SetFileName(folder / "settings.ini");
+    const auto values = Query<IQXValueStorage>(data.get());
+    auto form = New<TForm>(nullptr);
+    form->SetBounds(10, 20, 300, 200);
+
+    EXPECT_EQ(QXLoadWindowRect(form.get(), values, "Missing", poScreenCenter), (TRect{10, 20, 310, 220}));
+    EXPECT_EQ(form->GetPosition(), poScreenCenter);
+    QXStoreWindowRect(values, "Dialog", {-50, 40, 250, 240});
+    EXPECT_EQ(QXLoadWindowRect(form.get(), values, "Dialog", poScreenCenter), (TRect{0, 40, 300, 240}));
+    EXPECT_EQ(form->GetPosition(), poDesigned);
+    EXPECT_EQ(QXLoadWindowRect(form.get(), nullptr, "Dialog", poDefault), (TRect{0, 40, 300, 240}));
+    EXPECT_EQ(form->GetPosition(), poDefault);
+    EXPECT_EQ(QXLoadWindowRect(nullptr, values, "Dialog", poDefault), (TRect{-50, 40, 250, 240}));
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {
