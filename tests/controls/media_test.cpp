@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,8 @@
 
 namespace qx::test {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A WAV file of that many bytes: 44,100 frames a second of 16-bit stereo silence with a soft tone.
 std::string WaveFile(std::size_t size) {
@@ -249,6 +252,25 @@ TEST_F(Player, PlaysAFileThatIsStillBeingCopied) {
     EXPECT_EQ(player.GetIntegerProp(mpdispid::OpenState), mpOpen);
     thread.reset();
     std::filesystem::remove(name);
+}
+
+TEST_F(Player, PlaysOnWhenTheFileGrowsAfterItWasOpened) {
+    auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
+    const std::string name = folder / "growing.wav";
+    const std::string wave = WaveFile(176400 + 44);  // One second.
+    WriteFileBytes(name, wave.substr(0, 44 + 176400 / 4));
+    Clock::time_point opened;
+    std::optional<Clock::time_point> ended;
+    player.OnOpenStateChange = [&](TObject&, int, int state) {
+        if (state != mpOpen) return;
+        opened = Clock::now();
+        std::ofstream(name, std::ios::binary | std::ios::app) << wave.substr(44 + 176400 / 4);
+    };
+    player.OnEndOfStream = [&](TObject&, int) { ended = Clock::now(); };
+    ShowForm(*form);
+    player.SetFileName(name);
+    ASSERT_TRUE(WaitFor([&] { return ended.has_value(); }));
+    EXPECT_GE(*ended - opened, std::chrono::milliseconds(800));
 }
 
 TEST_F(Player, ReadsAndWritesPropertiesByType) {
