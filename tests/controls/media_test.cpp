@@ -294,23 +294,29 @@ TEST_F(Player, ReadsAndWritesPropertiesByType) {
 
 TEST_F(Player, DroppedFilesOpenTheFirstUnlessTheEventSaysNo) {
     const std::string first = folder / "first.wav";
+    const std::string second = folder / "second.wav";
     WriteFileBytes(first, WaveFile(4000));
-    WriteFileBytes(folder / "second.wav", WaveFile(4000));
+    WriteFileBytes(second, WaveFile(4000));
     auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
     player.SetAutoStart(false);
     player.SetAcceptDroppedFiles(true);
     ShowForm(*form);
-    bool load = false;
     player.OnFilesDropped = [&](TObject&, const TStrings& names, bool& doDefault) {
         log.push_back(names.Get(1));
-        doDefault = load;
+        doDefault = false;
     };
-    ASSERT_TRUE(DropFiles(player, {first, folder / "second.wav"}));
+    ASSERT_TRUE(DropFiles(player, {first, second}));
     ASSERT_TRUE(WaitFor([&] { return !log.empty(); }));
+    EXPECT_EQ(log, (Log{second}));
     EXPECT_EQ(player.GetFileName(), "");
-    load = true;
-    ASSERT_TRUE(DropFiles(player, {first, folder / "second.wav"}));
+
+    player.OnFilesDropped = {};
+    ASSERT_TRUE(DropFiles(player, {first, second}));
     ASSERT_TRUE(WaitFor([&] { return player.GetFileName() == first; }));
+
+    player.SetEnabled(false);
+    player.SetAcceptDroppedFiles(true);
+    EXPECT_FALSE(DropFiles(player, {second}));
 }
 
 class UnregisteredPlayer : public Player {
