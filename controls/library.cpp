@@ -6,6 +6,7 @@
 #include "controls/buttons/push_button.h"
 #include "controls/buttons/size_grip.h"
 #include "controls/buttons/standard_images.h"
+#include "controls/dialogs/exception_dialog.h"
 #include "controls/helpers/application_hooks.h"
 #include "foundation/encryption/crypt_objects.h"
 #include "foundation/storage/data_storage.h"
@@ -38,6 +39,7 @@ const Library library{
     {QXInstallApplicationHooks, QXFreeShadeBitmap},
     {QXRegisterStandardBtnImages, QXFreeStandardBtnImages},
     {RegisterControlClasses},
+    {QXInitDialogs, QXDoneDialogs},
 };
 
 }  // namespace
