@@ -518,7 +518,10 @@ void TCustomDBGrid::UpdateScrollBars() {
     }
     SetScrollInfo(sbVertical, vertical);
     const int columns = columns_->GetCount();
-    SetScrollInfo(sbHorizontal, columns > 1 ? TScrollInfo{0, columns - 1, 1, left_col_} : TScrollInfo{});
+    const bool overflows =
+        columns > 0 && ColumnX(columns - 1) + columns_->GetItem(columns - 1).GetWidth() > GetClientWidth();
+    const bool scrolls = columns > 1 && (left_col_ > 0 || overflows);
+    SetScrollInfo(sbHorizontal, scrolls ? TScrollInfo{0, columns - 1, 1, left_col_} : TScrollInfo{});
 }
 
 void TCustomDBGrid::Scroll(TScrollBarKind bar, TScrollCode code, int position) {
