@@ -190,6 +190,7 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
         // Without a workgroup file the lists started empty; the first change made the file.
         EXPECT_EQ(Items(*form()->ListBoxUsers), (std::vector<std::string>{"Bob", "Zed"}));
         EXPECT_EQ(form()->ListBoxUsers->GetItemIndex(), 0);  // The new one is chosen.
+        Screenshot("workspace_users", form());
         page(form()->TabSheetGroups);
         clickWith(&TWorkspaceAdminDlg::BtnAddGroup, {OnForm<TForm>([] {
             EXPECT_EQ(DialogCaption(), "Enter Name for new Group");
