@@ -133,7 +133,10 @@ void TQXProgressForm::DoShow() {
 }
 
 void TQXProgressForm::WndProc(TMessage& message) {
-    if (message.Msg != UM_STARTOPERATION) return inherited::WndProc(message);
+    message.Msg == UM_STARTOPERATION ? UMStartOperation(message) : inherited::WndProc(message);
+}
+
+void TQXProgressForm::UMStartOperation(TMessage&) {
     Execute();
     PostMessage(GetHandle(), WM_CLOSE);
 }

@@ -86,6 +86,8 @@ protected:
     void DoShow() override;
     void DoClose(TCloseAction& action) override;
     void WndProc(TMessage& message) override;
+    /// Runs the operation of a modal form, which then closes.
+    void UMStartOperation(TMessage& message);
 
     void InitProgressEstimation();
     void ComputeOverallProgress();

@@ -95,5 +95,17 @@ TEST_F(DataStorageEditor, CancelKeepsAndClearEmpties) {
     EXPECT_EQ(QXEditDataStorageComponent(nullptr), mrCancel);
 }
 
+TEST_F(DataStorageEditor, WorksFromTheKeyboard) {
+    storage->GetData().WriteBytes("abc");
+    EXPECT_EQ(Edit([](TQXDataStorageEditForm& editor) {
+                  const auto* focused = As<TQXStandardBtn>(editor.GetActiveControl());
+                  EXPECT_TRUE(focused && focused->GetKind() == bnOk);
+                  PressKey(VK_ESCAPE);
+              }),
+              mrCancel);
+    EXPECT_EQ(Edit([](TQXDataStorageEditForm&) { PressKey(VK_RETURN); }), mrOk);
+    EXPECT_EQ(storage->GetData().Bytes(), "abc");
+}
+
 }  // namespace
 }  // namespace qx::test
