@@ -235,7 +235,12 @@ bool UnInstallQXExceptionHandler() {
     return true;
 }
 
-void QXApplicationHandleException() { Application().HandleException(nullptr); }
+void QXApplicationHandleException() {
+    // Without a handler of its own the application shows the exception in a message box, which the library's hook for
+    // message boxes already puts in front of it.
+    if (!Application().OnException) return QXShowExceptionMsgBox();
+    Application().HandleException(nullptr);
+}
 
 void QXInitDialogs() {
     QXSupportName();

@@ -171,7 +171,13 @@ TEST(ExceptionDialog, HandlerForwardsWhileSwitchedOffOrEnding) {
     UseQXExceptionDlg = false;
     Exception error("forwarded");
     Application().OnException(nullptr, error);
-    EXPECT_EQ(previous, Log{"forwarded"});
+    // What the library reports through its hook reaches the installed handler too.
+    try {
+        throw EQXException("through the hook", nullptr, "Tick");
+    } catch (...) {
+        QXHandleException();
+    }
+    EXPECT_EQ(previous, (Log{"forwarded", "through the hook"}));
 }
 
 TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
