@@ -56,6 +56,7 @@ void TQXProgressForm::Create(const TExecuteOperationProc& operationProc, int pha
     caption_style_ = captionStyle;
     value_storage_ = valueStorage;
     SetBorderStyle(captionStyle == csSmallCaption ? bsSizeToolWin : bsSizeable);
+    BorderChanged();
     QXLoadWindowRect(this, value_storage_.get(), kPersistentName, poScreenCenter);
     const int height = IsMultiPhase() ? kMultiPhaseHeight : kSinglePhaseHeight;
     if (IsMultiPhase()) overall_bar_->SetMax(phase_count_ * kPhaseUnits);

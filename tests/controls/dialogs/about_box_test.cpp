@@ -3,7 +3,7 @@
 #include "foundation/system/environment.h"
 #include "platform/gui/widgets/edits.h"
 #include "platform/rtl/properties.h"
-#include "tests/support/gui/gui_testing.h"
+#include "tests/controls/dialogs/fake_opener.h"
 
 namespace qx::test {
 namespace {
@@ -83,6 +83,9 @@ TEST(AboutBox, ShowsAPageForEachModuleThatExists) {
     Screenshot("about_box_version", form.get());
     const TControl& web = form->GetWebAddressLabel();
     EXPECT_LT(web.GetLeft() + web.GetWidth(), CloseButton(*form).GetLeft());
+    const FakeOpener opener;
+    Click(web, TPoint{10, 6});
+    EXPECT_EQ(opener.Opened(), "https://example.org/a/rather/long/address/of/the/maker/of/this/program");
 }
 
 TEST(AboutBox, LeavesTheInformationOutWithoutADataStorage) {
