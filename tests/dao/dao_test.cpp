@@ -349,6 +349,25 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
 }
 
+TEST_F(DaoComponents, AWorkspaceKeepsItsTypeWhenADatasetCannotLiveWithTheNewOne) {
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetWorkspaceType(wtUseODBC);
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDAOWorkspace(workspace.get());
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetLockStrategy(lkPessimistic);
+    workspace->SetWorkspaceType(wtUseJet);
+    workspace->SetWorkspaceType(wtUseODBC);
+    rows->SetLockStrategy(lkOptimisticBatch);
+    EXPECT_EQ(DBError([&] { workspace->SetWorkspaceType(wtUseJet); }),
+              "CheckWorkspaceType: The Lock Strategy 'lkOptimisticBatch' can only be used for Recordsets in a "
+              "Workspaces of Type: wtUseODBC");
+    EXPECT_EQ(workspace->GetWorkspaceType(), wtUseODBC);
+    EXPECT_EQ(DBError([&] { rows->SetLockStrategy(lkUnspecified); }), "SetLockStrategy: Unknown Locking Strategy.");
+    EXPECT_EQ(rows->GetLockStrategy(), lkOptimisticBatch);
+}
+
 TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     const auto root = New<TComponent>(nullptr);
     root->SetName("Root");
@@ -372,6 +391,30 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = \"plain\"\n  end\nend\n",
              *old);
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
+}
+
+TEST_F(OnAFile, AttachedDatasetsAreOpenedTogetherAndTellTheirDatabase) {
+    Log events;
+    database->BeforeAttachedRecordsetOpen = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("open " + dataset.GetName());
+    };
+    database->AfterAttachedRecordsetClose = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("closed " + dataset.GetName());
+    };
+    const auto other = New<TQXDaoDataset>(nullptr);
+    other->SetName("Other");
+    other->SetDAODatabase(database.get());
+    other->SetTableName("Missing");
+    EXPECT_EQ(database->GetRecordsetCount(), 2);
+    EXPECT_TRUE(database->OpenAllRecordSets(true, nullptr));
+    EXPECT_TRUE(rows->GetActive());
+    EXPECT_FALSE(other->GetActive());
+    int count = 0;
+    database->DoOnAllRecordsets([&](TQXDaoBaseDataset&) { ++count; });
+    EXPECT_EQ(count, 2);
+    database->Close();
+    EXPECT_FALSE(rows->GetActive());
+    EXPECT_EQ(events, (Log{"open Rows", "open Other", "closed Rows"}));
 }
 
 TEST_F(OnAFile, FreeingAComponentLetsItsChildrenGo) {
