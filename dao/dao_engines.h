@@ -90,6 +90,10 @@ using enum TWorkspaceTypes;
 /// "wtUseJet" or "wtUseODBC".
 std::string WorkspaceTypeName(TWorkspaceTypes type);
 
+/// "Name Property" and "Name Method": how the messages of the checks name a member.
+std::string PropertyText(const std::string& name);
+std::string MethodText(const std::string& name);
+
 /// The workspace type that a member of a DAO object needs, and the member's name for the message.
 struct TWorkspaceRequirement {
     TWorkspaceTypes type;

@@ -72,10 +72,6 @@ Ref<dao::DaoObject> TQXDaoObject::COMDaoObj() const {
     return result;
 }
 
-std::string TQXDaoObject::PropertyText(const std::string& name) { return name + ' ' + RStrProperty.str(); }
-
-std::string TQXDaoObject::MethodText(const std::string& name) { return name + ' ' + RStrMethod.str(); }
-
 // The engine component.
 
 void TQXDaoEngine::Publish(Publisher<TQXDaoEngine> published) {
