@@ -2,25 +2,12 @@
 
 #include <filesystem>
 
+#include "benchmarks/support/jet_table.h"
 #include "benchmarks/support/ratio.h"
-#include "comdataset/dao_creators.h"
-#include "platform/rtl/text/format.h"
 
 namespace {
 
 using namespace qx;
-
-/// A file whose table T holds `rows` rows, made by doubling.
-bool MakeFile(dao::DBEngine& engine, const std::string& file, int rows) {
-    std::filesystem::remove(file);
-    const Ref<dao::Database> database = engine.CreateDatabase(file, dao::dbLangGeneral);
-    database->Execute("CREATE TABLE T (Id COUNTER PRIMARY KEY, Name TEXT(40))");
-    database->Execute("INSERT INTO T (Name) VALUES ('first')");
-    for (int count = 1; count < rows; count *= 2) {
-        database->Execute(Format("INSERT INTO T (Name) SELECT TOP %d Name FROM T", std::min(count, rows - count)));
-    }
-    return database->OpenRecordset("T", dao::dbOpenTable)->GetRecordCount() == rows;
-}
 
 std::int64_t OpenAndRead(dao::DBEngine& engine, const std::string& file) {
     const Ref<dao::Database> database = engine.OpenDatabase(file);
@@ -33,7 +20,9 @@ std::int64_t OpenAndRead(dao::DBEngine& engine, const std::string& file) {
 int main() {
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     const Ref<dao::DBEngine> engine = CoDBEngine::Create(dlDAO36);
-    if (!MakeFile(*engine, "bench-large.mdb", 1000000) || !MakeFile(*engine, "bench-small.mdb", 1000)) return 1;
+    if (!bench::MakeJetTable(*engine, "bench-large.mdb", 1000000) ||
+        !bench::MakeJetTable(*engine, "bench-small.mdb", 1000))
+        return 1;
     return bench::PrintRatio([&] { return OpenAndRead(*engine, "bench-large.mdb"); },
                              [&] { return OpenAndRead(*engine, "bench-small.mdb"); }, 15);
 }

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include "benchmarks/support/jet_table.h"
 #include "benchmarks/support/ratio.h"
-#include "comdataset/dao_creators.h"
-#include "platform/rtl/text/format.h"
 
 namespace {
 
@@ -17,17 +16,6 @@ using namespace qx;
 constexpr char kFile[] = "bench-seek.mdb";
 constexpr int kRows = 1000000;
 constexpr int kSeeks = 100000;
-
-bool MakeFile(dao::DBEngine& engine) {
-    std::filesystem::remove(kFile);
-    const Ref<dao::Database> database = engine.CreateDatabase(kFile, dao::dbLangGeneral);
-    database->Execute("CREATE TABLE T (Id COUNTER PRIMARY KEY, Name TEXT(40))");
-    database->Execute("INSERT INTO T (Name) VALUES ('a name')");
-    for (int count = 1; count < kRows; count *= 2) {
-        database->Execute(Format("INSERT INTO T (Name) SELECT TOP %d Name FROM T", std::min(count, kRows - count)));
-    }
-    return database->OpenRecordset("T", dao::dbOpenTable)->GetRecordCount() == kRows;
-}
 
 std::vector<int> Keys() {
     std::mt19937 random(7);
@@ -70,6 +58,6 @@ std::int64_t SelectWithSqlite() {
 int main() {
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     const Ref<dao::DBEngine> engine = CoDBEngine::Create(dlDAO36);
-    if (!MakeFile(*engine)) return 1;
+    if (!bench::MakeJetTable(*engine, kFile, kRows)) return 1;
     return bench::PrintRatio([&] { return SeekWithTheEngine(*engine); }, SelectWithSqlite, 3);
 }
