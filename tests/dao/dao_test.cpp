@@ -179,6 +179,25 @@ TEST_F(OnAFile, QueriesLocateByCriteriaAndFollowTheirMaster) {
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 3");
 }
 
+TEST_F(OnAFile, ACursorMoveHandlerSeesTheFillUpAsDoneAndItsFailuresAreConverted) {
+    Add(4);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T ORDER BY Id");
+    int moves = 0;
+    Log counts;
+    rows->OnDAOCursorMove = [&](TQXDaoBaseDataset& dataset) {
+        ++moves;
+        if (dataset.RecordSetFilledUp() && counts.empty()) counts.push_back(std::to_string(dataset.GetRecordCount()));
+    };
+    rows->Open();
+    EXPECT_EQ(counts, Log{"4"});
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(rows->GetRecordCount(), 4);
+    rows->OnDAOCursorMove = [](TQXDaoBaseDataset&) { throw Exception("Handler failed"); };
+    EXPECT_EQ(DBError([&] { rows->MoveNext(); }), "MoveNext: Handler failed");
+    EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }), "GetAbsolutePosition: Handler failed");
+}
+
 TEST_F(OnAFile, ASnapshotRefreshedAfterDeletionsStandsOnTheLastRecordLeft) {
     Add(6);
     rows->SetRecordSetType(rtSnapshot);
