@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "dao/dao_dataset.h"
 #include "foundation/errors/hooks.h"
@@ -17,6 +19,32 @@ namespace qx::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+/// Every record of an open dataset, a line each, with its record number and its fields as texts (BLOBs by size).
+std::string RowsText(TDataSet& rows) {
+    std::string text;
+    for (rows.First(); !rows.GetEOF(); rows.Next()) {
+        text += std::to_string(rows.GetRecNo());
+        for (const TField* field : rows.GetFields()) {
+            text += '|' + (field->IsBlob() ? std::to_string(field->GetAsString().size()) : field->GetAsString());
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+/// Prints the rows of the table T of the file that QX_DAO_READ_BACK names, for a test that runs this program again.
+TEST(ReadBack, PrintsTheRowsOfAFile) {
+    const char* file = std::getenv("QX_DAO_READ_BACK");
+    if (!file) GTEST_SKIP() << "Run by another test";
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDatabaseFile(file);
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetTableName("T");
+    rows->Open();
+    std::cout << "<rows>\n" << RowsText(*rows) << "</rows>\n";
+}
 
 /// A database file of the engine's with the table T, opened by a database component in a workspace component.
 struct OnAFile : ::testing::Test {
@@ -73,6 +101,16 @@ TEST_F(OnAFile, PostedRowsOfEveryKindReadBackFromTheFile) {
     rows->Close();
 
     rows->Open();
+    const std::string shown = RowsText(*rows);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    const CommandResult other =
+        RunCommand("QX_DAO_READ_BACK='" + path + "' '" + program + "' --gtest_filter=ReadBack.PrintsTheRowsOfAFile");
+    ASSERT_EQ(other.status, 0) << other.output;
+    const std::size_t begin = other.output.find("<rows>\n");
+    const std::size_t end = other.output.find("</rows>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << other.output;
+    EXPECT_EQ(other.output.substr(begin + 7, end - begin - 7), shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 10);
     EXPECT_EQ(rows->FieldByName("Id").GetDataType(), ftAutoInc);
     EXPECT_EQ(rows->FieldByName("Tag").GetDataType(), ftString);
     EXPECT_EQ(rows->FieldByName("Tag").GetSize(), 50);
