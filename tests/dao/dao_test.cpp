@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "dao/dao_dataset.h"
 #include "foundation/errors/hooks.h"
@@ -17,6 +19,32 @@ namespace qx::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+/// Every record of an open dataset, a line each, with its record number and its fields as texts (BLOBs by size).
+std::string RowsText(TDataSet& rows) {
+    std::string text;
+    for (rows.First(); !rows.GetEOF(); rows.Next()) {
+        text += std::to_string(rows.GetRecNo());
+        for (const TField* field : rows.GetFields()) {
+            text += '|' + (field->IsBlob() ? std::to_string(field->GetAsString().size()) : field->GetAsString());
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+/// Prints the rows of the table T of the file that QX_DAO_READ_BACK names, for a test that runs this program again.
+TEST(ReadBack, PrintsTheRowsOfAFile) {
+    const char* file = std::getenv("QX_DAO_READ_BACK");
+    if (!file) GTEST_SKIP() << "Run by another test";
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDatabaseFile(file);
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetTableName("T");
+    rows->Open();
+    std::cout << "<rows>\n" << RowsText(*rows) << "</rows>\n";
+}
 
 /// A database file of the engine's with the table T, opened by a database component in a workspace component.
 struct OnAFile : ::testing::Test {
@@ -73,6 +101,16 @@ TEST_F(OnAFile, PostedRowsOfEveryKindReadBackFromTheFile) {
     rows->Close();
 
     rows->Open();
+    const std::string shown = RowsText(*rows);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    const CommandResult other =
+        RunCommand("QX_DAO_READ_BACK='" + path + "' '" + program + "' --gtest_filter=ReadBack.PrintsTheRowsOfAFile");
+    ASSERT_EQ(other.status, 0) << other.output;
+    const std::size_t begin = other.output.find("<rows>\n");
+    const std::size_t end = other.output.find("</rows>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << other.output;
+    EXPECT_EQ(other.output.substr(begin + 7, end - begin - 7), shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 10);
     EXPECT_EQ(rows->FieldByName("Id").GetDataType(), ftAutoInc);
     EXPECT_EQ(rows->FieldByName("Tag").GetDataType(), ftString);
     EXPECT_EQ(rows->FieldByName("Tag").GetSize(), 50);
@@ -177,6 +215,25 @@ TEST_F(OnAFile, QueriesLocateByCriteriaAndFollowTheirMaster) {
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 2");
     rows->Next();
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 3");
+}
+
+TEST_F(OnAFile, ACursorMoveHandlerSeesTheFillUpAsDoneAndItsFailuresAreConverted) {
+    Add(4);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T ORDER BY Id");
+    int moves = 0;
+    Log counts;
+    rows->OnDAOCursorMove = [&](TQXDaoBaseDataset& dataset) {
+        ++moves;
+        if (dataset.RecordSetFilledUp() && counts.empty()) counts.push_back(std::to_string(dataset.GetRecordCount()));
+    };
+    rows->Open();
+    EXPECT_EQ(counts, Log{"4"});
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(rows->GetRecordCount(), 4);
+    rows->OnDAOCursorMove = [](TQXDaoBaseDataset&) { throw Exception("Handler failed"); };
+    EXPECT_EQ(DBError([&] { rows->MoveNext(); }), "MoveNext: Handler failed");
+    EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }), "GetAbsolutePosition: Handler failed");
 }
 
 TEST_F(OnAFile, ASnapshotRefreshedAfterDeletionsStandsOnTheLastRecordLeft) {
@@ -349,6 +406,25 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
 }
 
+TEST_F(DaoComponents, AWorkspaceKeepsItsTypeWhenADatasetCannotLiveWithTheNewOne) {
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetWorkspaceType(wtUseODBC);
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDAOWorkspace(workspace.get());
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetLockStrategy(lkPessimistic);
+    workspace->SetWorkspaceType(wtUseJet);
+    workspace->SetWorkspaceType(wtUseODBC);
+    rows->SetLockStrategy(lkOptimisticBatch);
+    EXPECT_EQ(DBError([&] { workspace->SetWorkspaceType(wtUseJet); }),
+              "CheckWorkspaceType: The Lock Strategy 'lkOptimisticBatch' can only be used for Recordsets in a "
+              "Workspaces of Type: wtUseODBC");
+    EXPECT_EQ(workspace->GetWorkspaceType(), wtUseODBC);
+    EXPECT_EQ(DBError([&] { rows->SetLockStrategy(lkUnspecified); }), "SetLockStrategy: Unknown Locking Strategy.");
+    EXPECT_EQ(rows->GetLockStrategy(), lkOptimisticBatch);
+}
+
 TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     const auto root = New<TComponent>(nullptr);
     root->SetName("Root");
@@ -372,6 +448,30 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = \"plain\"\n  end\nend\n",
              *old);
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
+}
+
+TEST_F(OnAFile, AttachedDatasetsAreOpenedTogetherAndTellTheirDatabase) {
+    Log events;
+    database->BeforeAttachedRecordsetOpen = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("open " + dataset.GetName());
+    };
+    database->AfterAttachedRecordsetClose = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("closed " + dataset.GetName());
+    };
+    const auto other = New<TQXDaoDataset>(nullptr);
+    other->SetName("Other");
+    other->SetDAODatabase(database.get());
+    other->SetTableName("Missing");
+    EXPECT_EQ(database->GetRecordsetCount(), 2);
+    EXPECT_TRUE(database->OpenAllRecordSets(true, nullptr));
+    EXPECT_TRUE(rows->GetActive());
+    EXPECT_FALSE(other->GetActive());
+    int count = 0;
+    database->DoOnAllRecordsets([&](TQXDaoBaseDataset&) { ++count; });
+    EXPECT_EQ(count, 2);
+    database->Close();
+    EXPECT_FALSE(rows->GetActive());
+    EXPECT_EQ(events, (Log{"open Rows", "open Other", "closed Rows"}));
 }
 
 TEST_F(OnAFile, FreeingAComponentLetsItsChildrenGo) {
