@@ -81,9 +81,8 @@ TEST_F(Buttons, APushButtonCentresItsImageAndCaption) {
     EXPECT_EQ(FirstRedColumn(labelled), (75 - width) / 2);
     MoveMouse(plain);
     PressMouse();
-    Settle();
+    EXPECT_TRUE(WaitFor([&] { return FirstRedColumn(plain) == (75 - 16) / 2 + 1; }));
     Screenshot("push-button-pressed", &plain);
-    EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2 + 1);
     ReleaseMouse();
 
     plain.SetHooverImageIndex(5);  // Not in the list: the normal image stays.

@@ -366,8 +366,8 @@ void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
     switch (status) {
         case QMediaPlayer::LoadedMedia:
             if (resume_at_) {
-                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
                 player_->play();
+                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
                 return;
             }
             if (open_state_ == mpOpen) return;
