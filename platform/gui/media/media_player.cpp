@@ -31,26 +31,6 @@ namespace {
 
 using namespace mpdispid;
 
-// What a new player answers before anything is written.
-const std::map<DISPID, Variant>& DefaultProperties() {
-    static const std::map<DISPID, Variant> defaults{
-        {AutoStart, true},
-        {AutoRewind, true},
-        {ShowControls, true},
-        {Rate, 1.0},
-        {PlayCount, 1},
-        {Volume, 0},
-        {Balance, 0},
-        {DISPID_ENABLED, true},
-        {DisplayBackColor, 0},
-        {SendOpenStateChangeEvents, true},
-        {SendErrorEvents, true},
-        {SendWarningEvents, true},
-        {SendPlayStateChangeEvents, true},
-    };
-    return defaults;
-}
-
 MPPlayState PlayStateOf(QMediaPlayer::PlaybackState state) {
     switch (state) {
         case QMediaPlayer::PlayingState: return mpPlaying;
@@ -212,7 +192,21 @@ private:
 void MediaPlayer::Create() {
     RequireGui();
     SetRefLifeTime(true);
-    values_ = DefaultProperties();
+    values_ = {
+        {AutoStart, true},
+        {AutoRewind, true},
+        {ShowControls, true},
+        {Rate, 1.0},
+        {PlayCount, 1},
+        {Volume, 0},
+        {Balance, 0},
+        {DISPID_ENABLED, true},
+        {DisplayBackColor, 0},
+        {SendOpenStateChangeEvents, true},
+        {SendErrorEvents, true},
+        {SendWarningEvents, true},
+        {SendPlayStateChangeEvents, true},
+    };
     player_ = std::make_unique<QMediaPlayer>();
     audio_ = std::make_unique<QAudioOutput>();
     player_->setAudioOutput(audio_.get());
