@@ -173,6 +173,23 @@ TEST(ControlBases, FontsKeepTheirDefaultsAndStoreOnlyAnotherName) {
     EXPECT_TRUE(font->IsFontNameStored());
 }
 
+TEST(ControlBases, LayoutsReportChangesAndCopyEachOther) {
+    auto layout = New<TQXTextLayoutProperties>(nullptr);
+    int changes = 0;
+    layout->OnChange = [&](TObject&) { ++changes; };
+    EXPECT_EQ(layout->GetVerticalAlignment(), vaCenter);
+    EXPECT_EQ(layout->GetTextDrawAttributes(), (TQXTextDrawAttributes{drWrapWords, drWordElipsis}));
+    layout->SetVerticalAlignment(vaCenter);
+    EXPECT_EQ(changes, 0);
+    layout->SetHorizontalAlignment(haRight);
+    layout->SetTextDrawAttributes({drExpandTabs});
+    EXPECT_EQ(changes, 2);
+    auto copy = New<TQXTextLayoutProperties>(nullptr);
+    copy->Assign(layout.get());
+    EXPECT_EQ(copy->GetHorizontalAlignment(), haRight);
+    EXPECT_EQ(copy->GetTextDrawAttributes(), TQXTextDrawAttributes{drExpandTabs});
+}
+
 TEST(ControlHelpers, CalcDrawRect) {
     EXPECT_EQ(QXCalcDrawRect({}, 32, 16, {5, 5, 50, 50}), (TRect{0, 0, 31, 15}));
     EXPECT_EQ(QXCalcDrawRect({laAdjustToControlSize, laKeepXYRatio}, 200, 100, {0, 0, 100, 100}),
