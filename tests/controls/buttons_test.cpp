@@ -126,6 +126,14 @@ TEST_F(Buttons, AGripResizesTheWindowFromTheCorner) {
     ShowForm(*form);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{285, 185, 300, 200}));
     Screenshot("size-grip", &grip);
+    dots.Hide();
+    // Lines across the corner, at 15 + k = x + y: k = 2 light, k = 3 and 4 dark, k = 5 the face colour.
+    EXPECT_EQ(PixelAt(grip, 10, 7), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(PixelAt(grip, 10, 8), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 9), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 10), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(grip, 2, 2), clWhite);
+    dots.Show();
     const TSize before{form->GetWidth(), form->GetHeight()};
     Drag(grip, {7, 7}, {20, 10});
     ASSERT_TRUE(WaitFor([&] { return form->GetWidth() == before.cx + 20; }));
