@@ -12,6 +12,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Notes the release messages that buttons post to it.
+class TReleaseListener : public TCustomControl {
+    QX_CLASS(TReleaseListener, TCustomControl);
+
+public:
+    int releases = 0;
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg == UM_BUTTONRELEASED) ++releases;
+        inherited::WndProc(message);
+    }
+};
+
 class Buttons : public testing::Test {
 protected:
     Buttons() {
@@ -88,6 +102,24 @@ TEST_F(Buttons, APushButtonCentresItsImageAndCaption) {
     plain.SetHooverImageIndex(5);  // Not in the list: the normal image stays.
     MoveMouse(plain);
     EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2);
+}
+
+TEST_F(Buttons, ButtonsTellTheirParentOfARelease) {
+    auto& panel = Put<TReleaseListener>(*form, TRect{0, 0, 300, 120});
+    auto& push = Put<TQXButton>(panel, TRect{10, 10, 85, 35});
+    push.SetCaption("&Print");
+    push.OnClick = Note("print");
+    auto& graphic = Put<TQXGraphicButton>(panel, TRect{10, 50, 85, 75});
+    graphic.SetCaption("Flat");
+    ShowForm(*form);
+    Click(push);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases >= 1; }));
+    const int afterPush = panel.releases;
+    Click(graphic);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases > afterPush; }));
+    PressKey('P', {ssAlt});
+    Settle();
+    EXPECT_EQ(log, (Log{"print", "print"}));
 }
 
 TEST_F(Buttons, APushButtonsDropMenu) {
