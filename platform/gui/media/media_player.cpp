@@ -463,7 +463,10 @@ QWidget* MediaPlayer::CreateInPlaceWidget(QWidget* parent) {
                      [this, slider] { Dispatch([&] { PutValue(CurrentPosition, slider->value() / 1000.0); }); });
     layout->addWidget(bar);
     player_->setVideoOutput(video->Sink());
-    QObject::connect(video, &QObject::destroyed, player_.get(), [this] { player_->setVideoOutput(nullptr); });
+    // A window made again has a new view before the old one goes.
+    QObject::connect(video, &QObject::destroyed, player_.get(), [this] {
+        if (!video_) player_->setVideoOutput(nullptr);
+    });
     widget_ = widget;
     video_ = video;
     bar_ = bar;
