@@ -59,6 +59,7 @@ TEST_F(HttpConnectionTest, AnswersHeadersAndTheirDefaults) {
     EXPECT_EQ(request->GetCustomHeader(name, "none"), "text/plain");
     EXPECT_EQ(name, "Content-Type");
     EXPECT_EQ(request->GetCustomHeader("X-Missing", "none"), "none");
+    EXPECT_TRUE(request->GetCustomHeader("Server", "").starts_with("nginx/")) << "longer than its name";
     EXPECT_EQ(request->GetIntHeader(HTTP_QUERY_CONTENT_ENCODING, -1), -1);
     EXPECT_NE(request->GetStrHeader(HTTP_QUERY_RAW_HEADERS_CRLF | HTTP_QUERY_FLAG_REQUEST_HEADERS, "")
                   .find("Host: 127.0.0.1\r\n"),
@@ -221,6 +222,13 @@ TEST_F(HttpConnectionTest, RaisesForACutTransferAndASilentServer) {
     MemoryIStream dest;
     EXPECT_THROW(request->ReadResponseContent(dest.stream, {}), Exception);
     EXPECT_EQ(dest.Position(), 0);
+    const auto content = Get("/cut")->CreateDownloadStream(tmBinary);
+    std::string buffer(300'000, '\0');
+    LongWord read = 0;
+    EXPECT_EQ(content->Read(buffer.data(), static_cast<LongWord>(buffer.size()), &read),
+              MakeHResult(0x8007'0000u + ERROR_INTERNET_CONNECTION_ABORTED))
+        << "a failure, with the code of the broken transfer";
+    EXPECT_EQ(read, 1000u);
 
     ScriptedServer silent([](int socket) {
         ScriptedServer::ReadHead(socket);
