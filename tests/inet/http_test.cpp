@@ -176,6 +176,59 @@ TEST_F(HttpConnectionTest, VerifiesCertificatesUnlessAFaultIsWaived) {
     EXPECT_EQ(content.Bytes(), "hello\n");
 }
 
+TEST_F(HttpConnectionTest, SendsAgainWhenTheUserAcceptsACertificate) {
+    connection_->SetServerPort(static_cast<Word>(server_.HttpsPort()));
+    connection_->SetAttributes({caSSLTransfer});
+    connection_->SetHttpINetDialogs({dlgCertificate});
+    Log asked;
+    const ScopedValue<decltype(InternetErrorQuestionHook)> accepting{
+        InternetErrorQuestionHook, [](THandle, const InternetErrorQuestion& question, InternetErrorAnswer& answer) {
+            EXPECT_EQ(question.kind, InternetErrorQuestion::kCertificate);
+            return answer.accepted = true;
+        }};
+    const auto request = Get("/file.txt");
+    EXPECT_EQ(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, -1), 200) << "the authority, then the name, accepted";
+}
+
+TEST_F(HttpConnectionTest, EndsACancelledCopyQuietly) {
+    server_.Put("long.bin", Pattern(300'000));
+    const auto request = Get("/long.bin");
+    MemoryIStream dest;
+    int reports = 0;
+    request->ReadResponseContent(dest.stream, [&](LongWord, bool& cancel) { cancel = ++reports == 1; });
+    EXPECT_EQ(reports, 1);
+    EXPECT_LT(dest.Bytes().size(), 300'000u);
+    EXPECT_EQ(dest.Position(), 0);
+}
+
+TEST_F(HttpConnectionTest, TracesTheBytesThatAStreamMoved) {
+    const auto request = Get("/file.txt");
+    {
+        const TracedLines traced;
+        const auto content = request->CreateDownloadStream(tmBinary);
+        char bytes[3];
+        LongWord read = 0;
+        EXPECT_EQ(content->Read(bytes, sizeof bytes, &read), S_OK);
+    }
+    EXPECT_NE(std::ranges::find_if(TracedLines::lines,
+                                   [](const std::string& line) { return line.ends_with("Bytes received: 3"); }),
+              TracedLines::lines.end());
+
+    const auto owner = New<TComponent>(nullptr);
+    const auto orphan = NewRef<TQXInetFileStream>(owner.get(), STGM_READ, "", "", "", 0, 0, true);
+    char byte;
+    EXPECT_TRUE(Failed(orphan->Read(&byte, 1, nullptr))) << "the owner has no handle";
+}
+
+TEST_F(HttpConnectionTest, OpensAGopherConnectionWithoutOperations) {
+    const auto gopher = New<TQXGopherConnection>(nullptr);
+    gopher->SetSession(session_.get());
+    gopher->SetServerName("127.0.0.1");
+    gopher->Open();
+    EXPECT_TRUE(gopher->GetActive());
+    EXPECT_EQ(gopher->GetConnectionKind(), ckGOPHER);
+}
+
 /// Answers the credentials dialog while it exists.
 class CredentialAnswers {
 public:

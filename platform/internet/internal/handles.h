@@ -101,6 +101,8 @@ public:
     Connection(LongWord type, std::shared_ptr<Session> session);
 
     const Session& GetSession() const { return static_cast<const Session&>(*Parent()); }
+    /// Tells that the connections to the server close; they go with the last transfer that uses them.
+    void Close() override;
     /// A new exchange with the server, with the session's proxy, the connection's credentials and the time limits.
     std::unique_ptr<Transfer> NewTransfer(const Timeouts& limits) const;
 
