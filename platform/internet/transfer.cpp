@@ -273,7 +273,11 @@ std::size_t Transfer::OnWrite(char* data, std::size_t size, std::size_t count, v
         transfer.target_left_ -= direct;
         if (transfer.target_left_ == 0) transfer.target_ = nullptr;
     }
-    transfer.pending_.append(data + direct, length - direct);
+    try {
+        transfer.pending_.append(data + direct, length - direct);
+    } catch (...) {
+        return 0;  // curl ends the exchange with a write error.
+    }
     return length;
 }
 
