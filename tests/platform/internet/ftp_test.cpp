@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/internet/wininet.h"
@@ -56,6 +58,27 @@ TEST_F(FtpTest, RefusesLineBreaksAndReportsTheServersReply) {
     EXPECT_GT(length, 2u);
     EXPECT_EQ(FtpFindFirstFile(connection_, "no-such-*", nullptr, 0, 0), 0u);
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+}
+
+TEST(FtpListing, ReadsTheListsOfServersWithoutMlsd) {
+    const FtpServer server(false);
+    std::ofstream(server.Root() + "/listed.txt") << "12345";
+    std::filesystem::create_directory(server.Root() + "/folder");
+    const HINTERNET session = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const HINTERNET connection = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "qx",
+                                                 "secret", INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+    WIN32_FIND_DATA data;
+    const HINTERNET find = FtpFindFirstFile(connection, "", &data, 0, 0);
+    ASSERT_NE(find, 0u) << GetLastError();
+    std::map<std::string, WIN32_FIND_DATA> entries{{data.cFileName, data}};
+    while (InternetFindNextFile(find, &data)) entries.emplace(data.cFileName, data);
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries["listed.txt"].nFileSizeLow, 5u);
+    EXPECT_EQ(entries["listed.txt"].dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(entries["folder"].dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_GT(entries["listed.txt"].ftLastWriteTime.Ticks, FILETIME::FromUnixTime(1'600'000'000).Ticks);
+    InternetCloseHandle(session);
 }
 
 }  // namespace
