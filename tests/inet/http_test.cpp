@@ -306,6 +306,24 @@ TEST_F(HttpConnectionTest, GoesThroughAProxy) {
     Get("/file.txt")->ReadResponseContent(content.stream, {});
     EXPECT_EQ(content.Bytes(), "hello\n");
     EXPECT_NE(proxy.Log().find("/file.txt"), std::string::npos);
+
+    const auto fetchThrough = [&](TINetAccessMode mode, const std::string& bypass, const std::string& object) {
+        const auto session = New<TQXInternetSession>(nullptr);
+        session->SetAccessMode(mode);
+        session->SetProxyName("127.0.0.1:" + std::to_string(proxy.Port()));
+        session->SetProxyByPass(bypass);
+        connection_->Close();
+        connection_->SetSession(session.get());
+        server_.Put(object.substr(1), "x");
+        Get(object);
+        connection_->Close();
+        return proxy.Log().find(object) != std::string::npos;
+    };
+    EXPECT_FALSE(fetchThrough(iamProxy, "localhost", "/bypassed.txt"));
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    const ScopeExit unset([] { unsetenv("http_proxy"); });
+    EXPECT_TRUE(fetchThrough(iamPreConfig, "", "/from-environment.txt"));
+    EXPECT_FALSE(fetchThrough(iamDirect, "", "/direct.txt"));
 }
 
 TEST_F(HttpConnectionTest, ClosingTheSessionClosesConnectionsAndRequests) {

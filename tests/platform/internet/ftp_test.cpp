@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+
+#include <sys/socket.h>
 #include <string>
 
 #include "platform/internet/wininet.h"
@@ -58,6 +60,23 @@ TEST_F(FtpTest, RefusesLineBreaksAndReportsTheServersReply) {
     EXPECT_GT(length, 2u);
     EXPECT_EQ(FtpFindFirstFile(connection_, "no-such-*", nullptr, 0, 0), 0u);
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+}
+
+TEST(FtpLogin, EndsInATimeOutWhenTheServerFallsSilent) {
+    ScriptedServer silent([](int socket) {
+        ScriptedServer::Send(socket, "220 Hello\r\n");
+        char byte;
+        recv(socket, &byte, 1, 0);
+        ScriptedServer::ReadHead(socket);  // Until the client gives up.
+    });
+    const HINTERNET session = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const LongWord limit = 300;
+    ASSERT_TRUE(InternetSetOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &limit, sizeof limit));
+    EXPECT_EQ(InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(silent.Port()), "qx", "secret",
+                              INTERNET_SERVICE_FTP, 0, 0),
+              0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+    InternetCloseHandle(session);
 }
 
 TEST(FtpListing, ReadsTheListsOfServersWithoutMlsd) {
