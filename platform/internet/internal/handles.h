@@ -144,6 +144,14 @@ void LogIn(FtpConnection& connection);
 /// Copies a LongWord out by the size rule of `CopyOut`.
 void CopyOut(LongWord value, void* buffer, LongWord* length);
 
+// What the error dialog needs to know of a request.
+
+/// The status of the response, 0 before there is one.
+int ResponseStatus(HINTERNET request);
+/// The realm that a 401 or 407 response names; empty when it names none.
+std::string ResponseRealm(HINTERNET request, bool proxy);
+std::string ServerOf(HINTERNET request);
+
 /// Splits the replies of an FTP server into the last one, which may be of several lines.
 std::string LastReply(const std::string& replies);
 

@@ -99,6 +99,18 @@ TEST_F(HttpTest, FollowsRedirectsButNeverOutOfProtection) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
 }
 
+TEST_F(HttpTest, LeavesNoWaivedConnectionToAStrictRequest) {
+    const HINTERNET connection = Connect("localhost", server_.HttpsPort());
+    const HINTERNET waived = Open(connection, "GET", "/file.txt", INTERNET_FLAG_SECURE);
+    const LongWord waiver = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+    ASSERT_TRUE(InternetSetOption(waived, INTERNET_OPTION_SECURITY_FLAGS, &waiver, sizeof waiver));
+    ASSERT_TRUE(HttpSendRequest(waived, nullptr, 0, nullptr, 0)) << GetLastError();
+    EXPECT_EQ(ReadAll(waived), "hello\n");
+    const HINTERNET strict = Open(connection, "GET", "/file.txt", INTERNET_FLAG_SECURE);
+    EXPECT_FALSE(HttpSendRequest(strict, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_CA);
+}
+
 TEST_F(HttpTest, RefusesLineBreaksWhereTheyWouldStartAnotherLine) {
     const HINTERNET connection = Connect("127.0.0.1", server_.HttpPort());
     EXPECT_EQ(HttpOpenRequest(connection, "GET", "/a\r\nX: 1", nullptr, nullptr, nullptr, 0, 0), 0u);
