@@ -6,6 +6,7 @@
 #include "controls/buttons/push_button.h"
 #include "controls/buttons/size_grip.h"
 #include "controls/buttons/standard_images.h"
+#include "controls/dialogs/exception_dialog.h"
 #include "controls/helpers/application_hooks.h"
 #include "controls/media/media_player.h"
 #include "foundation/encryption/crypt_objects.h"
@@ -39,6 +40,7 @@ const Library library{
     {QXInstallApplicationHooks, QXFreeShadeBitmap},
     {QXRegisterStandardBtnImages, QXFreeStandardBtnImages},
     {RegisterControlClasses},
+    {QXInitDialogs, QXDoneDialogs},
 };
 
 }  // namespace

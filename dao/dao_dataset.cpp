@@ -3,6 +3,7 @@
 #include "dao/dao_dataset.h"
 
 #include "comdataset/db_texts.h"
+#include "foundation/system/environment.h"
 #include "foundation/system/system_objects.h"
 #include "foundation/vocabulary.h"
 #include "platform/rtl/properties.h"
@@ -66,7 +67,12 @@ int CountOf(TODBCUpdateOptions options, std::initializer_list<TODBCUpdateOption>
 
 }  // namespace
 
+std::string TQXDaoDataset::GetAbout() const { return QXAboutModuleCaption(ThisModule()); }
+
 void TQXDaoDataset::Publish(Publisher<TQXDaoDataset> published) {
+    published.Property("Active", &ThisClass::GetActive, &ThisClass::SetActive).Default(false);
+    published.Property("AutoCalcFields", &ThisClass::GetAutoCalcFields, &ThisClass::SetAutoCalcFields).Default(true);
+    published.Property("About", &ThisClass::GetAbout, [](ThisClass&, const std::string&) {}).Stored(false);
     published.Property("Attributes", &ThisClass::GetAttributes, &ThisClass::SetAttributes).NoDefault();
     published.Property("MasterSource", &ThisClass::GetMasterSource, &ThisClass::SetMasterSource);
     published.Property("DAODatabase", &ThisClass::GetDAODatabase, &ThisClass::SetDAODatabase);
@@ -96,6 +102,27 @@ void TQXDaoDataset::Publish(Publisher<TQXDaoDataset> published) {
     published.Property("DetailUpdateDelay", &ThisClass::GetDetailUpdateDelay, &ThisClass::SetDetailUpdateDelay)
         .Default(kDefaultDetailUpdateDelay);
     published.Property("IndexDefs", &ThisClass::GetIndexDefs).Stored(false);
+    published.Event("BeforeOpen", &ThisClass::BeforeOpen);
+    published.Event("AfterOpen", &ThisClass::AfterOpen);
+    published.Event("BeforeClose", &ThisClass::BeforeClose);
+    published.Event("AfterClose", &ThisClass::AfterClose);
+    published.Event("BeforeInsert", &ThisClass::BeforeInsert);
+    published.Event("AfterInsert", &ThisClass::AfterInsert);
+    published.Event("BeforeEdit", &ThisClass::BeforeEdit);
+    published.Event("AfterEdit", &ThisClass::AfterEdit);
+    published.Event("BeforePost", &ThisClass::BeforePost);
+    published.Event("AfterPost", &ThisClass::AfterPost);
+    published.Event("BeforeCancel", &ThisClass::BeforeCancel);
+    published.Event("AfterCancel", &ThisClass::AfterCancel);
+    published.Event("BeforeDelete", &ThisClass::BeforeDelete);
+    published.Event("AfterDelete", &ThisClass::AfterDelete);
+    published.Event("BeforeScroll", &ThisClass::BeforeScroll);
+    published.Event("AfterScroll", &ThisClass::AfterScroll);
+    published.Event("OnCalcFields", &ThisClass::OnCalcFields);
+    published.Event("OnDeleteError", &ThisClass::OnDeleteError);
+    published.Event("OnEditError", &ThisClass::OnEditError);
+    published.Event("OnNewRecord", &ThisClass::OnNewRecord);
+    published.Event("OnPostError", &ThisClass::OnPostError);
     published.Event("OnDAOCursorMove", &ThisClass::OnDAOCursorMove);
     published.Event("OnInvalidBookmark", &ThisClass::OnInvalidBookmark);
     published.Event("OnBeforeDetailUpdate", &ThisClass::OnBeforeDetailUpdate);
@@ -120,7 +147,10 @@ void TQXDaoBaseDataset::Destroy() {
                });
 }
 
-Ref<dao::Recordset> TQXDaoBaseDataset::COMRecordset() const { return recordset_; }
+Ref<dao::Recordset> TQXDaoBaseDataset::COMRecordset() const {
+    cursor_at_.clear();
+    return recordset_;
+}
 
 TWorkspaceTypes TQXDaoBaseDataset::WorkspaceType() const {
     return dao_database_ ? dao_database_->WorkspaceType() : wtUseJet;
@@ -226,6 +256,7 @@ int TQXDaoBaseDataset::BuildDAOOptionsForCOMObj() {
 
 void TQXDaoBaseDataset::CreateCOMObject() {
     if (COMObjDefined()) return;
+    cursor_at_.clear();
     CheckForAbleToOpen();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     int openType = 0;
@@ -275,6 +306,7 @@ void TQXDaoBaseDataset::CreateCOMObject() {
     }
     com_recordset_ = recordset_;
     if (!recordset_) return;
+    fields_ = recordset_->GetFields();
     const bool jet = WorkspaceType() == wtUseJet;
     const TRecordSetType type = GetRecordSetType();
     if (!GetIndex().empty() && jet && type == rtTable) recordset_->SetIndex(GetIndex());
@@ -286,6 +318,8 @@ void TQXDaoBaseDataset::CreateCOMObject() {
 }
 
 void TQXDaoBaseDataset::ReleaseCOMObject() {
+    cursor_at_.clear();
+    fields_.reset();
     recordset_.reset();
     inherited::ReleaseCOMObject();
 }
@@ -317,6 +351,7 @@ bool TQXDaoBaseDataset::IsPositionedByNumber() const {
 
 void TQXDaoBaseDataset::InternalRefresh() {
     if (!COMObjDefined()) return;
+    cursor_at_.clear();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     const TRecordSetType type = GetRecordSetType();
     int position = 0;

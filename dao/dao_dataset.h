@@ -50,6 +50,7 @@ class TQXDaoBaseDataset : public TQXComDataset {
     QX_CLASS(TQXDaoBaseDataset, TQXComDataset);
 
 public:
+    /// Whoever moves the recordset through this is expected to call `CursorPosChanged` afterwards.
     Ref<dao::Recordset> COMRecordset() const;
     TWorkspaceTypes WorkspaceType() const;
     /// Throws EQXDBError unless the workspace is of the required type; never while a form file is read.
@@ -229,6 +230,8 @@ protected:
     void InternalFirst() override;
     void InternalLast() override;
 
+    /// An edit starts with the values that the engine reads.
+    void InternalEdit() override;
     /// Refuses to edit another record than the active one.
     void ComEdit() override;
     void ComAddNew() override { AddNew(); }
@@ -276,7 +279,10 @@ private:
     /// Runs a member of the open recordset under the wrappers' guard; without a recordset, answers `fallback`.
     template <class Result, class Body>
     Result Member(std::string_view routine, Result fallback, Body&& body) {
-        return DaoCall(this, COMObjDefined(), routine, std::move(fallback), [&] { return body(*recordset_); });
+        return DaoCall(this, COMObjDefined(), routine, std::move(fallback), [&] {
+            cursor_at_.clear();
+            return body(*recordset_);
+        });
     }
     /// The same after the check of the workspace type.
     template <class Result, class Body>
@@ -287,15 +293,23 @@ private:
     }
     template <class Body>
     void Member(std::string_view routine, Body&& body) {
-        DaoCall(this, COMObjDefined(), routine, [&] { body(*recordset_); });
+        DaoCall(this, COMObjDefined(), routine, [&] {
+            cursor_at_.clear();
+            body(*recordset_);
+        });
     }
     void CursorMoved() { OnDAOCursorMove(*this); }
     void OpenDatabaseForNames(const std::string& notSet, const std::string& cannotOpen, std::string_view routine);
     Ref<dao::QueryDef> StoredQuery();
     bool IsPositionedByNumber() const;
 
-    /// The recordset as the engine's interface, while there is one.
+    /// The recordset as the engine's interface, and its fields, while there is one.
     Ref<dao::Recordset> recordset_;
+    Ref<dao::Fields> fields_;
+    /// The bookmark of the row on which this dataset last saw or put the engine's cursor; empty once anything else may
+    /// have moved it. Every field read puts the cursor on its row, and this spares the engine those that change
+    /// nothing.
+    mutable std::string cursor_at_;
     TQXDaoDataBase* dao_database_ = nullptr;
     TRecordSetOptions options_;
     bool record_set_filled_up_ = false;
@@ -311,6 +325,9 @@ class TQXDaoDataset : public TQXDaoBaseDataset {
     QX_CLASS(TQXDaoDataset, TQXDaoBaseDataset);
 
 public:
+    /// The caption of a designer's about action.
+    std::string GetAbout() const;
+
     static void Publish(Publisher<TQXDaoDataset> published);
 };
 

@@ -161,7 +161,9 @@ void TQXDaoBaseDataset::SetRecordBufferBookmark(TRecordBuffer buffer, const Vari
 }
 
 void TQXDaoBaseDataset::AssignRecordBufferBookmark(TRecordBuffer buffer) {
-    SetRecordBufferBookmark(buffer, GetCOMBookmark());
+    const Variant bookmark = GetCOMBookmark();
+    SetRecordBufferBookmark(buffer, bookmark);
+    cursor_at_ = VarByteArrayToStr(bookmark);
 }
 
 TBookmark TQXDaoBaseDataset::GetBookmarkData(TRecordBuffer buffer) {
@@ -182,10 +184,13 @@ Variant TQXDaoBaseDataset::GetCOMBookmark() {
 bool TQXDaoBaseDataset::MoveToCOMBookmark(const Variant& value) {
     if (value.IsEmpty() || !COMObjDefined()) return true;
     try {
+        cursor_at_.clear();
         recordset_->SetBookmark(value);
+        cursor_at_ = VarByteArrayToStr(value);
         CursorMoved();
         return true;
     } catch (const Exception& error) {
+        cursor_at_.clear();
         CursorPosChanged();
         if (!OnInvalidBookmark) QXDBRaiseLastError(this, "SetCOMBookmark");
         OnInvalidBookmark(*this, VarByteArrayToStr(value), error);
@@ -206,6 +211,8 @@ void TQXDaoBaseDataset::InternalGotoBookmark(const TBookmark& bookmark) {
 void TQXDaoBaseDataset::InternalSetToRecord(TRecordBuffer buffer) {
     const BookmarkInfoRecord* info = InfoIn(buffer);
     if (!info || IsEmpty() || !info->hasBookmark || info->modify == mfInserted) return;
+    if (cursor_at_.size() == kBookmarkSize && std::memcmp(cursor_at_.data(), info->bookmark, kBookmarkSize) == 0)
+        return;
     SetCOMBookmark(GetRecordBufferBookmark(buffer));
 }
 
@@ -222,6 +229,7 @@ bool TQXDaoBaseDataset::BookmarkValid(const TBookmark& bookmark) {
 }
 
 int TQXDaoBaseDataset::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
+    Assert(GetBookmarkSize() == kBookmarkSize, "Sizeof(Mark1) = BookmarkSize");
     if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : a.empty() ? 1 : -1;
     const std::int32_t first = BookmarkNumber(a);
     const std::int32_t second = BookmarkNumber(b);
@@ -283,6 +291,7 @@ void TQXDaoBaseDataset::SetRecNo(int value) {
         CheckBrowseMode();
         const int count = GetRecordCount();
         const int position = QXBoundedInt(value - 1, 0, count - 1, true);
+        cursor_at_.clear();
         if (IsPositionedByNumber()) {
             recordset_->SetAbsolutePosition(position);
         } else if ((GetRecordSetType() == rtTable || GetRecordSetType() == rtDynamic) && count > 0) {
@@ -402,6 +411,10 @@ void TQXDaoBaseDataset::InternalLast() {
 
 void TQXDaoBaseDataset::DAOEdit() {
     Member("COMEdit", [](dao::Recordset& rows) { rows.Edit(); });
+}
+
+void TQXDaoBaseDataset::InternalEdit() {
+    QXDBGuard(this, "InternalEdit", [this] { inherited::InternalEdit(); });
 }
 
 void TQXDaoBaseDataset::ComEdit() {

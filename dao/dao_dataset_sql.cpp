@@ -153,6 +153,7 @@ void TQXDaoBaseDataset::SetIndex(const std::string& value) {
         if (WorkspaceType() != wtUseJet || GetRecordSetType() != rtTable)
             throw EQXDBError(kIndexType, this, "SetIndex");
         const Variant saved = IsEmpty() ? Variant(Null) : GetRecordBufferBookmark(ActiveBuffer());
+        cursor_at_.clear();
         recordset_->SetIndex(value);
         inherited::SetIndex(value);
         if (GetAttributes().Contains(daOnlySortFieldsVisible)) SetupVisibleFields();
@@ -315,7 +316,10 @@ void TQXDaoBaseDataset::Execute(LongWord options) {
     });
 }
 
-Ref<dao::Properties> TQXDaoBaseDataset::Properties() { return recordset_ ? recordset_->GetProperties() : nullptr; }
+Ref<dao::Properties> TQXDaoBaseDataset::Properties() {
+    cursor_at_.clear();  // Its "Bookmark" moves the cursor.
+    return recordset_ ? recordset_->GetProperties() : nullptr;
+}
 
 bool TQXDaoBaseDataset::IsValidCOMProperty(const std::string& name) {
     return COMObjDefined() && IsValidDAOProperty(recordset_.get(), name);

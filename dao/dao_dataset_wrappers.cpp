@@ -82,7 +82,7 @@ Ref<dao::Database> TQXDaoBaseDataset::COMDatabase() {
     return Member("COMDatabase", Ref<dao::Database>(), [](dao::Recordset& rows) { return rows.GetParent(); });
 }
 
-Ref<IUnknown> TQXDaoBaseDataset::COMFields() { return recordset_ ? Ref<IUnknown>(recordset_->GetFields()) : nullptr; }
+Ref<IUnknown> TQXDaoBaseDataset::COMFields() { return fields_; }
 
 THandle TQXDaoBaseDataset::hStmt() {
     return Member("hStmt", THandle{0}, [](dao::Recordset& rows) { return rows.GethStmt(); });

@@ -102,11 +102,14 @@ inline constexpr ResourceString RStrFieldIsReadOnly = "Field '%s' in Recordset '
 extern bool ShowMultiDAOEngineWarning;
 /// "dlDAO35", "dlDAO36".
 std::string CDAOLibraryName(TDaoLibrary daoLibrary);
+inline EnumArray<dlDAO36, std::string> CDAOLibraryNames() { return {{RStrdlDAO35.str(), RStrdlDAO36.str()}}; }
 /// The field class that a DAO dataset makes for each type.
 const TFieldClassTable& DAOFieldClasses();
 
 /// The live DAO components of a version, in the order in which they joined; null while the library is not loaded.
 TQXObjectList* DependentList(TDaoLibrary daoLibrary);
+inline TQXObjectList* Engine35DependentList() { return DependentList(dlDAO35); }
+inline TQXObjectList* Engine36DependentList() { return DependentList(dlDAO36); }
 /// These two do nothing without the list.
 void JoinDependentList(TDaoLibrary daoLibrary, TObject* component);
 void LeaveDependentList(TDaoLibrary daoLibrary, TObject* component);

@@ -32,20 +32,30 @@ std::u16string TextArg(std::span<const Variant> args, std::size_t index) {
 
 const TControlData& TQXCustomWMP::InitControlData() const { return kControlData; }
 
-void TQXCustomWMP::InitControlInterface(IUnknown* object) {
-    inherited::InitControlInterface(object);
-    if (!object) return;
-    control_interface_ = Query<IMediaPlayer2>(object);
+void TQXCustomWMP::Destroy() {
+    control_interface_ = nullptr;
+    inherited::Destroy();
+}
+
+void TQXCustomWMP::CreateControl() {
+    if (control_interface_ || !OleObjdefined()) return;
+    control_interface_ = Query<IMediaPlayer2>(GetDefaultDispatch());
     if (!control_interface_) OleCheck(E_NOINTERFACE);
+}
+
+IMediaPlayer2* TQXCustomWMP::GetControlInterface() {
+    CreateControl();
+    return control_interface_;
 }
 
 template <class Result, class Call>
 Result TQXCustomWMP::CallPlayer(Call call) {
+    IMediaPlayer2* player = OleObjdefined() ? GetControlInterface() : nullptr;
     if constexpr (std::is_void_v<Result>) {
-        if (OleObjdefined() && control_interface_) OleCheck(call(*control_interface_));
+        if (player) OleCheck(call(*player));
     } else {
         Result result{};
-        if (OleObjdefined() && control_interface_) OleCheck(call(*control_interface_, result));
+        if (player) OleCheck(call(*player, result));
         return result;
     }
 }

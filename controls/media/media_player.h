@@ -21,7 +21,7 @@ using TWinMMPlayerMarkerHit = Event<void(TObject& sender, int markerNum)>;
 using TWinMMPlayerWarning = Event<void(TObject& sender, int warningType, int param, const std::u16string& description)>;
 using TWinMMPlayerDisconnect = Event<void(TObject& sender, int result)>;
 using TWinMMPlayerPositionChange = Event<void(TObject& sender, double oldPosition, double newPosition)>;
-using TWinMMPlayerReadyStateChange = Event<void(TObject& sender, int readyState)>;
+using TWinMMPlayerReadyStateChange = Event<void(TObject& sender, TOleEnum readyState)>;
 
 /// The media player in a window. Without the player, every method does nothing and answers zero values.
 class TQXCustomWMP : public Implements<TQXOleControl, IQXGetColor, IQXGetSetColor> {
@@ -90,15 +90,17 @@ public:
     TWinMMPlayerReadyStateChange OnReadyStateChange;
 
 protected:
+    void Destroy() override;
     const TControlData& InitControlData() const override;
-    void InitControlInterface(IUnknown* object) override;
     void CreateWnd() override;
     void InvokeEvent(int index, std::span<const Variant> args) override;
     void FilesDropped(const std::vector<std::string>& fileNames) override;
     /// Opens the first of the files.
     virtual void DroppedFilesAction(const TStrings& fileNames);
-    /// The player; null without it.
-    IMediaPlayer2* GetControlInterface() const { return control_interface_; }
+    /// Asks the object for the player's interface. Throws EOleSysError when it has none.
+    void CreateControl();
+    /// The player, asked for on first use; null without the object.
+    IMediaPlayer2* GetControlInterface();
 
 private:
     template <class Result = void, class Call>

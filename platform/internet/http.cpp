@@ -109,6 +109,8 @@ private:
     std::unique_ptr<Transfer> transfer_;
     std::unique_ptr<TextList> sent_headers_;
     std::vector<std::string> extra_headers_;
+    /// The head as it went out last, once it has.
+    std::string sent_head_;
     std::string body_;
     bool following_ = false;
     bool uploading_ = false;
@@ -179,6 +181,8 @@ void Request::Send(const std::string& extraHeaders, const void* optional, LongWo
     SetCurl(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     transfer_->VerifyCertificates(security_flags_);
     transfer_->OnHeaderLine([this](std::string_view line) { OnHeaderLine(line); });
+    transfer_->OnSentHead([this](std::string_view head) { sent_head_ = head; });
+    sent_head_.clear();
 
     following_ = !(flags & INTERNET_FLAG_NO_AUTO_REDIRECT);
     if (following_) {
@@ -301,6 +305,17 @@ void Request::EndUpload(DWORD_PTR callContext) {
 }
 
 std::vector<std::string> Request::RequestLines() const {
+    if (!sent_head_.empty()) {
+        std::vector<std::string> sent;
+        std::string_view head = sent_head_;
+        while (!head.empty()) {
+            const std::size_t end = head.find("\r\n");
+            if (end == 0 || end == head.npos) break;
+            sent.emplace_back(head.substr(0, end));
+            head.remove_prefix(end + 2);
+        }
+        return sent;
+    }
     std::vector<std::string> lines{(verb.empty() ? "GET" : verb) + " " + (object.empty() ? "/" : object) + " " +
                                    (version.empty() ? "HTTP/1.1" : version)};
     lines.insert(lines.end(), headers.begin(), headers.end());

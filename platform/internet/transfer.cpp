@@ -80,6 +80,23 @@ Transfer::~Transfer() {
     curl_easy_cleanup(easy_);
 }
 
+void Transfer::OnSentHead(HeaderSink sink) {
+    sent_head_sink_ = std::move(sink);
+    SetCurl(easy_, CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
+    SetCurl(easy_, CURLOPT_DEBUGDATA, this);
+    SetCurl(easy_, CURLOPT_VERBOSE, 1L);
+}
+
+int Transfer::OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    if (type != CURLINFO_HEADER_OUT || !transfer.sent_head_sink_) return 0;
+    try {
+        transfer.sent_head_sink_(std::string_view(data, size));
+    } catch (...) {
+    }
+    return 0;
+}
+
 void Transfer::EnableUpload() {
     uploading_ = true;
     SetCurl(easy_, CURLOPT_READFUNCTION, &Transfer::OnRead);

@@ -230,7 +230,23 @@ TEST_F(Buttons, AFreedFocusControlIsForgotten) {
     edit->Free();
     EXPECT_EQ(button.GetFocusControl(), nullptr);
     Click(button);
-    EXPECT_TRUE(keeper.Focused() || !keeper.Focused());
+    EXPECT_TRUE(button.GetParent());
+}
+
+TEST_F(Buttons, FreedImagesAndMenusAreForgotten) {
+    auto& push = Put<TQXButton>(*form, TRect{10, 10, 85, 35});
+    auto& graphic = Put<TQXGraphicButton>(*form, TRect{10, 50, 85, 75});
+    push.SetImages(images.get());
+    graphic.SetImages(images.get());
+    graphic.SetDropMenu(&Menu({"a", "b"}));
+    ShowForm(*form);
+    images.reset();
+    graphic.GetDropMenu()->Free();
+    EXPECT_EQ(push.GetImages(), nullptr);
+    EXPECT_EQ(graphic.GetImages(), nullptr);
+    EXPECT_EQ(graphic.GetDropMenu(), nullptr);
+    Click(push);
+    Click(graphic);
 }
 
 TEST_F(Buttons, AGraphicButtonSizesItselfOnlyOnAWindow) {

@@ -1,10 +1,13 @@
 #include "controls/base/control_bases.h"
 #include "controls/base/text_properties.h"
+#include "controls/buttons/graphic_button.h"
 #include "controls/helpers/control_trees.h"
 #include "controls/helpers/drawing.h"
 #include "controls/helpers/menus.h"
 #include "controls/helpers/window_rects.h"
+#include "foundation/storage/persistent_data.h"
 #include "platform/gui/controls/menu.h"
+#include "platform/rtl/forms/form_file.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
@@ -125,6 +128,40 @@ TEST(ControlBases, WithoutAFrameClassThereIsNoFrame) {
     EXPECT_EQ(CountPixels(unframed, clYellow), 100 * 50);
 }
 
+TEST(ControlBases, DroppedFilesReachTheEventOnceTheWindowExists) {
+    auto form = New<TForm>(nullptr);
+    form->SetBounds(80, 80, 240, 160);
+    auto& target = Put<TFramed>(*form, TRect{10, 10, 110, 60});
+    auto& designed = Put<TFramed>(*form, TRect{120, 10, 220, 60});
+    designed.SetDesigning(true);
+    target.SetAcceptDroppedFiles(true);
+    designed.SetAcceptDroppedFiles(true);
+    Log dropped;
+    target.OnFilesDropped = [&](TObject&, const TStrings& names, bool&) { dropped = names.GetLines(); };
+    ShowForm(*form);
+    EXPECT_TRUE(DropFiles(target, {"/tmp/a.txt", "/tmp/b.txt", "/tmp/c.txt"}));
+    ASSERT_TRUE(WaitFor([&] { return !dropped.empty(); }));
+    EXPECT_EQ(dropped, (Log{"/tmp/a.txt", "/tmp/b.txt", "/tmp/c.txt"}));
+    EXPECT_FALSE(DropFiles(designed, {"/tmp/a.txt"}));
+}
+
+TEST(ControlBases, TheHelpContextComesFromTheActionUnlessSet) {
+    const auto form = CreateForm(R"(
+object Holder: TForm
+  object Actions: TActionList
+    object Print: TAction HelpContext = 7 end
+  end
+  object Own: TQXGraphicButton HelpContext = 5 Action = Print end
+  object Taken: TQXGraphicButton Action = Print end
+end)");
+    auto& own = Cast<TQXGraphicButton>(form->FindComponent("Own"));
+    auto& taken = Cast<TQXGraphicButton>(form->FindComponent("Taken"));
+    EXPECT_EQ(own.GetHelpContext(), 5);
+    EXPECT_TRUE(own.IsHelpContextStored());
+    EXPECT_EQ(taken.GetHelpContext(), 7);
+    EXPECT_FALSE(taken.IsHelpContextStored());
+}
+
 TEST(ControlBases, FontsKeepTheirDefaultsAndStoreOnlyAnotherName) {
     auto font = New<TQXFont>(TNotifyEvent{});
     EXPECT_EQ(font->GetHeight(), -11);
@@ -173,6 +210,25 @@ TEST(ControlHelpers, AWindowRectSetsOnlyWhatItKnows) {
     QXAssignWindowRect({30, kNotSet, 130, 250}, form.get());
     EXPECT_EQ(form->GetBoundsRect(), (TRect{30, 40, 130, 240}));
     QXAssignWindowRect({5, 6, 105, 56}, nullptr);
+}
+
+TEST(ControlHelpers, WindowRectsAreStoredAndLoadedOnTheScreen) {
+    TempFolder folder;
+    auto data = New<TQXPersistentData>(nullptr);
+    data->SetStorageType(stIniFile);
+    data->SetFileName(folder / "settings.ini");
+    const auto values = Query<IQXValueStorage>(data.get());
+    auto form = New<TForm>(nullptr);
+    form->SetBounds(10, 20, 300, 200);
+
+    EXPECT_EQ(QXLoadWindowRect(form.get(), values, "Missing", poScreenCenter), (TRect{10, 20, 310, 220}));
+    EXPECT_EQ(form->GetPosition(), poScreenCenter);
+    QXStoreWindowRect(values, "Dialog", {-50, 40, 250, 240});
+    EXPECT_EQ(QXLoadWindowRect(form.get(), values, "Dialog", poScreenCenter), (TRect{0, 40, 300, 240}));
+    EXPECT_EQ(form->GetPosition(), poDesigned);
+    EXPECT_EQ(QXLoadWindowRect(form.get(), nullptr, "Dialog", poDefault), (TRect{0, 40, 300, 240}));
+    EXPECT_EQ(form->GetPosition(), poDefault);
+    EXPECT_EQ(QXLoadWindowRect(nullptr, values, "Dialog", poDefault), (TRect{-50, 40, 250, 240}));
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {

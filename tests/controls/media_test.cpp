@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,8 @@
 
 namespace qx::test {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A WAV file of that many bytes: 44,100 frames a second of 16-bit stereo silence with a soft tone.
 std::string WaveFile(std::size_t size) {
@@ -251,6 +254,25 @@ TEST_F(Player, PlaysAFileThatIsStillBeingCopied) {
     std::filesystem::remove(name);
 }
 
+TEST_F(Player, PlaysOnWhenTheFileGrowsAfterItWasOpened) {
+    auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
+    const std::string name = folder / "growing.wav";
+    const std::string wave = WaveFile(176400 + 44);  // One second.
+    WriteFileBytes(name, wave.substr(0, 44 + 176400 / 4));
+    Clock::time_point opened;
+    std::optional<Clock::time_point> ended;
+    player.OnOpenStateChange = [&](TObject&, int, int state) {
+        if (state != mpOpen) return;
+        opened = Clock::now();
+        std::ofstream(name, std::ios::binary | std::ios::app) << wave.substr(44 + 176400 / 4);
+    };
+    player.OnEndOfStream = [&](TObject&, int) { ended = Clock::now(); };
+    ShowForm(*form);
+    player.SetFileName(name);
+    ASSERT_TRUE(WaitFor([&] { return ended.has_value(); }));
+    EXPECT_GE(*ended - opened, std::chrono::milliseconds(800));
+}
+
 TEST_F(Player, ReadsAndWritesPropertiesByType) {
     auto& player = Put<TQXWinMMPlayer>(*form);
     ASSERT_TRUE(player.OleObjdefined());
@@ -263,27 +285,38 @@ TEST_F(Player, ReadsAndWritesPropertiesByType) {
     EXPECT_EQ(player.GetTColorProp(mpdispid::DisplayBackColor), clNavy);
     player.SetEnabled(false);
     EXPECT_FALSE(player.GetWordBoolProp(DISPID_ENABLED));
+
+    const ReportedExceptions reported;
+    player.OnPositionChange = [](TObject&, double, double) { throw EInvalidOperation("from the handler"); };
+    player.SetCurrentPosition(0.0);
+    EXPECT_EQ(reported.Messages(), (Log{"from the handler"}));
 }
 
 TEST_F(Player, DroppedFilesOpenTheFirstUnlessTheEventSaysNo) {
     const std::string first = folder / "first.wav";
+    const std::string second = folder / "second.wav";
     WriteFileBytes(first, WaveFile(4000));
-    WriteFileBytes(folder / "second.wav", WaveFile(4000));
+    WriteFileBytes(second, WaveFile(4000));
     auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
     player.SetAutoStart(false);
     player.SetAcceptDroppedFiles(true);
     ShowForm(*form);
-    bool load = false;
     player.OnFilesDropped = [&](TObject&, const TStrings& names, bool& doDefault) {
         log.push_back(names.Get(1));
-        doDefault = load;
+        doDefault = false;
     };
-    ASSERT_TRUE(DropFiles(player, {first, folder / "second.wav"}));
+    ASSERT_TRUE(DropFiles(player, {first, second}));
     ASSERT_TRUE(WaitFor([&] { return !log.empty(); }));
+    EXPECT_EQ(log, (Log{second}));
     EXPECT_EQ(player.GetFileName(), "");
-    load = true;
-    ASSERT_TRUE(DropFiles(player, {first, folder / "second.wav"}));
+
+    player.OnFilesDropped = {};
+    ASSERT_TRUE(DropFiles(player, {first, second}));
     ASSERT_TRUE(WaitFor([&] { return player.GetFileName() == first; }));
+
+    player.SetEnabled(false);
+    player.SetAcceptDroppedFiles(true);
+    EXPECT_FALSE(DropFiles(player, {second}));
 }
 
 class UnregisteredPlayer : public Player {

@@ -3,11 +3,15 @@
 #include <filesystem>
 
 #include "dao/dao_dataset.h"
+#include "foundation/errors/hooks.h"
+#include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "tests/comdataset/test_datasets.h"
+#include "tests/platform/data/support/random_walk.h"
 
 namespace qx::test {
 namespace {
@@ -124,6 +128,17 @@ TEST_F(OnAFile, EditsDeletesAndCancelsReachOnlyTheirRows) {
     EXPECT_EQ(rows->FieldByName("City").GetAsString(), "Here");
     rows->Locate("Name", "Name 5");
     EXPECT_TRUE(rows->FieldByName("City").GetIsNull());
+}
+
+TEST_F(OnAFile, ARandomWalkThroughAQueryAgreesWithTheModelAndTheFile) {
+    Add(30);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT Id, Name FROM T");
+    rows->Open();
+    Log expected = RandomWalk(*rows, false).Run(300);
+    rows->Close();
+    rows->Open();
+    EXPECT_EQ(Names(), Join(expected, ","));
 }
 
 TEST_F(OnAFile, LocateOnATableSwitchesToAMatchingIndex) {
@@ -359,6 +374,165 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
 }
 
+TEST_F(OnAFile, FreeingAComponentLetsItsChildrenGo) {
+    Add(2);
+    rows->Open();
+    workspace.reset();
+    EXPECT_EQ(database->GetDAOWorkspace(), nullptr);
+    EXPECT_FALSE(rows->GetActive());
+    rows->Open();
+    EXPECT_EQ(rows->GetRecordCount(), 2);
+    database.reset();
+    EXPECT_FALSE(rows->GetActive());
+    EXPECT_EQ(rows->GetDAODatabase(), nullptr);
+    EXPECT_EQ(DBError([&] { rows->Open(); }),
+              "CheckForAbleToOpen: The DAODatabase Property must be defined before opening the Record Set.");
+}
+
+TEST_F(OnAFile, CompactedAndRepairedFilesKeepTheirRows) {
+    Add(3);
+    database->Close();
+    const std::string copy = folder / "copy.mdb";
+    engine->CompactDatabase(path, copy, slSortGeneral, cpCodePageUndefined, "", cyUndefined, dvVersionUndefined);
+    engine->RepairDatabase(copy);
+    EXPECT_THAT(DBError([&] {
+                    engine->CompactDatabase(path, copy, slSortUndefined, cpCodePageUndefined, "", cyUndefined,
+                                            dvVersionUndefined);
+                }),
+                HasSubstr("CompactDatabase: "));
+    database->SetDatabaseFile(copy);
+    rows->Open();
+    EXPECT_EQ(Names(), "Name 1,Name 2,Name 3");
+}
+
+TEST_F(OnAFile, TablesStayOnTheirRecordWhenTheIndexChangesAndSeekTheNearest) {
+    Add(5);
+    database->Execute("UPDATE T SET Name = 'Z' WHERE Id = 1", 0);
+    rows->Open();
+    rows->SetRecNo(3);
+    rows->SetIndex("ByName");
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 3");
+    EXPECT_EQ(Names(), "Name 2,Name 3,Name 4,Name 5,Z");
+    rows->FindNearest({Variant("Name 4x")});
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    EXPECT_FALSE(rows->NoMatch());
+    EXPECT_FALSE(rows->Seek("=", "Nobody", true));
+    EXPECT_TRUE(rows->NoMatch());
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    rows->SetIndex("");
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 5");
+    EXPECT_EQ(Names(), "Z,Name 2,Name 3,Name 4,Name 5");
+    EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }),
+              "GetAbsolutePosition: The AbsolutePosition Property can only be used with Recordsets of Type rtQuery, "
+              "rtSnapShot or rtStoredProcedure.");
+    EXPECT_THAT(DBError([&] { rows->SetCachedRecordCount(5); }), HasSubstr("SetCachedRecordCount: "));
+    EXPECT_EQ(rows->GetCachedRecordCount(), 0);
+    EXPECT_EQ(DBError([&] { rows->Execute(0); }),
+              "Execute: The Execute Method can only be used for Recordsets of type rtStoredProcedure, rtQuery, "
+              "rtSnapshot or rtDynamic. Execution of rtStoredProcedure type recordsets can only be done in workspaces "
+              "of type 'wtUseJet'");
+}
+
+TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
+    Add(2);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T");
+    rows->SetCachedRecordCount(7);
+    rows->Open();
+    EXPECT_EQ(DBError([&] { rows->Execute(0); }), "Execute: The Execute Method can't be used for SELECT Statements.");
+    const auto copy = New<TQXDaoDataset>(nullptr);
+    copy->SetCachedRecordCount(3);
+    copy->Assign(rows.get());
+    EXPECT_TRUE(copy->GetActive());
+    EXPECT_EQ(copy->GetCachedRecordCount(), 3);
+    EXPECT_EQ(copy->GetRecordCount(), 2);
+    Log names;
+    rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
+    rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });
+    EXPECT_THAT(names, ::testing::Contains("T"));
+    EXPECT_THAT(names, ::testing::Contains("ByName"));
+}
+
+TEST_F(OnAFile, AFormFileBringsTheComponentsBackOpenWithoutPlainParameters) {
+    Add(2);
+    database->Close();
+    const std::string locked = folder / "locked.mdb";
+    engine->CreateDatabase(locked, slSortGeneral, cpCodePageWesternEurope, "s", cyUndefined, dvVersionUndefined);
+    Owned<TComponent> root = New<TComponent>(nullptr);
+    root->SetName("Root");
+    auto* base = New<TQXDaoDataBase>(root.get()).release();
+    base->SetName("Base");
+    base->SetDatabaseFile(locked);
+    base->SetJetDBPassword("s");
+    base->Open();
+    base->Execute("CREATE TABLE U (Name TEXT(10))", 0);
+    base->Execute("INSERT INTO U VALUES ('one')", 0);
+    auto* data = New<TQXDaoDataset>(root.get()).release();
+    data->SetName("Data");
+    data->SetDAODatabase(base);
+    data->SetTableName("U");
+    data->Open();
+    const std::string text = WriteForm(*root);
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("pwd=s")));
+    root.reset();
+
+    const auto again = New<TComponent>(nullptr);
+    ReadForm(text, *again);
+    auto* read = As<TQXDaoDataset>(again->FindComponent("Data"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GetActive());
+    EXPECT_EQ(read->FieldByName("Name").GetAsString(), "one");
+    EXPECT_EQ(As<TQXDaoDataBase>(again->FindComponent("Base"))->GetJetConnectParams(), ";pwd=s");
+}
+
+Log gBoxes;
+int gAnswer = IDNO;
+
+int RecordBox(const std::string& message, TSeverityLevel, LongWord) {
+    gBoxes.push_back(message);
+    return gAnswer;
+}
+
+TEST_F(DaoComponents, SeveralEngineComponentsAreWarnedOfUntilTheUserDeclines) {
+    const ScopedValue box(QXMessageBox, &RecordBox);
+    const ScopedValue shown(ShowMultiDAOEngineWarning, true);
+    gBoxes.clear();
+    const auto first = New<TQXDaoEngine>(nullptr);
+    first->SetName("First");
+    const auto second = New<TQXDaoEngine>(nullptr);
+    second->SetName("Second");
+    second->Open();
+    EXPECT_TRUE(first->GetActive());
+    ASSERT_EQ(gBoxes.size(), 1U);
+    EXPECT_THAT(gBoxes[0], HasSubstr("2 DAO engine components for DAO library <dlDAO35> have been found. Property "
+                                     "settings of DAO engine component \"First\" have been used."));
+    EXPECT_FALSE(ShowMultiDAOEngineWarning);
+    first->Close();
+    EXPECT_FALSE(second->GetActive());
+    second->Open();
+    EXPECT_EQ(gBoxes.size(), 1U);
+}
+
+TEST_F(DaoComponents, OpeningAllDatabasesAsksUntilTheUserWantsSilence) {
+    const ScopedValue box(QXMessageBox, &RecordBox);
+    gBoxes.clear();
+    gAnswer = IDYES;
+    TempFolder folder;
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("Work");
+    std::vector<Owned<TQXDaoDataBase>> databases;
+    for (int i = 0; i < 3; ++i) {
+        databases.push_back(New<TQXDaoDataBase>(nullptr));
+        databases.back()->SetDAOWorkspace(workspace.get());
+        databases.back()->SetDatabaseFile(folder / "missing.mdb");
+    }
+    EXPECT_EQ(workspace->GetDatabaseCount(), 3);
+    EXPECT_TRUE(workspace->OpenAllDatabases(false, true, nullptr));
+    EXPECT_EQ(gBoxes.size(), 1U);
+    EXPECT_THAT(gBoxes[0], HasSubstr("does not exist"));
+    gAnswer = IDNO;
+}
+
 struct JetText {
     std::string given;
     std::string expected;
@@ -382,6 +556,60 @@ INSTANTIATE_TEST_SUITE_P(Texts, TerminatedSQL,
                                                    "PARAMETERS p Long; INSERT INTO T SELECT * FROM U WHERE Id = p;"},
                                            JetText{"PARAMETERS pId Long SELECT * FROM T WHERE Id = pId",
                                                    "PARAMETERS pId Long; SELECT * FROM T WHERE Id = pId;"}));
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+/// A value as mdb-export prints it.
+std::string Exported(const TField& field) {
+    const Variant value = field.GetValue();
+    if (value.IsNull()) return "";
+    switch (field.GetDataType()) {
+        case ftBoolean: return value.AsBoolean() ? "1" : "0";
+        case ftCurrency: return CurrToStrF(value.AsCurrency(), ffFixed, 4);
+        case ftDateTime: return FormatDateTime("yyyy-mm-dd hh:nn:ss", value.AsDateTime());
+        case ftBytes:
+        case ftVarBytes:
+        case ftBlob: return BinToHex(value.AsString());
+        default: return value.AsString();
+    }
+}
+
+TEST(RealJetFiles, ShowAsDatasetsWhatMdbExportPrints) {
+    const char* samples = std::getenv("QX_JET_SAMPLES");
+    if (!samples) GTEST_SKIP() << "QX_JET_SAMPLES does not name a folder of Jet files";
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        if (entry.path().extension() != ".mdb") continue;
+        const std::string file = entry.path();
+        const auto database = New<TQXDaoDataBase>(nullptr);
+        database->SetDatabaseFile(file);
+        database->SetReadOnly(true);
+        const auto rows = New<TQXDaoDataset>(nullptr);
+        rows->SetDAODatabase(database.get());
+        Log tables;
+        rows->GetTableNames([&](const std::string& name) { tables.push_back(name); });
+        ASSERT_FALSE(tables.empty()) << file;
+        for (const std::string& table : tables) {
+            rows->Close();
+            rows->SetTableName(table);
+            rows->Open();
+            EXPECT_FALSE(rows->GetCanModify());
+            std::string text;
+            for (rows->First(); !rows->GetEOF(); rows->Next()) {
+                std::vector<std::string> values;
+                for (const TField* field : rows->GetFields()) values.push_back(Exported(*field));
+                text += Join(values, ",") + "\n";
+            }
+            const std::string command = "mdb-export -H -Q -b hex -D '%F %T' -T '%F %T' '" + file + "' '" + table + "'";
+            EXPECT_EQ(text, RunCommand(command).output) << command;
+        }
+        rows->Close();
+        CloseAllDAOComponents(dlDAO35);
+    }
+}
 
 }  // namespace
 }  // namespace qx::test

@@ -24,6 +24,9 @@ inline constexpr DISPID DISPID_AMBIENT_USERMODE = -709;
 inline constexpr DISPID DISPID_AMBIENT_UIDEAD = -710;
 inline constexpr HRESULT DISP_E_UNKNOWNNAME = MakeHResult(0x80020006);
 
+/// The value of an enumeration of the object's type library.
+using TOleEnum = int;
+
 /// Throws EOleSysError for a failure.
 void OleCheck(HRESULT result);
 
@@ -71,10 +74,10 @@ public:
     void SetColorProp(DISPID index, TColor value) { SetIntegerProp(index, static_cast<int>(value)); }
     TColor GetTColorProp(DISPID index) { return GetColorProp(index); }
     void SetTColorProp(DISPID index, TColor value) { SetColorProp(index, value); }
-    int GetOleEnumProp(DISPID index) { return GetIntegerProp(index); }
-    void SetOleEnumProp(DISPID index, int value) { SetIntegerProp(index, value); }
-    int GetTOleEnumProp(DISPID index) { return GetIntegerProp(index); }
-    void SetTOleEnumProp(DISPID index, int value) { SetIntegerProp(index, value); }
+    TOleEnum GetOleEnumProp(DISPID index) { return GetIntegerProp(index); }
+    void SetOleEnumProp(DISPID index, TOleEnum value) { SetIntegerProp(index, value); }
+    TOleEnum GetTOleEnumProp(DISPID index) { return GetIntegerProp(index); }
+    void SetTOleEnumProp(DISPID index, TOleEnum value) { SetIntegerProp(index, value); }
     std::int16_t GetSmallintProp(DISPID index);
     void SetSmallintProp(DISPID index, std::int16_t value);
     float GetSingleProp(DISPID index);

@@ -93,11 +93,19 @@ private:
                 out += "\\line ";
             } else if (unit >= 0x20 && unit < 0x80) {
                 out += static_cast<char>(unit);
+            } else if (unit >= 0xA0 && unit <= 0xFF) {
+                out += "\\'" + Hex(unit);
             } else if (unit >= 0x80) {
-                out += "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + '?';
+                // Some readers skip a whole word of text behind the code, so the stand-in is a word of its own.
+                out += "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + "\\'3f";
             }
         }
         return out;
+    }
+
+    static std::string Hex(char16_t unit) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        return {kDigits[unit >> 4 & 0xF], kDigits[unit & 0xF]};
     }
 
     int FontIndex(const std::string& name) {
@@ -371,8 +379,8 @@ private:
         const auto font = fonts_.find(state.font >= 0 ? state.font : default_font_);
         if (font != fonts_.end() && !font->second.empty()) SetFontName(format, font->second);
         if (state.half_points > 0) SetFontHeight(format, PixelsOf(state.half_points));
-        if (state.color > 0 && state.color <= static_cast<int>(colors_.size()) && colors_[state.color - 1])
-            format.setForeground(*colors_[state.color - 1]);
+        if (state.color < static_cast<int>(colors_.size()) && colors_[state.color])
+            format.setForeground(*colors_[state.color]);
         format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(state.italic);
         format.setFontUnderline(state.underline);
@@ -400,7 +408,7 @@ private:
     int default_font_ = 0;
     std::optional<int> font_number_;
     QString font_name_;
-    // The colour table's index 0 is the default colour; its entries start at 1.
+    // An entry without a colour stands for the default one, as the first entry mostly does.
     std::vector<std::optional<QColor>> colors_;
     QColor color_{0, 0, 0};
     bool color_given_ = false;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/com/class_table.h"
@@ -94,7 +95,7 @@ private:
 float LinearVolume(int volume) { return volume <= -10000 ? 0.0F : std::pow(10.0F, std::min(volume, 0) / 2000.0F); }
 
 /// Plays one file at a time through Qt Multimedia. A file that is still being written is opened once it has stopped
-/// growing, so that the whole of it plays.
+/// growing; should it have grown further when its end is reached, it is opened again and plays on from there.
 class MediaPlayer : public Implements<TObject, IDispatch, IMediaPlayer2, IOleObject, IOleWindow,
                                       IConnectionPointContainer, IConnectionPoint, IOleInPlaceWidget> {
     QX_CLASS(MediaPlayer, TObject);
@@ -200,6 +201,8 @@ private:
     Ref<IUnknown> site_;
     std::string file_name_;
     qint64 watched_size_ = -1;
+    qint64 opened_size_ = 0;
+    std::optional<qint64> resume_at_;
     MPOpenState open_state_ = mpClosed;
     MPPlayState play_state_ = mpStopped;
     int plays_left_ = 0;
@@ -308,6 +311,7 @@ void MediaPlayer::OpenFile(const std::string& fileName) {
     player_->stop();
     player_->setSource({});
     file_name_ = fileName;
+    resume_at_.reset();
     if (fileName.empty()) return SetOpenState(mpClosed);
     SetOpenState(mpOpening);
     Fire(mpevent::ReadyStateChange, {Ord(mpReadyStateLoading)});
@@ -328,6 +332,7 @@ void MediaPlayer::WaitForFile() {
     if (std::exchange(watched_size_, file.size()) != file.size() || file.size() == 0) return;
     file_watch_->stop();
     plays_left_ = std::max(GetValue(PlayCount).AsInteger(), 1);
+    opened_size_ = file.size();
     player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
@@ -360,6 +365,11 @@ HRESULT MediaPlayer::Pause() {
 void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
     switch (status) {
         case QMediaPlayer::LoadedMedia:
+            if (resume_at_) {
+                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
+                player_->play();
+                return;
+            }
             if (open_state_ == mpOpen) return;
             SetOpenState(mpOpen);
             Fire(mpevent::NewStream, {});
@@ -373,6 +383,13 @@ void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
 }
 
 void MediaPlayer::EndReached() {
+    if (const QFileInfo file(ToQt(file_name_)); file.size() > opened_size_) {
+        opened_size_ = file.size();
+        resume_at_ = player_->position();
+        player_->setSource({});
+        player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+        return;
+    }
     if (--plays_left_ > 0) {
         player_->setPosition(0);
         player_->play();

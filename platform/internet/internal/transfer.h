@@ -67,6 +67,8 @@ public:
     CURL* Easy() const { return easy_; }
     /// Every header line, or for FTP every line of a server's replies, as it comes.
     void OnHeaderLine(HeaderSink sink) { header_sink_ = std::move(sink); }
+    /// Each request head as it is sent.
+    void OnSentHead(HeaderSink sink);
     /// The data to upload come through `Write`; without `sizeKnown` curl sends them in chunks.
     void EnableUpload();
     /// Waives the certificate faults whose flags are set.
@@ -105,6 +107,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static CURLcode OnSslContext(CURL* easy, void* context, void* self);
     static int OnVerify(int preverified, void* store);
+    static int OnDebug(CURL* easy, curl_infotype type, char* data, std::size_t size, void* self);
 
     void Touch() { last_activity_ = std::chrono::steady_clock::now(); }
     void Resume();
@@ -113,6 +116,7 @@ private:
     std::shared_ptr<Multi> multi_;
     CURL* easy_;
     HeaderSink header_sink_;
+    HeaderSink sent_head_sink_;
     bool added_ = false;
     bool done_ = false;
     bool paused_ = false;
