@@ -67,8 +67,7 @@ void TQXDataStorageEditForm::CreateComponents() {
     GetConstraints().SetMinWidth(340);
     GetConstraints().SetMinHeight(300);
     SetPosition(poDefaultPosOnly);
-    bottom_bar_ = &QXCreateBottomBar(*this, 36);
-    size_grip_ = As<TQXSizeGrip>(bottom_bar_->GetControls().back());
+    bottom_bar_ = &QXCreateBottomBar(*this, 36, &size_grip_);
     ok_btn_ = New<TQXStandardBtn>(bottom_bar_, bnOk).release();
     QXPlaceBarButton(*ok_btn_, *bottom_bar_, 15);
     cancel_btn_ = New<TQXStandardBtn>(bottom_bar_, bnCancel).release();
