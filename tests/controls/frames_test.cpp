@@ -5,6 +5,7 @@
 #include "controls/helpers/drawing.h"
 #include "controls/helpers/menus.h"
 #include "controls/helpers/window_rects.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/storage/persistent_data.h"
 #include "platform/gui/controls/menu.h"
 #include "platform/rtl/forms/form_file.h"
@@ -284,6 +285,24 @@ TEST(ControlHelpers, TheDropArrowShowsItsState) {
         EXPECT_EQ(target->GetCanvas().GetPixel(7, 10), clWhite);
     }
     QXDrawDropArrow(nullptr, true, true, {0, 0, 7, 4});
+}
+
+TEST(ControlHelpers, StandardIconsAreLoaded) {
+    for (const TStandardIcon icon : {siWinLogo, siApplication, siInformation, siQuestion, siWarning, siError}) {
+        auto picture = New<TPicture>();
+        QXAssignStandardIcon(*picture, icon);
+        EXPECT_GT(picture->GetWidth(), 0) << Ord(icon);
+    }
+    auto picture = New<TPicture>();
+    EXPECT_EQ(ThrownMessage<EQXException>([&] { QXAssignStandardIcon(*picture, static_cast<TStandardIcon>(9)); }),
+              "Unknown Icon Type");
+
+    auto bitmap = New<TBitmap>();
+    bitmap->SetSize(16, 16);
+    bitmap->GetCanvas().FillRect({0, 0, 16, 16}, clLime);
+    QXAssignImageOfOleServer("{7E5D0A69-3C2B-4F9E-8A17-5B6C4D3E2F10}"_guid, bitmap.get());
+    EXPECT_EQ(bitmap->GetCanvas().GetPixel(8, 8), clLime);
+    QXAssignImageOfOleServer(GUID_NULL, nullptr);
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {
