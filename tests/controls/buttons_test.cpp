@@ -178,6 +178,12 @@ TEST_F(Buttons, AGripResizesTheWindowFromTheCorner) {
     EXPECT_EQ(form->GetHeight(), before.cy + 10);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{305, 195, 320, 210}));
     Screenshot("size-grip-after", form.get());
+    for (TQXSizeGrip* shown : {&grip, &dots}) {
+        grip.SetVisible(shown == &grip);
+        dots.SetVisible(shown == &dots);
+        shown->SetBounds(0, 0, 45, 45);
+        Screenshot(shown == &grip ? "size-grip-lines" : "size-grip-dots", shown);
+    }
 }
 
 TEST_F(Buttons, AGraphicButtonLatchesAndShowsItsFrameUnderTheMouse) {
