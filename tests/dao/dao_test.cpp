@@ -546,6 +546,11 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_TRUE(copy->GetActive());
     EXPECT_EQ(copy->GetCachedRecordCount(), 3);
     EXPECT_EQ(copy->GetRecordCount(), 2);
+    // A dataset made with an open one as its owner starts as a copy of it.
+    auto* owned = New<TQXDaoDataset>(rows.get()).release();
+    EXPECT_TRUE(owned->GetActive());
+    EXPECT_EQ(owned->FieldByName("Name").GetAsString(), "Name 1");
+    EXPECT_TRUE(owned->GetAutoFillUpRecordSet());
     Log names;
     rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
     rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });
