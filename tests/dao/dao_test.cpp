@@ -6,6 +6,7 @@
 
 #include "dao/dao_dataset.h"
 #include "foundation/errors/hooks.h"
+#include "platform/com/ole_error.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
@@ -404,6 +405,36 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     engine->Close();
     EXPECT_FALSE(engine->GetActive());
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
+}
+
+TEST_F(DaoComponents, AJetWorkspaceAdministersTheUsersOfItsWorkgroup) {
+    TempFolder folder;
+    const auto engine = New<TQXDaoEngine>(nullptr);
+    engine->SetSystemDB(folder / "system.mdw");
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("AdminWork");
+    EXPECT_EQ(workspace->Users(), nullptr);
+    workspace->Open();
+    const Ref<dao::User> user = workspace->CreateUser("Ann", "pid-of-ann", "pw");
+    ASSERT_NE(user, nullptr);
+    const Ref<dao::Users> users = workspace->Users();
+    const int before = users->GetCount();
+    users->Append(user.get());
+    users->Refresh();
+    EXPECT_EQ(users->GetCount(), before + 1);
+    EXPECT_THROW(users->Append(workspace->CreateUser("Ann", "other", "").get()), EOleException);
+    EXPECT_NE(workspace->Groups(), nullptr);
+    EXPECT_EQ(DBError([&] { workspace->ODBCConnections(); }),
+              "CheckWorkspaceType: The ODBCConnections Property can only be used for Workspaces of Type: wtUseODBC");
+
+    const auto ann = New<TQXDaoWorkspace>(nullptr);
+    ann->SetName("AnnWork");
+    ann->SetUserName("Ann");
+    ann->SetPassword("wrong");
+    EXPECT_THAT(DBError([&] { ann->Open(); }), HasSubstr("CreateComObj: "));
+    ann->SetPassword("pw");
+    ann->Open();
+    EXPECT_TRUE(ann->GetActive());
 }
 
 TEST_F(DaoComponents, AWorkspaceKeepsItsTypeWhenADatasetCannotLiveWithTheNewOne) {
