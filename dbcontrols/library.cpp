@@ -18,7 +18,9 @@ std::string QXDBControlsAboutCaption() { return QXAboutModuleCaption(ThisModule(
 
 namespace {
 
-void RegisterControlClasses() { RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>()}); }
+void RegisterControlClasses() {
+    RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>(), Class<TQXDBSearchEdit>()});
+}
 
 const Library library{
     {QXDBStartControlList, QXDBFreeControlList},

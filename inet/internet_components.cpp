@@ -14,6 +14,7 @@
 #include "foundation/vocabulary.h"
 #include "inet/inet_errors.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/stream.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/variant.h"
 
@@ -181,10 +182,15 @@ void TQXInternetConnection::Publish(Publisher<TQXInternetConnection> published) 
 
 void TQXInternetConnection::DefineProperties(TFiler& filer) {
     inherited::DefineProperties(filer);
-    filer.DefineProperty(
+    filer.DefineBinaryProperty(
         "EncryptedPassword",
-        [this](const Variant& value) { password_ = QXDecryptString(VarToStr(value), QXMachineGuid(), this); },
-        [this] { return Variant(QXEncryptString(password_, QXMachineGuid(), this)); }, !password_.empty());
+        [this](TStream& stream) {
+            std::string bytes(static_cast<std::size_t>(stream.GetSize() - stream.GetPosition()), '\0');
+            stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+            password_ = QXDecryptString(bytes, QXMachineGuid(), this);
+        },
+        [this](TStream& stream) { stream.WriteBytes(QXEncryptString(password_, QXMachineGuid(), this)); },
+        !password_.empty());
 }
 
 TQXInternetSession* TQXInternetConnection::GetSession() const {

@@ -15,14 +15,6 @@
 
 namespace qx {
 
-namespace internet {
-
-int ResponseStatus(HINTERNET request);
-std::string ResponseRealm(HINTERNET request, bool proxy);
-std::string ServerOf(HINTERNET request);
-
-}  // namespace internet
-
 using namespace internet;
 
 namespace {

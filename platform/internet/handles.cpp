@@ -135,6 +135,11 @@ void CopyOut(const std::string& text, char* buffer, LongWord* length) {
 Connection::Connection(LongWord type, std::shared_ptr<Session> session)
     : Handle(type, std::move(session)), multi(std::make_shared<Multi>()) {}
 
+void Connection::Close() {
+    Notify(INTERNET_STATUS_CLOSING_CONNECTION);
+    Notify(INTERNET_STATUS_CONNECTION_CLOSED);
+}
+
 std::unique_ptr<Transfer> Connection::NewTransfer(const Timeouts& limits) const {
     const Session& session = GetSession();
     if (session.flags & INTERNET_FLAG_OFFLINE) Fail(ERROR_INTERNET_DISCONNECTED);

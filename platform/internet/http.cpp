@@ -151,7 +151,7 @@ void Request::AddHeaders(const std::vector<std::string>& lines, LongWord modifie
                 Fail(ERROR_HTTP_HEADER_NOT_FOUND);
             }
         } else if (modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) {
-            if (exists) Fail(12155);  // ERROR_HTTP_HEADER_ALREADY_EXISTS
+            if (exists) Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS);
             headers.push_back(line);
         } else if (exists &&
                    modifiers & (HTTP_ADDREQ_FLAG_COALESCE_WITH_COMMA | HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON)) {
@@ -396,14 +396,12 @@ void Request::SetOption(LongWord option, const void* buffer, LongWord length) {
     }
 }
 
-/// For InternetErrorDlg: the status of the response, 0 before one.
 int ResponseStatus(HINTERNET request) {
     const auto found = FindAs<Request>(request);
     const auto status = found->Query(HTTP_QUERY_STATUS_CODE, false, {}, 0);
     return status ? std::atoi(status->c_str()) : 0;
 }
 
-/// For InternetErrorDlg: the realm that a 401 or 407 response names.
 std::string ResponseRealm(HINTERNET request, bool proxy) {
     const auto found = FindAs<Request>(request);
     const auto challenge = found->Query(HTTP_QUERY_CUSTOM, false, proxy ? "Proxy-Authenticate" : "WWW-Authenticate", 0);

@@ -57,6 +57,7 @@ inline constexpr LongWord ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 inline constexpr LongWord ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 inline constexpr LongWord ERROR_HTTP_INVALID_HEADER = 12153;
 inline constexpr LongWord ERROR_HTTP_INVALID_QUERY_REQUEST = 12154;
+inline constexpr LongWord ERROR_HTTP_HEADER_ALREADY_EXISTS = 12155;
 inline constexpr LongWord ERROR_HTTP_REDIRECT_FAILED = 12156;
 inline constexpr LongWord ERROR_INTERNET_DISCONNECTED = 12163;
 inline constexpr LongWord ERROR_NO_MORE_FILES = 18;

@@ -12,6 +12,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Notes the release messages that buttons post to it.
+class TReleaseListener : public TCustomControl {
+    QX_CLASS(TReleaseListener, TCustomControl);
+
+public:
+    int releases = 0;
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg == UM_BUTTONRELEASED) ++releases;
+        inherited::WndProc(message);
+    }
+};
+
 class Buttons : public testing::Test {
 protected:
     Buttons() {
@@ -81,14 +95,31 @@ TEST_F(Buttons, APushButtonCentresItsImageAndCaption) {
     EXPECT_EQ(FirstRedColumn(labelled), (75 - width) / 2);
     MoveMouse(plain);
     PressMouse();
-    Settle();
+    EXPECT_TRUE(WaitFor([&] { return FirstRedColumn(plain) == (75 - 16) / 2 + 1; }));
     Screenshot("push-button-pressed", &plain);
-    EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2 + 1);
     ReleaseMouse();
 
     plain.SetHooverImageIndex(5);  // Not in the list: the normal image stays.
     MoveMouse(plain);
     EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2);
+}
+
+TEST_F(Buttons, ButtonsTellTheirParentOfARelease) {
+    auto& panel = Put<TReleaseListener>(*form, TRect{0, 0, 300, 120});
+    auto& push = Put<TQXButton>(panel, TRect{10, 10, 85, 35});
+    push.SetCaption("&Print");
+    push.OnClick = Note("print");
+    auto& graphic = Put<TQXGraphicButton>(panel, TRect{10, 50, 85, 75});
+    graphic.SetCaption("Flat");
+    ShowForm(*form);
+    Click(push);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases >= 1; }));
+    const int afterPush = panel.releases;
+    Click(graphic);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases > afterPush; }));
+    PressKey('P', {ssAlt});
+    Settle();
+    EXPECT_EQ(log, (Log{"print", "print"}));
 }
 
 TEST_F(Buttons, APushButtonsDropMenu) {
@@ -127,6 +158,14 @@ TEST_F(Buttons, AGripResizesTheWindowFromTheCorner) {
     ShowForm(*form);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{285, 185, 300, 200}));
     Screenshot("size-grip", &grip);
+    dots.Hide();
+    // Lines across the corner, at 15 + k = x + y: k = 2 light, k = 3 and 4 dark, k = 5 the face colour.
+    EXPECT_EQ(PixelAt(grip, 10, 7), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(PixelAt(grip, 10, 8), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 9), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 10), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(grip, 2, 2), clWhite);
+    dots.Show();
     const TSize before{form->GetWidth(), form->GetHeight()};
     Drag(grip, {7, 7}, {20, 10});
     ASSERT_TRUE(WaitFor([&] { return form->GetWidth() == before.cx + 20; }));

@@ -173,6 +173,23 @@ TEST(ControlBases, FontsKeepTheirDefaultsAndStoreOnlyAnotherName) {
     EXPECT_TRUE(font->IsFontNameStored());
 }
 
+TEST(ControlBases, LayoutsReportChangesAndCopyEachOther) {
+    auto layout = New<TQXTextLayoutProperties>(nullptr);
+    int changes = 0;
+    layout->OnChange = [&](TObject&) { ++changes; };
+    EXPECT_EQ(layout->GetVerticalAlignment(), vaCenter);
+    EXPECT_EQ(layout->GetTextDrawAttributes(), (TQXTextDrawAttributes{drWrapWords, drWordElipsis}));
+    layout->SetVerticalAlignment(vaCenter);
+    EXPECT_EQ(changes, 0);
+    layout->SetHorizontalAlignment(haRight);
+    layout->SetTextDrawAttributes({drExpandTabs});
+    EXPECT_EQ(changes, 2);
+    auto copy = New<TQXTextLayoutProperties>(nullptr);
+    copy->Assign(layout.get());
+    EXPECT_EQ(copy->GetHorizontalAlignment(), haRight);
+    EXPECT_EQ(copy->GetTextDrawAttributes(), TQXTextDrawAttributes{drExpandTabs});
+}
+
 TEST(ControlHelpers, CalcDrawRect) {
     EXPECT_EQ(QXCalcDrawRect({}, 32, 16, {5, 5, 50, 50}), (TRect{0, 0, 31, 15}));
     EXPECT_EQ(QXCalcDrawRect({laAdjustToControlSize, laKeepXYRatio}, 200, 100, {0, 0, 100, 100}),
@@ -229,6 +246,44 @@ TEST(ControlHelpers, WindowRectsAreStoredAndLoadedOnTheScreen) {
     EXPECT_EQ(QXLoadWindowRect(form.get(), nullptr, "Dialog", poDefault), (TRect{0, 40, 300, 240}));
     EXPECT_EQ(form->GetPosition(), poDefault);
     EXPECT_EQ(QXLoadWindowRect(nullptr, values, "Dialog", poDefault), (TRect{-50, 40, 250, 240}));
+}
+
+TEST(ControlHelpers, ShadeIsADotOnEveryEvenPoint) {
+    const TBitmap& shade = QXShadeBitmap();
+    EXPECT_EQ(&shade, &QXShadeBitmap());
+    EXPECT_EQ(shade.GetWidth(), 20);
+    EXPECT_EQ(shade.GetHeight(), 20);
+
+    auto target = New<TBitmap>();
+    target->SetSize(60, 40);
+    TCanvas& canvas = target->GetCanvas();
+    canvas.FillRect({0, 0, 60, 40}, clWhite);
+    QXShadeRect(&canvas, {0, 0, 45, 25});
+    EXPECT_EQ(canvas.GetPixel(0, 0), clBlack);
+    EXPECT_EQ(canvas.GetPixel(18, 18), clBlack);
+    EXPECT_EQ(canvas.GetPixel(1, 0), clWhite);  // The olive ground is not drawn.
+    EXPECT_EQ(canvas.GetPixel(3, 3), clWhite);
+    EXPECT_EQ(canvas.GetPixel(20, 20), clBlack);  // The next tile.
+    EXPECT_EQ(canvas.GetPixel(44, 24), clBlack);
+    EXPECT_EQ(canvas.GetPixel(46, 24), clWhite);  // Outside the rectangle.
+    EXPECT_EQ(canvas.GetPixel(44, 26), clWhite);
+}
+
+TEST(ControlHelpers, TheDropArrowShowsItsState) {
+    const struct {
+        bool enabled, hot;
+        TColor color;
+    } cases[] = {
+        {true, false, clHighlight}, {true, true, clBlue}, {false, false, clBtnShadow}, {false, true, clBtnShadow}};
+    for (const auto& [enabled, hot, color] : cases) {
+        auto target = New<TBitmap>();
+        target->SetSize(20, 20);
+        target->GetCanvas().FillRect({0, 0, 20, 20}, clWhite);
+        QXDrawDropArrow(&target->GetCanvas(), enabled, hot, {4, 4, 11, 8});
+        EXPECT_EQ(target->GetCanvas().GetPixel(7, 5), ColorToRGB(color)) << enabled << hot;
+        EXPECT_EQ(target->GetCanvas().GetPixel(7, 10), clWhite);
+    }
+    QXDrawDropArrow(nullptr, true, true, {0, 0, 7, 4});
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {

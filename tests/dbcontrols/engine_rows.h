@@ -39,6 +39,7 @@ protected:
                       bool syncCursor) override;
     TBookmark CursorBookmark() override { return rows_->GetBookmark().Text(); }
     void InternalGotoBookmark(const TBookmark& bookmark) override;
+    std::string SQLWildcardChar() const override { return "*"; }
     void ComClose() override { rows_->Close(); }
     void ComMoveLast() override { rows_->MoveLast(); }
     void ComEdit() override { rows_->Edit(); }

@@ -10,6 +10,16 @@
 namespace qx::test {
 namespace {
 
+/// Hands out no more than 1,000 bytes a read, as a pipe or a socket may.
+class TTrickleStream : public TMemoryStream {
+    QX_CLASS(TTrickleStream, TMemoryStream);
+
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override {
+        return inherited::Read(buffer, std::min<std::int64_t>(count, 1000));
+    }
+};
+
 /// A logged-in FTP connection to the shared server, in passive or active mode, in a directory of its own.
 class FtpConnectionTest : public testing::TestWithParam<bool> {
 protected:
@@ -65,6 +75,16 @@ TEST_P(FtpConnectionTest, WritesAndReadsBackFilesOfAnySize) {
     EXPECT_EQ(Listing("file-*"), (std::vector<std::pair<std::string, std::int64_t>>{
                                      {"file-0", 0}, {"file-200000", 200'000}, {"file-65536", 65'536}}));
     EXPECT_EQ(Listing("*-2*"), (std::vector<std::pair<std::string, std::int64_t>>{{"file-200000", 200'000}}));
+}
+
+TEST_P(FtpConnectionTest, WritesAllThatASlowSourceDelivers) {
+    const std::string content = Pattern(100'000);
+    const auto source = New<TTrickleStream>(content);
+    connection_->WriteFileContents("trickled", source.get(), tmBinary);
+    EXPECT_EQ(Local("trickled"), content);
+    SetLastError(ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(Listing("trickled"), (std::vector<std::pair<std::string, std::int64_t>>{{"trickled", 100'000}}))
+        << "a stale code does not end the listing";
 }
 
 TEST_P(FtpConnectionTest, RenamesAndRemoves) {

@@ -156,10 +156,24 @@ std::string WebServer::Put(const std::string& name, const std::string& content) 
     return path;
 }
 
-FtpServer::FtpServer() : port_(FreeLoopbackPort()) {
+FtpServer::FtpServer(bool machineListings) : port_(FreeLoopbackPort()) {
     MustRun("mkdir -p " + Root());
-    Start(Format("/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p %d -w -d %s -u qx -P secret >log 2>&1", port_, Root()),
-          port_);
+    Write(Folder() / "server.py",
+          Filled(
+              R"(import logging
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+logging.basicConfig(filename="log", level=logging.INFO)
+authorizer = DummyAuthorizer()
+authorizer.add_user("qx", "secret", "{root}", perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+if not {mlsd}:
+    FTPHandler.proto_cmds = {name: value for name, value in FTPHandler.proto_cmds.items() if name != "MLSD"}
+FTPServer(("127.0.0.1", {port}), FTPHandler).serve_forever()
+)",
+              {{"{root}", Root()}, {"{mlsd}", machineListings ? "True" : "False"}, {"{port}", std::to_string(port_)}}));
+    Start("/usr/bin/python3 server.py", port_);
 }
 
 FtpServer& FtpServer::Shared() {

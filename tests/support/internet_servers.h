@@ -61,9 +61,10 @@ private:
 };
 
 /// pyftpdlib with the user "qx", password "secret", whose home is `Root()`; it takes active and passive transfers.
+/// Without `machineListings` it knows no MLSD, as many servers do not, and lists only as "ls -l" does.
 class FtpServer : public ServerProcess {
 public:
-    FtpServer();
+    explicit FtpServer(bool machineListings = true);
     static FtpServer& Shared();
 
     int Port() const { return port_; }

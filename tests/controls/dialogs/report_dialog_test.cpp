@@ -1,6 +1,7 @@
 #include "controls/dialogs/report_dialog.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/printing/printer.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/system/message_loop.h"
 #include "tests/support/gui/gui_testing.h"
@@ -100,6 +101,32 @@ TEST_F(ReportDialog, SavesPlainAndRichText) {
     report->BtnCopyToClipboardClick(*report);
     EXPECT_EQ(Clipboard::GetAsText(), "1\r\n2\r\n3\r\n{braces} \\ und Grüße\r\n");
     EXPECT_TRUE(Clipboard::GetData(CF_RTF()).value_or("").starts_with("{\\rtf1"));
+}
+
+TEST_F(ReportDialog, PrintsWrapsAndChangesItsFont) {
+    report->AppendLine("A line on paper");
+    Printer().SetOutputFileName(folder / "report.pdf");
+    report->BtnPrintClick(*report);
+    Printer().SetOutputFileName({});
+    EXPECT_NE(RunCommand("pdftotext " + folder / "report.pdf" + " -").output.find("A line on paper"),
+              std::string::npos);
+    EXPECT_NE(RunCommand("pdfinfo " + folder / "report.pdf").output.find("Title:           Operation Report: "),
+              std::string::npos);
+
+    EXPECT_FALSE(report->GetRichEdit().GetWordWrap());
+    report->BtnWrapLinesClick(*report);
+    EXPECT_TRUE(report->GetRichEdit().GetWordWrap());
+    report->BtnWrapLinesClick(*report);
+    EXPECT_FALSE(report->GetRichEdit().GetWordWrap());
+
+    report->Show();
+    ShowForm(*report);
+    {
+        const WhenBlocked step([] { ClickDialogButton("OK"); });
+        report->BtnChangeFontClick(*report);
+    }
+    EXPECT_EQ(report->GetRichEdit().GetFont().GetName(), "Lucida Console");
+    EXPECT_EQ(report->GetRichEdit().GetFont().GetHeight(), -12);
 }
 
 TEST_F(ReportDialog, SearchesDownAndUp) {
