@@ -402,9 +402,19 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     const auto undefined = engine->CreateDatabase(folder / "u.mdb", slSortUndefined, cpCodePageUndefined, "",
                                                   cyUndefined, dvVersionUndefined);
     EXPECT_NE(undefined, nullptr);
+    EXPECT_TRUE(IsValidDAOProperty(undefined.get(), "Version"));
+    EXPECT_FALSE(IsValidDAOProperty(undefined.get(), "NoSuchProperty"));
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO35));
+    EXPECT_NE(SharedEngine(dlDAO35), nullptr);
     engine->Close();
     EXPECT_FALSE(engine->GetActive());
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO36));
+    EXPECT_EQ(SharedEngine(dlDAO36), nullptr);
+    EXPECT_FALSE(IsDaoLibraryInstalled(static_cast<TDaoLibrary>(7)));
+    EXPECT_EQ(VarByteArrayToStr(Variant::Bytes("ab")), "ab");
+    EXPECT_EQ(VarByteArrayToStr(Variant("ab")), "");
+    EXPECT_EQ(VarByteArrayToStr(Variant()), "");
 }
 
 TEST_F(DaoComponents, AJetWorkspaceAdministersTheUsersOfItsWorkgroup) {
