@@ -107,6 +107,16 @@ TEST(ExceptionDialog, LongTextsStayInside) {
         }
     }
     Screenshot("exception_dialog_long", dialog.get());
+
+    // A wider window gives the fields the room.
+    dialog->SetWidth(dialog->GetWidth() + 200);
+    Settle();
+    for (TComponent* component : dialog->GetComponents()) {
+        if (auto* text = As<TStaticText>(component)) {
+            EXPECT_EQ(text->GetLeft() + text->GetWidth() + 5, text->GetParent()->GetClientWidth());
+        }
+    }
+    Screenshot("exception_dialog_wide", dialog.get());
 }
 
 TEST(ExceptionDialog, HandlerShowsTheDialogForARealClickAndKeepsItsPlace) {

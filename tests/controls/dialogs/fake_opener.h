@@ -12,7 +12,9 @@ namespace qx::test {
 class FakeOpener {
 public:
     FakeOpener() {
-        New<TFileStream>(script_, fmCreate)->WriteBytes("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.url\"\n");
+        // The name appears once the whole argument is in the file.
+        New<TFileStream>(script_, fmCreate)
+            ->WriteBytes("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.url\"\n");
         EXPECT_EQ(RunCommand("chmod +x " + script_).status, 0);
         setenv("PATH", (folder_.Path() + ":" + path_).c_str(), 1);
         setenv("XDG_CURRENT_DESKTOP", "X-Generic", 1);

@@ -119,8 +119,11 @@ TEST_F(ReportDialog, PrintsWrapsAndChangesItsFont) {
     report->BtnWrapLinesClick(*report);
     EXPECT_FALSE(report->GetRichEdit().GetWordWrap());
 
+    report->AppendLine("A line far longer than the window is wide, which the horizontal scroll bar reaches: " +
+                       std::string(60, '='));
     report->Show();
     ShowForm(*report);
+    Screenshot("report_long", report.get());
     {
         const WhenBlocked step([] { ClickDialogButton("OK"); });
         report->BtnChangeFontClick(*report);
