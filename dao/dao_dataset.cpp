@@ -254,6 +254,7 @@ int TQXDaoBaseDataset::BuildDAOOptionsForCOMObj() {
 
 void TQXDaoBaseDataset::CreateCOMObject() {
     if (COMObjDefined()) return;
+    dataset_kind_ = dkDAO;  // Also when the construction opens the dataset, before the constructor sets it.
     cursor_at_.clear();
     CheckForAbleToOpen();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);

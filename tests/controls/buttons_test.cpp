@@ -37,6 +37,8 @@ protected:
         red->SetSize(16, 16);
         red->GetCanvas().FillRect({0, 0, 16, 16}, clRed);
         images->Add(*red);
+        red->GetCanvas().FillRect({0, 0, 16, 16}, clBlue);
+        images->Add(*red);
     }
 
     TNotifyEvent Note(std::string text) {
@@ -102,6 +104,10 @@ TEST_F(Buttons, APushButtonCentresItsImageAndCaption) {
     plain.SetHooverImageIndex(5);  // Not in the list: the normal image stays.
     MoveMouse(plain);
     EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2);
+
+    labelled.SetEnabled(false);
+    Screenshot("push-button-disabled", &labelled);
+    EXPECT_EQ(FirstRedColumn(labelled), -1);  // The image is drawn grey.
 }
 
 TEST_F(Buttons, ButtonsTellTheirParentOfARelease) {
@@ -172,6 +178,12 @@ TEST_F(Buttons, AGripResizesTheWindowFromTheCorner) {
     EXPECT_EQ(form->GetHeight(), before.cy + 10);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{305, 195, 320, 210}));
     Screenshot("size-grip-after", form.get());
+    for (TQXSizeGrip* shown : {&grip, &dots}) {
+        grip.SetVisible(shown == &grip);
+        dots.SetVisible(shown == &dots);
+        shown->SetBounds(0, 0, 45, 45);
+        Screenshot(shown == &grip ? "size-grip-lines" : "size-grip-dots", shown);
+    }
 }
 
 TEST_F(Buttons, AGraphicButtonLatchesAndShowsItsFrameUnderTheMouse) {
@@ -203,6 +215,31 @@ TEST_F(Buttons, AGraphicButtonLatchesAndShowsItsFrameUnderTheMouse) {
     button.SetDown(false);
     Settle();
     Screenshot("graphic-button-disabled", &button);
+}
+
+TEST_F(Buttons, AGraphicButtonsDropPartPopsItsMenuUp) {
+    auto& button = Put<TQXGraphicButton>(*form, TRect{10, 10, 110, 35});
+    button.SetAutoSize(false);
+    button.SetCaption("Tools");
+    button.OnClick = Note("own click");
+    button.SetDropMenu(&Menu({"first", "second"}));
+    ShowForm(*form);
+    Screenshot("graphic-button-drop-part", &button);
+    {
+        const WhenBlocked choose([&] {
+            Screenshot("graphic-button-drop-part-pressed", form.get());
+            EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"first", "second"}));
+            ClickMenuItem("first");
+        });
+        Click(button, TPoint{button.GetWidth() - 7, 12});
+    }
+    Settle();
+    Click(button, TPoint{20, 12});
+    Settle();
+    EXPECT_EQ(log, (Log{"first", "first"}));  // The main part runs the menu's default, its first item.
+    button.SetAutoDropMenuClick(false);
+    Click(button, TPoint{20, 12});
+    EXPECT_EQ(log, (Log{"first", "first", "own click"}));
 }
 
 TEST_F(Buttons, AHeldGraphicButtonRepeats) {
@@ -241,6 +278,20 @@ TEST_F(Buttons, AHeldGraphicButtonRepeats) {
     ReleaseMouse();
     Settle();
     EXPECT_EQ(clicks.size(), 1U);  // Only the release.
+}
+
+TEST_F(Buttons, TheHoverImageShowsWhileTheMouseIsOver) {
+    auto& button = Put<TQXGraphicButton>(*form, TRect{10, 10, 85, 35});
+    button.SetImages(images.get());
+    button.SetImageIndex(0);
+    button.SetHooverImageIndex(1);
+    ShowForm(*form);
+    EXPECT_GT(CountPixels(button, clRed), 200);
+    EXPECT_EQ(CountPixels(button, clBlue), 0);
+    MoveMouse(button);
+    EXPECT_TRUE(WaitFor([&] { return CountPixels(button, clBlue) > 200; }));
+    button.SetEnabled(false);
+    EXPECT_TRUE(WaitFor([&] { return CountPixels(button, clBlue) == 0 && CountPixels(button, clRed) == 0; }));
 }
 
 TEST_F(Buttons, AGraphicButtonFollowsItsAction) {

@@ -5,6 +5,7 @@
 #include "controls/helpers/drawing.h"
 #include "controls/helpers/menus.h"
 #include "controls/helpers/window_rects.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/storage/persistent_data.h"
 #include "platform/gui/controls/menu.h"
 #include "platform/rtl/forms/form_file.h"
@@ -190,6 +191,57 @@ TEST(ControlBases, LayoutsReportChangesAndCopyEachOther) {
     EXPECT_EQ(copy->GetTextDrawAttributes(), TQXTextDrawAttributes{drExpandTabs});
 }
 
+/// Notes the numbered messages that reach it.
+class TListener : public TQXFramedWinControl {
+    QX_CLASS(TListener, TQXFramedWinControl);
+
+public:
+    static inline Log heard;
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg >= WM_USER) heard.push_back(GetName() + " " + std::to_string(message.WParam));
+        inherited::WndProc(message);
+    }
+};
+
+TEST(ControlHelpers, WalkTheControlTree) {
+    auto form = New<TForm>(nullptr);
+    form->SetBounds(80, 80, 240, 160);
+    auto& outer = Put<TListener>(*form, TRect{0, 0, 200, 100});
+    outer.SetName("outer");
+    auto& inner = Put<TListener>(outer, TRect{10, 10, 100, 60});
+    inner.SetName("inner");
+    auto& leaf = Put<TProbe>(inner, TRect{5, 5, 20, 20});
+    ShowForm(*form);
+
+    EXPECT_TRUE(QXControlIsShowing(&inner));
+    EXPECT_EQ(QXFindParentControl(&leaf, TListener::StaticClass()), &inner);
+    EXPECT_EQ(QXFindParentControl(&inner, TForm::StaticClass()), form.get());
+    EXPECT_EQ(QXFindParentControl(&leaf, TFramed::StaticClass()), nullptr);
+    Log visited;
+    QXIterateControls(
+        form.get(), [&](TControl* control) { visited.push_back(control->ClassName()); }, true);
+    EXPECT_EQ(visited, (Log{"TListener", "TListener", "TProbe"}));
+    visited.clear();
+    QXIterateControls(
+        form.get(), [&](TControl* control) { visited.push_back(control->ClassName()); }, false);
+    EXPECT_EQ(visited, (Log{"TListener"}));
+
+    TListener::heard.clear();
+    QXNotifyAllControls(form.get(), WM_USER + 1, 42, 0);
+    EXPECT_EQ(TListener::heard, (Log{"inner 42", "outer 42"}));
+
+    outer.Hide();
+    EXPECT_FALSE(QXControlIsVisible(&inner));
+    EXPECT_FALSE(QXControlIsShowing(&inner));
+    EXPECT_FALSE(QXControlIsVisible(nullptr));
+    QXDisableControl(&leaf);
+    EXPECT_FALSE(leaf.GetEnabled());
+    CEnableCtrlsProc[true](&leaf);
+    EXPECT_TRUE(leaf.GetEnabled());
+}
+
 TEST(ControlHelpers, CalcDrawRect) {
     EXPECT_EQ(QXCalcDrawRect({}, 32, 16, {5, 5, 50, 50}), (TRect{0, 0, 31, 15}));
     EXPECT_EQ(QXCalcDrawRect({laAdjustToControlSize, laKeepXYRatio}, 200, 100, {0, 0, 100, 100}),
@@ -284,6 +336,24 @@ TEST(ControlHelpers, TheDropArrowShowsItsState) {
         EXPECT_EQ(target->GetCanvas().GetPixel(7, 10), clWhite);
     }
     QXDrawDropArrow(nullptr, true, true, {0, 0, 7, 4});
+}
+
+TEST(ControlHelpers, StandardIconsAreLoaded) {
+    for (const TStandardIcon icon : {siWinLogo, siApplication, siInformation, siQuestion, siWarning, siError}) {
+        auto picture = New<TPicture>();
+        QXAssignStandardIcon(*picture, icon);
+        EXPECT_GT(picture->GetWidth(), 0) << Ord(icon);
+    }
+    auto picture = New<TPicture>();
+    EXPECT_EQ(ThrownMessage<EQXException>([&] { QXAssignStandardIcon(*picture, static_cast<TStandardIcon>(9)); }),
+              "Unknown Icon Type");
+
+    auto bitmap = New<TBitmap>();
+    bitmap->SetSize(16, 16);
+    bitmap->GetCanvas().FillRect({0, 0, 16, 16}, clLime);
+    QXAssignImageOfOleServer("{7E5D0A69-3C2B-4F9E-8A17-5B6C4D3E2F10}"_guid, bitmap.get());
+    EXPECT_EQ(bitmap->GetCanvas().GetPixel(8, 8), clLime);
+    QXAssignImageOfOleServer(GUID_NULL, nullptr);
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {

@@ -6,6 +6,7 @@
 
 #include "dao/dao_dataset.h"
 #include "foundation/errors/hooks.h"
+#include "platform/com/ole_error.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
@@ -401,9 +402,49 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     const auto undefined = engine->CreateDatabase(folder / "u.mdb", slSortUndefined, cpCodePageUndefined, "",
                                                   cyUndefined, dvVersionUndefined);
     EXPECT_NE(undefined, nullptr);
+    EXPECT_TRUE(IsValidDAOProperty(undefined.get(), "Version"));
+    EXPECT_FALSE(IsValidDAOProperty(undefined.get(), "NoSuchProperty"));
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO35));
+    EXPECT_NE(SharedEngine(dlDAO35), nullptr);
     engine->Close();
     EXPECT_FALSE(engine->GetActive());
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO36));
+    EXPECT_EQ(SharedEngine(dlDAO36), nullptr);
+    EXPECT_FALSE(IsDaoLibraryInstalled(static_cast<TDaoLibrary>(7)));
+    EXPECT_EQ(VarByteArrayToStr(Variant::Bytes("ab")), "ab");
+    EXPECT_EQ(VarByteArrayToStr(Variant("ab")), "");
+    EXPECT_EQ(VarByteArrayToStr(Variant()), "");
+}
+
+TEST_F(DaoComponents, AJetWorkspaceAdministersTheUsersOfItsWorkgroup) {
+    TempFolder folder;
+    const auto engine = New<TQXDaoEngine>(nullptr);
+    engine->SetSystemDB(folder / "system.mdw");
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("AdminWork");
+    EXPECT_EQ(workspace->Users(), nullptr);
+    workspace->Open();
+    const Ref<dao::User> user = workspace->CreateUser("Ann", "pid-of-ann", "pw");
+    ASSERT_NE(user, nullptr);
+    const Ref<dao::Users> users = workspace->Users();
+    const int before = users->GetCount();
+    users->Append(user.get());
+    users->Refresh();
+    EXPECT_EQ(users->GetCount(), before + 1);
+    EXPECT_THROW(users->Append(workspace->CreateUser("Ann", "other", "").get()), EOleException);
+    EXPECT_NE(workspace->Groups(), nullptr);
+    EXPECT_EQ(DBError([&] { workspace->ODBCConnections(); }),
+              "CheckWorkspaceType: The ODBCConnections Property can only be used for Workspaces of Type: wtUseODBC");
+
+    const auto ann = New<TQXDaoWorkspace>(nullptr);
+    ann->SetName("AnnWork");
+    ann->SetUserName("Ann");
+    ann->SetPassword("wrong");
+    EXPECT_THAT(DBError([&] { ann->Open(); }), HasSubstr("CreateComObj: "));
+    ann->SetPassword("pw");
+    ann->Open();
+    EXPECT_TRUE(ann->GetActive());
 }
 
 TEST_F(DaoComponents, AWorkspaceKeepsItsTypeWhenADatasetCannotLiveWithTheNewOne) {
@@ -546,6 +587,11 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_TRUE(copy->GetActive());
     EXPECT_EQ(copy->GetCachedRecordCount(), 3);
     EXPECT_EQ(copy->GetRecordCount(), 2);
+    // A dataset made with an open one as its owner starts as a copy of it.
+    auto* owned = New<TQXDaoDataset>(rows.get()).release();
+    EXPECT_TRUE(owned->GetActive());
+    EXPECT_EQ(owned->FieldByName("Name").GetAsString(), "Name 1");
+    EXPECT_TRUE(owned->GetAutoFillUpRecordSet());
     Log names;
     rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
     rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });

@@ -222,15 +222,15 @@ TEST(InternetConnection, KeepsThePasswordOutOfFormFilesInTheClear) {
     connection->SetUserName("qx");
     const std::string form = WriteForm(*root);
     EXPECT_EQ(form.find("form-secret"), std::string::npos) << form;
-    EXPECT_NE(form.find("EncryptedPassword"), std::string::npos) << form;
+    EXPECT_NE(form.find("Password = \"{QXE}"), std::string::npos) << form;
 
     const auto copy = New<TComponent>(nullptr);
     ReadForm(form, *copy);
     EXPECT_EQ(As<TQXFtpConnection>(copy->FindComponent("Ftp"))->GetPassword(), "form-secret");
 
     std::string plain = form;
-    const std::size_t start = plain.find("EncryptedPassword");
-    plain.replace(start, plain.find('}', start) + 1 - start, "Password = \"old-plain\"");
+    const std::size_t start = plain.find("Password = ");
+    plain.replace(start, plain.find('\n', start) - start, "Password = \"old-plain\"");
     const auto old = New<TComponent>(nullptr);
     ReadForm(plain, *old);
     EXPECT_EQ(As<TQXFtpConnection>(old->FindComponent("Ftp"))->GetPassword(), "old-plain");

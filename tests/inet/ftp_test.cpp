@@ -130,6 +130,9 @@ TEST_P(FtpConnectionTest, RefusesNamesThatWouldSendMoreCommands) {
     EXPECT_THROW(connection_->Command("NOOP\r\nDELE b", false, tmBinary), EQXInetException);
     EXPECT_EQ(Local("b"), "b");
     connection_->Command("NOOP", false, tmBinary);
+    connection_->Command("NLST", true, tmASCII);
+    EXPECT_EQ(InetFailure([&] { connection_->Command("BOGUS", false, tmBinary); }),
+              std::pair(12003, std::string("FtpCommand")));
 }
 
 TEST_P(FtpConnectionTest, DownloadsAndUploadsLocalFiles) {
