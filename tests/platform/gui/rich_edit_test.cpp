@@ -71,6 +71,23 @@ TEST_F(RichEdit, LoadsDamagedFilesWithoutHarm) {
         Load(bytes);
         EXPECT_LE(edit.GetLines().GetCount(), 2) << bytes.substr(0, 40);
     }
+    // Any mix of the pieces of rich text loads.
+    const char* pieces[] = {"{",      "}",         "\\",          "\\par ",   "\\'",  "\\'e9", "\\u",    "\\u-1",
+                            "\\uc5 ", "\\fonttbl", "\\colortbl;", "\\red300", "\\f",  "\\f2 ", "\\fs0 ", "\\cf1 ",
+                            "\\*",    "\\bin5 ",   ";",           "text ",    "\xFF", "\n"};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = "{\\rtf1";
+        for (int i = 0; i < 40; ++i) {
+            seed = seed * 1103515245 + 12345;
+            bytes += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        Load(bytes);
+        // What was read is written so that it reads back the same.
+        const std::string text = edit.GetText();
+        Load(Saved());
+        EXPECT_EQ(edit.GetText(), text) << bytes;
+    }
     Load("{\\rtf1 \\fs-5 \\cf999 \\f77 text}}}}}");
     EXPECT_EQ(edit.GetText(), "text");
     Load("not rich\r\nat all");
