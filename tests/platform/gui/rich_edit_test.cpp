@@ -3,6 +3,8 @@
 #include "platform/gui/printing/printer.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/text/format.h"
+#include "platform/rtl/text/unicode.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
@@ -26,6 +28,17 @@ protected:
         edit.GetLines().SaveToStream(*stream);
         stream->SetPosition(0);
         return stream->ReadToEnd();
+    }
+    /// The attributes of each character.
+    Log Looks() {
+        Log looks;
+        const int length = static_cast<int>(ToWide(edit.GetText()).size());
+        for (int i = 0; i < length; ++i) {
+            const TTextAttributes& look = At(i);
+            looks.push_back(Format("%s %d %x %d", look.GetName(), look.GetSize(), look.GetColor(),
+                                   static_cast<int>(look.GetStyle().Bits())));
+        }
+        return looks;
     }
     TTextAttributes& At(int position) {
         edit.Select(position, 1);
@@ -85,8 +98,10 @@ TEST_F(RichEdit, LoadsDamagedFilesWithoutHarm) {
         Load(bytes);
         // What was read is written so that it reads back the same.
         const std::string text = edit.GetText();
+        const Log looks = Looks();
         Load(Saved());
         EXPECT_EQ(edit.GetText(), text) << bytes;
+        EXPECT_EQ(Looks(), looks) << bytes;
     }
     Load("{\\rtf1 \\fs-5 \\cf999 \\f77 text}}}}}");
     EXPECT_EQ(edit.GetText(), "text");
