@@ -55,7 +55,8 @@ private:
     int cursor_moves_ = 0;
 };
 
-/// A database file with the table T (Id, Name, City, Amount) and `count` rows: Id i, "Name i", "City i % 7", i * 1.5.
+/// A database file with the table T (Id, Name, City, Amount, Notes, Photo) and `count` rows: Id i, "Name i",
+/// "City i % 7", i * 1.5, and Null.
 struct EngineTable {
     explicit EngineTable(int count);
     /// The names in the file, by Id, read past the dataset.
