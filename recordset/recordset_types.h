@@ -9,6 +9,10 @@ namespace qx {
 enum class TQXRecordsetState { rsInactive, rsBrowsing, rsInserting, rsEditing };
 using enum TQXRecordsetState;
 
+/// How a recordset's cursor moves: forward only, or over a fixed, a keyed or a changing set of rows.
+enum class TQXCursorType { ctUnidirectional, ctStatic, ctKeyset, ctDynamic };
+using enum TQXCursorType;
+
 /// Takes the ordinal that `IQXGetState` answers.
 constexpr bool IsUpdatableState(int state) { return state == Ord(rsInserting) || state == Ord(rsEditing); }
 constexpr bool IsUpdatableState(TQXRecordsetState state) { return IsUpdatableState(Ord(state)); }

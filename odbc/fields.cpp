@@ -1,0 +1,80 @@
+#include "odbc/fields.h"
+
+#include "foundation/conversions.h"
+#include "foundation/errors/checks.h"
+#include "odbc/recordset_base.h"
+
+namespace qx {
+
+EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses = [] {
+    EnumArray<fdtGUID, TQXOdbcFieldClass> classes{};
+    for (TQXOdbcFieldClass& fieldClass : classes.items) fieldClass = Class<TQXOdbcField>();
+    return classes;
+}();
+
+TODBCFieldValueBuffer& TQXOdbcField::ODBCValueBuffer(TQXValueBufferInstance instance) {
+    return static_cast<TODBCFieldValueBuffer&>(ValueBuffer(instance));
+}
+
+HRESULT TQXOdbcField::AccessValueBuffer(int accessMode, const IntfOut& intf, int instance) {
+    QXCheckIntRange("AccessMode", accessMode, Ord(baRead), Ord(baWrite), this, "AccessValueBuffer");
+    QXCheckIntRange("Instance", instance, Ord(vbiValue), Ord(vbiOldValue), this, "AccessValueBuffer");
+    TODBCFieldValueBuffer& buffer = ODBCValueBuffer(static_cast<TQXValueBufferInstance>(instance));
+    if (const HRESULT result = buffer.QueryInterface(intf); Failed(result)) return result;
+    const auto mode = static_cast<TQXValueBufferAccessMode>(accessMode);
+    if (mode == baWrite) {
+        EditRecordset();
+        CheckupdatableState("AccessValueBuffer");
+    }
+    buffer.AccessBufferContents(mode, 0);
+    Assert(Succeeded(buffer.QueryInterface(intf)), "The value buffer no longer answers the interface.");
+    return S_OK;
+}
+
+void TQXOdbcField::SwapBufferMap() {
+    ODBCValueBuffer(vbiValue).BindBuffer(false);
+    inherited::SwapBufferMap();
+    ODBCValueBuffer(vbiValue).BindBuffer(true);
+}
+
+void TQXOdbcField::AfterActiveChange(bool newActive) {
+    inherited::AfterActiveChange(newActive);
+    if (!newActive) return;
+    // Binding again after the first fetch makes some drivers forget the row.
+    if (!ODBCValueBuffer(vbiValue).IsBound()) ODBCValueBuffer(vbiValue).BindBuffer(true);
+    ODBCValueBuffer(vbiValue).InvalidateAndReadFirstData(true);
+}
+
+void TQXOdbcField::AfterPositionChange() { ODBCValueBuffer(vbiValue).InvalidateAndReadFirstData(true); }
+
+void TQXOdbcField::AfterOperation(int operation, IUnknown* parameter) {
+    switch (static_cast<TQXOperation>(operation)) {
+        case roEdit:
+        case roInsert:
+        case roCancelChanges: inherited::AfterOperation(operation, parameter); break;
+        case roApplyChanges: {
+            inherited::AfterOperation(operation, parameter);
+            // The first piece is read once for each fetch: a second read would go on behind it.
+            TODBCFieldValueBuffer& buffer = ODBCValueBuffer(vbiValue);
+            if (IsBlobFieldDataType(GetDataType()) && buffer.AskBoolean(Ord(bvDataFetched)) != Ord(barTrue))
+                buffer.ReadFirstData();
+            break;
+        }
+        case roRefreshCurrent: ODBCValueBuffer(vbiValue).InvalidateAndReadFirstData(true); break;
+        default: break;
+    }
+}
+
+void TQXOdbcField::BindBuffer(bool bind) { ODBCValueBuffer(vbiValue).BindBuffer(bind); }
+
+void TQXOdbcField::SetupDataLengthForUpdate() {
+    ODBCValueBuffer(vbiValue).SetupDataLengthForUpdate(create_data_.CompressionType);
+}
+
+void TQXOdbcField::RestoreDataLength() { ODBCValueBuffer(vbiValue).RestoreDataLength(); }
+
+void TQXOdbcField::PutBlobData() {
+    if (IsBlobFieldDataType(GetDataType())) ODBCValueBuffer(vbiValue).PutBlobData();
+}
+
+}  // namespace qx

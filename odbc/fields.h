@@ -1,0 +1,50 @@
+#pragma once
+
+#include "odbc/value_buffers.h"
+#include "recordset/fields/field.h"
+#include "recordset/fields/state_holders.h"
+
+namespace qx {
+
+/// A column of an ODBC recordset: its current buffer is bound to the column, long values are read on demand and
+/// written as data at execution.
+class TQXOdbcField : public Implements<TQXDBField, IQXAccessValueBuffer> {
+    QX_CLASS(TQXOdbcField, TQXDBField);
+
+public:
+    HRESULT AccessValueBuffer(int accessMode, const IntfOut& intf, int instance) override;
+    TODBCFieldValueBuffer& ODBCValueBuffer(TQXValueBufferInstance instance);
+    void AfterActiveChange(bool newActive) override;
+    void AfterPositionChange() override;
+    void AfterOperation(int operation, IUnknown* parameter) override;
+    void BindBuffer(bool bind);
+    void SetupDataLengthForUpdate();
+    void RestoreDataLength();
+    void PutBlobData();
+    TQXCompressionType CompressionType() const { return create_data_.CompressionType; }
+
+protected:
+    ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const override { return Class<TODBCFieldValueBuffer>(); }
+    void SwapBufferMap() override;
+};
+
+using TQXOdbcFieldClass = ClassOf<TQXOdbcField>;
+
+/// The class of field made for each data type; applications may replace entries.
+extern EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses;
+
+class TOdbcFieldState : public TQXFieldStateHolder {
+    QX_CLASS(TOdbcFieldState, TQXFieldStateHolder);
+
+protected:
+    ClassOf<TQXValueBuffer> ValueBufferCreateClass() const override { return Class<TODBCFieldStateValueBuffer>(); }
+};
+
+class TQXOdbcRecordsetState : public TQXRecordsetStateHolder {
+    QX_CLASS(TQXOdbcRecordsetState, TQXRecordsetStateHolder);
+
+protected:
+    ClassOf<TQXFieldStateHolder> FieldStateCreateClass() const override { return Class<TOdbcFieldState>(); }
+};
+
+}  // namespace qx

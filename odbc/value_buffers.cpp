@@ -1,0 +1,521 @@
+#include "odbc/value_buffers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/compression/compression_streams.h"
+#include "foundation/conversions.h"
+#include "foundation/errors/checks.h"
+#include "foundation/operations.h"
+#include "foundation/streams/transfers.h"
+#include "foundation/system/system_objects.h"
+#include "foundation/text/string_utils.h"
+#include "odbc/recordset_base.h"
+#include "platform/odbc/statement_cursor.h"
+#include "platform/rtl/text/format.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kCopyChunkSize = 65536;
+constexpr int kCompressedHeaderSize = sizeof(TQXCompressedBlobHeaderData);
+constexpr SQLLEN kFirstUnknownPiece = 65536;
+
+constexpr ResourceString RStrBinaryDataInfo =
+    "<binary data, size: %d bytes, stored size: %d bytes, compression ratio: %d%%>";
+constexpr ResourceString RStrUnsupportedStreamOp = "Unsupported Stream Operation: %s";
+constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offset: %d, Origin: %d";
+
+}  // namespace
+
+// Saved states and the common part.
+
+void TODBCFieldStateValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
+                                        const std::string& fieldName, int sizeInBytes, THandle handle) {
+    inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
+    data_length_ = SQL_NULL_DATA;
+}
+
+TQXOdbcRecordsetBase& TODBCFieldStateValueBuffer::OwnerRecordset() const {
+    return Cast<TQXOdbcRecordsetBase>(owner_.get());
+}
+
+int TODBCFieldStateValueBuffer::CalculateBufferSize() const {
+    return ODBCCalculateValueBufferSize(data_type_, 0, "CalculateBufferSize");
+}
+
+void TODBCFieldStateValueBuffer::InternalSetSize(int newSize) {
+    if (IsFixedBufferSize()) {
+        inherited::InternalSetSize(newSize);  // Refuses more than there is.
+        size_ = GetOffset() + std::max(newSize - GetOffset(), 0);
+    } else {
+        inherited::InternalSetSize(newSize);
+    }
+    data_length_ = GetDataSize() == 0 ? SQL_NULL_DATA : GetDataSize();
+}
+
+void TODBCFieldStateValueBuffer::ResizeKeepingLength(int size) {
+    const SQLLEN length = data_length_;
+    HRCheckObj(SetSize(GetOffset() + size), this, "ResizeKeepingLength");
+    data_length_ = length;
+}
+
+HRESULT TODBCFieldStateValueBuffer::WriteAt(std::int64_t offset, const void* buffer, int count, int* bytesWritten) {
+    const HRESULT result = inherited::WriteAt(offset, buffer, count, bytesWritten);
+    data_length_ = GetDataSize() == 0 ? SQL_NULL_DATA : GetDataSize();
+    return result;
+}
+
+int TODBCFieldStateValueBuffer::AskInteger(int valueId) {
+    const int answer = inherited::AskInteger(valueId);
+    if (answer != CUnknownInteger) return answer;
+    if (valueId == Ord(ivDataLength)) return static_cast<int>(data_length_);
+    if (valueId == Ord(ivStoredDataLength)) return static_cast<int>(stored_data_length_);
+    return answer;
+}
+
+void TODBCFieldStateValueBuffer::Invalidate(bool resetOffset) {
+    inherited::Invalidate(resetOffset);
+    stored_data_length_ = 0;
+    first_data_read_ = false;
+}
+
+void TODBCFieldStateValueBuffer::AssignFromIntf(IUnknown* source) {
+    data_length_ = QXCheckAskInteger(source, ivDataLength, "AssignFromIntf");
+    inherited::AssignFromIntf(source);
+    data_length_ = QXCheckAskInteger(source, ivDataLength, "AssignFromIntf");
+    stored_data_length_ = QXCheckAskInteger(source, ivStoredDataLength, "AssignFromIntf");
+}
+
+OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
+    switch (data_type_) {
+        case fdtDate: return DateTimeFromODBCDate(Load<SQL_DATE_STRUCT>());
+        case fdtTime: return DateTimeFromODBCTime(Load<SQL_TIME_STRUCT>());
+        case fdtDateTime: return DateTimeFromODBCTimestamp(Load<SQL_TIMESTAMP_STRUCT>());
+        default: return inherited::InternalGetValue();
+    }
+}
+
+void TODBCFieldStateValueBuffer::InternalSetValue(const OleVariant& value) {
+    data_length_ = GetDataSize();
+    switch (data_type_) {
+        case fdtDate: {
+            SQL_DATE_STRUCT date;
+            ODBCDateFromDateTime(value.AsDateTime(), date);
+            Store(date);
+            break;
+        }
+        case fdtTime: {
+            SQL_TIME_STRUCT time;
+            ODBCTimeFromDateTime(value.AsDateTime(), time);
+            Store(time);
+            break;
+        }
+        case fdtDateTime: {
+            SQL_TIMESTAMP_STRUCT stamp;
+            ODBCTimeStampFromDateTime(value.AsDateTime(), stamp);
+            Store(stamp);
+            break;
+        }
+        default: {
+            const bool exactLength = IsStringFieldDataType(data_type_) || IsLong();
+            const SQLLEN before = data_length_;
+            inherited::InternalSetValue(value);
+            // The framework has told the exact length through `SetDataLength`.
+            if (!exactLength) data_length_ = std::max(before, SQLLEN{GetDataSize()});
+            return;
+        }
+    }
+    data_length_ = GetDataSize();
+}
+
+void TODBCFieldStateValueBuffer::SetDataLength(int length) {
+    // Text in bytes without its terminator, whatever the size of a character.
+    data_length_ = length < 0 ? SQL_NULL_DATA : SQLLEN{length} * std::max(CharSize(), 1);
+}
+
+void TODBCFieldStateValueBuffer::InternalSetNullValue() {
+    if (IsLong()) {
+        Clear(false);
+    } else {
+        data_length_ = SQL_NULL_DATA;
+    }
+    inherited::InternalSetNullValue();
+}
+
+void TODBCFieldStateValueBuffer::SetValue(const OleVariant& value) {
+    inherited::SetValue(value);
+    first_data_read_ = true;
+    stored_data_length_ = 0;
+}
+
+void TODBCFieldStateValueBuffer::AccessBufferContents(TQXValueBufferAccessMode mode, int size) {
+    if (!IsLong() || mode == baRead) return FetchData(false);
+    HRCheckObj(SetSize(GetOffset() + size), this, "AccessBufferContents");
+    first_data_read_ = true;
+    data_fetched_ = true;
+    stored_data_length_ = 0;
+    SetModified(true);
+    InvalidateDisplayText();
+}
+
+std::string TODBCFieldStateValueBuffer::BuildDisplayText() {
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    if (recordset.ODBCFetchSucess() || recordset.GetState() == Ord(rsInserting)) {
+        if (IsNull()) return {};
+        if (data_type_ != fdtBinary) return inherited::BuildDisplayText();
+        if (IsBookmarkColumn()) {
+            switch (GetDataSize()) {
+                case 2: return std::to_string(Load<std::uint16_t>());
+                case 4: return std::to_string(Load<std::uint32_t>());
+                case 8: return std::to_string(Load<std::int64_t>());
+                default: return inherited::BuildDisplayText();
+            }
+        }
+        const SQLLEN length = std::max<SQLLEN>(data_length_, 0);
+        const int ratio =
+            length == 0 ? 0 : static_cast<int>(std::nearbyint((1.0 - double(stored_data_length_) / length) * 100));
+        return Format(RStrBinaryDataInfo, length, stored_data_length_, ratio);
+    }
+    if (!recordset.IsForwardOnly()) {
+        if (recordset.IsEmpty()) return {};
+        const TQXFetchResult& fetch = recordset.FetchResult();
+        return "<" + QXAppendWithSeparator(ODBCReturnCodeAsString(fetch.ReturnCode), ": ", fetch.ErrorText) + ">";
+    }
+    return {};
+}
+
+// The bound buffer.
+
+void TODBCFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
+                                   const std::string& fieldName, int sizeInBytes, THandle handle) {
+    first_piece_size_ = dataType == fdtBinary ? kCompressedHeaderSize : 0;
+    column_token_ = position;
+    inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
+}
+
+void TODBCFieldValueBuffer::Destroy() {
+    try {
+        inherited::Destroy();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a buffer is freed in any case.
+    }
+}
+
+bool TODBCFieldValueBuffer::IsFixedBufferSize() const { return !IsLong() || IsBookmarkColumn(); }
+
+int TODBCFieldValueBuffer::CalculateBufferSize() const {
+    if (handle_ == 0 || position_ == -1) return 0;
+    if (IsBookmarkColumn()) return size_in_bytes_;
+    return ODBCCalculateValueBufferSize(data_type_, size_in_bytes_, "CalculateBufferSize");
+}
+
+void TODBCFieldValueBuffer::Invalidate(bool resetOffset) {
+    inherited::Invalidate(resetOffset);
+    if (IsLong() && !IsBookmarkColumn()) Clear(resetOffset);
+}
+
+void TODBCFieldValueBuffer::OnAfterRealloc(TObject& sender) {
+    inherited::OnAfterRealloc(sender);
+    if (bound_ && memory_buffer_) BindBuffer(true);
+}
+
+void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
+    inherited::AssignFromIntf(source);
+    if (data_fetched_) first_data_read_ = true;
+}
+
+void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
+    Invalidate(resetOffset);
+    ReadFirstData();
+}
+
+SQLSMALLINT TODBCFieldValueBuffer::CType() const { return ODBCTypeFromFieldDataType(data_type_, "BindBuffer"); }
+
+void TODBCFieldValueBuffer::BindBuffer(bool bind) {
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    const auto column = static_cast<SQLUSMALLINT>(position_);
+    // The bookmark column is bound like a short one, as bytes.
+    if (IsLong() && !IsBookmarkColumn()) {
+        ODBCCheck(recordset.Cursor().BindCol(column, CType(), nullptr, 0, &data_length_), &recordset, "BindBuffer");
+        return;
+    }
+    const SQLSMALLINT cType = IsBookmarkColumn() ? SQL_C_VARBOOKMARK : CType();
+    const SQLLEN room = memory_buffer_ ? memory_buffer_->GetSizeInBytes() - GetOffset() : 0;
+    ODBCCheck(recordset.Cursor().BindCol(column, cType, bind ? Memory() : nullptr, bind ? room : 0, &data_length_),
+              &recordset, "BindBuffer");
+    bound_ = bind;
+}
+
+void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
+    if (!IsLong() || IsBookmarkColumn()) return;
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    ODBCCheck(recordset.Cursor().BindCol(static_cast<SQLUSMALLINT>(position_), CType(), bind ? &column_token_ : nullptr,
+                                         bind ? sizeof column_token_ : 0, &data_length_),
+              &recordset, "BindBlobBuffer");
+}
+
+void TODBCFieldValueBuffer::SetupDataLengthForUpdate(TQXCompressionType compressionType) {
+    BindBlobBuffer(true);
+    saved_data_length_ = data_length_;
+    outgoing_.clear();
+    if (!GetModified()) {
+        data_length_ = SQL_COLUMN_IGNORE;
+        return;
+    }
+    if (!IsLong() || IsBookmarkColumn()) return;
+    if (IsNull() || GetDataSize() <= CharSize()) {
+        data_length_ = SQL_NULL_DATA;
+        return;
+    }
+    const std::string_view value = Bytes().substr(0, GetDataSize() - CharSize());
+    if (data_type_ == fdtBinary && compressionType != ctNone) {
+        const auto compressed = New<TMemoryStream>();
+        const TQXCompressedBlobHeaderData header = QXCompressedBlobHeaderData(0);
+        compressed->Write(&header, sizeof header);
+        {
+            const auto compressor = New<TQXCompressorStream>(compressed.get(), compressionType);
+            compressor->WriteBytes(value);
+            compressor->FinishCompression();
+        }
+        outgoing_ = compressed->GetBytes();
+    } else {
+        outgoing_.assign(value);
+    }
+    data_length_ = OdbcDataLenAtExec(static_cast<SQLLEN>(outgoing_.size()));
+}
+
+void TODBCFieldValueBuffer::RestoreDataLength() {
+    data_length_ = saved_data_length_;
+    BindBlobBuffer(false);
+}
+
+void TODBCFieldValueBuffer::PutBlobData() {
+    if (!IsLong()) return;
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
+    const auto destination = New<TOdbcBlobWriteStream>(&recordset);
+    for (std::size_t sent = 0; sent < outgoing_.size(); sent += kCopyChunkSize)
+        destination->WriteBytes(std::string_view(outgoing_).substr(sent, kCopyChunkSize));
+    if (data_type_ == fdtBinary && outgoing_.size() != static_cast<std::size_t>(GetDataSize()))
+        stored_data_length_ = static_cast<SQLLEN>(outgoing_.size());
+    InvalidateDisplayText();
+}
+
+void TODBCFieldValueBuffer::ReadFirstData() {
+    if (!IsLong() || first_data_read_) return;
+    if (!IsBookmarkColumn()) {
+        TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+        if (!recordset.ODBCFetchSucess()) {
+            Clear(false);
+            data_length_ = SQL_NULL_DATA;
+            data_fetched_ = true;
+        } else {
+            const int pieceSize = CharSize() + first_piece_size_;
+            ResizeKeepingLength(pieceSize);
+            data_length_ = 0;
+            ODBCCheck(recordset.Cursor().GetData(static_cast<SQLUSMALLINT>(position_), CType(), Memory(), pieceSize,
+                                                 &data_length_),
+                      &recordset, "ReadFirstData");
+            stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
+            if (data_length_ == SQL_NULL_DATA) {
+                ResizeKeepingLength(0);
+                data_fetched_ = true;
+            } else if (data_length_ != SQL_NO_TOTAL && GetDataSize() >= CharSize() + data_length_) {
+                ResizeKeepingLength(static_cast<int>(CharSize() + data_length_));
+                if (DataIsCompressed()) {
+                    ResizeKeepingLength(0);
+                    data_length_ = SQL_NULL_DATA;
+                }
+                data_fetched_ = true;
+            }
+        }
+    }
+    first_data_read_ = true;
+}
+
+void TODBCFieldValueBuffer::ReadRest(std::size_t have) {
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    const auto column = static_cast<SQLUSMALLINT>(position_);
+    const SQLLEN total = data_length_;
+    const std::size_t terminator = CharSize();
+    bool first = true;
+    for (;;) {
+        const std::size_t room = total >= 0 && first
+                                     ? std::max<std::size_t>(total - std::min<std::size_t>(have, total), 1)
+                                     : std::max<std::size_t>(have, kFirstUnknownPiece);
+        ResizeKeepingLength(static_cast<int>(have + room + terminator));
+        SQLLEN left = 0;
+        const SQLRETURN result = recordset.Cursor().GetData(column, CType(), static_cast<char*>(Memory()) + have,
+                                                            static_cast<SQLLEN>(room + terminator), &left);
+        if (result == SQL_NO_DATA) break;
+        ODBCCheck(result, &recordset, "FetchBlobData");
+        if (left == SQL_NULL_DATA) {
+            have = 0;
+            break;
+        }
+        // A driver that starts over at the first byte announces the whole length again.
+        if (first && have > 0 && total > 0 && left == total) {
+            const std::size_t got = std::min<std::size_t>(room, left);
+            std::memmove(Memory(), static_cast<char*>(Memory()) + have, got);
+            have = got;
+            first = false;
+            if (result == SQL_SUCCESS) break;
+            continue;
+        }
+        first = false;
+        const std::size_t got = left == SQL_NO_TOTAL ? room : std::min<std::size_t>(room, left);
+        have += got;
+        if (result == SQL_SUCCESS) break;
+    }
+    ResizeKeepingLength(static_cast<int>(have + terminator));
+    if (terminator > 0) std::memset(static_cast<char*>(Memory()) + have, 0, terminator);
+    data_length_ = have == 0 && total == SQL_NULL_DATA ? SQL_NULL_DATA : static_cast<SQLLEN>(have);
+}
+
+void TODBCFieldValueBuffer::Decompress() {
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    const SQLLEN total = data_length_;
+    Clear(false);
+    const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
+    const auto source =
+        New<TOdbcBlobReadStream>(&recordset, data_type_, position_, SQLLEN{kCompressedHeaderSize}, total);
+    const auto destination = NewRef<TQXLockBytesStream>(this, GetOffset());
+    {
+        const auto decompressor = New<TQXDecompressorStream>(source.get());
+        QXCopyStream(decompressor.get(), destination.get(), kCopyChunkSize);
+    }
+    destination->ReleaseLockbytes();
+    data_length_ = GetDataSize() == 0 ? SQL_NULL_DATA : GetDataSize();
+    // Loading is no change.
+    SetModified(false);
+    InvalidateDisplayText();
+}
+
+void TODBCFieldValueBuffer::FetchBlobData() {
+    if (!IsLong() || data_fetched_) return;
+    ReadFirstData();
+    if (data_fetched_) return;
+    if (DataIsCompressed()) {
+        Decompress();
+    } else {
+        ReadRest(std::min<std::size_t>(first_piece_size_, std::max<SQLLEN>(data_length_, first_piece_size_)));
+    }
+    data_fetched_ = true;
+    OwnerRecordset().AfterValueChange(field_name_);
+}
+
+void TODBCFieldValueBuffer::InternalFetchData(bool forDisplay) {
+    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    if (recordset.ODBCFetchSucess()) {
+        if (IsLong() && !IsBookmarkColumn()) {
+            if (forDisplay && data_type_ == fdtBinary) return ReadFirstData();
+            return FetchBlobData();
+        }
+        if (IsStringFieldDataType(data_type_)) {
+            const int charSize = CharSize();
+            const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
+            if (IsNull() || room < charSize) {
+                ResizeKeepingLength(0);
+            } else {
+                // A cut value announces more than its buffer holds.
+                const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
+                ResizeKeepingLength(static_cast<int>(length + charSize));
+                auto* bytes = static_cast<char*>(Memory());
+                std::size_t end = length / charSize;
+                const auto blankAt = [&](std::size_t index) {
+                    return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
+                };
+                while (end > 0 && blankAt(end - 1)) --end;
+                std::memset(bytes + end * charSize, 0, charSize);
+            }
+        }
+        stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
+    }
+    data_fetched_ = true;
+}
+
+// Streams.
+
+void TOdbcBlobReadStream::Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead,
+                                 SQLLEN total) {
+    owner_ = owner;
+    data_type_ = dataType;
+    column_ = column;
+    already_read_ = alreadyRead;
+    total_ = total;
+}
+
+SQLRETURN TOdbcBlobReadStream::GetData(void* buffer, SQLLEN count, SQLLEN& indicator) {
+    indicator = 0;
+    const SQLRETURN result =
+        owner_->Cursor().GetData(static_cast<SQLUSMALLINT>(column_), SQL_C_BINARY, buffer, count, &indicator);
+    if (result != SQL_NO_DATA) ODBCCheck(result, owner_.get(), "TOdbcBlobReadStream.Read");
+    return result;
+}
+
+std::int64_t TOdbcBlobReadStream::Read(void* buffer, std::int64_t count) {
+    if (ended_ || (size_ >= 0 && position_ >= size_) || count <= 0) return 0;
+    SQLLEN indicator = 0;
+    SQLRETURN result = GetData(buffer, static_cast<SQLLEN>(count), indicator);
+    if (result == SQL_NO_DATA || indicator == SQL_NULL_DATA) {
+        ended_ = true;
+        return 0;
+    }
+    if (size_ < 0) {
+        // A driver that starts over announces the whole length again: skip what was read before.
+        if (total_ > 0 && indicator == total_ && already_read_ > 0) {
+            std::int64_t got = std::min<std::int64_t>(count, indicator);
+            std::int64_t skip = already_read_;
+            while (got <= skip && result == SQL_SUCCESS_WITH_INFO) {
+                skip -= got;
+                result = GetData(buffer, static_cast<SQLLEN>(count), indicator);
+                got = indicator == SQL_NO_TOTAL ? count : std::min<std::int64_t>(count, indicator);
+            }
+            std::memmove(buffer, static_cast<char*>(buffer) + skip, got - skip);
+            size_ = total_ - already_read_;
+            position_ = got - skip;
+            if (result == SQL_SUCCESS) ended_ = true;
+            return position_;
+        }
+        size_ = indicator == SQL_NO_TOTAL ? std::numeric_limits<std::int64_t>::max() : indicator;
+    }
+    const std::int64_t got = indicator == SQL_NO_TOTAL ? count : QXBoundedInt64(count, 0, size_ - position_);
+    position_ += got;
+    if (result == SQL_SUCCESS) ended_ = true;
+    return got;
+}
+
+std::int64_t TOdbcBlobReadStream::Write(const void*, std::int64_t) {
+    throw EQXException(Format(RStrUnsupportedStreamOp, "TOdbcBlobReadStream.Write"), owner_.get(),
+                       "TOdbcBlobReadStream.Write");
+}
+
+std::int64_t TOdbcBlobReadStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    if (offset != 0 || origin != soFromCurrent)
+        throw EQXException(Format(RStrUnsupportedSeek, offset, Ord(origin)), owner_.get(), "TOdbcBlobReadStream.Seek");
+    return position_;
+}
+
+void TOdbcBlobWriteStream::Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
+
+std::int64_t TOdbcBlobWriteStream::Read(void*, std::int64_t) {
+    throw EQXException(Format(RStrUnsupportedStreamOp, "TOdbcBlobWriteStream.Read"), owner_.get(),
+                       "TOdbcBlobWriteStream.Read");
+}
+
+std::int64_t TOdbcBlobWriteStream::Write(const void* buffer, std::int64_t count) {
+    ODBCCheck(owner_->Cursor().PutData(const_cast<void*>(buffer), static_cast<SQLLEN>(count)), owner_.get(),
+              "TOdbcBlobWriteStream.Write");
+    position_ += count;
+    return count;
+}
+
+std::int64_t TOdbcBlobWriteStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    if (offset != 0 || origin != soFromCurrent)
+        throw EQXException(Format(RStrUnsupportedSeek, offset, Ord(origin)), owner_.get(), "TOdbcBlobWriteStream.Seek");
+    return position_;
+}
+
+}  // namespace qx

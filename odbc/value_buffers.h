@@ -1,0 +1,144 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/compression/compression_basics.h"
+#include "odbc/odbc_api.h"
+#include "platform/rtl/stream.h"
+#include "recordset/fields/value_buffer.h"
+
+namespace qx {
+
+class TQXOdbcRecordsetBase;
+
+/// The ODBC length of a value beside its bytes: SQL_NULL_DATA for NULL, else the length in bytes; for a long value
+/// the total that the driver announced. It is the buffer of saved field states, and the base of the bound buffer.
+class TODBCFieldStateValueBuffer : public TQXFieldValueBuffer {
+    QX_CLASS(TODBCFieldStateValueBuffer, TQXFieldValueBuffer);
+
+public:
+    bool IsNull() const override { return data_length_ == SQL_NULL_DATA; }
+    int AskInteger(int valueId) override;
+    void Invalidate(bool resetOffset) override;
+    void AssignFromIntf(IUnknown* source) override;
+    void SetValue(const OleVariant& value) override;
+    HRESULT WriteAt(std::int64_t offset, const void* buffer, int count, int* bytesWritten) override;
+    /// Loads the value for reading, or makes room for `size` bytes to be written.
+    void AccessBufferContents(TQXValueBufferAccessMode mode, int size);
+    virtual void ReadFirstData() {}
+    virtual bool IsBookmarkColumn() const { return false; }
+    SQLLEN DataLength() const { return data_length_; }
+    SQLLEN StoredDataLength() const { return stored_data_length_; }
+    TQXOdbcRecordsetBase& OwnerRecordset() const;
+
+protected:
+    void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
+                THandle handle) override;
+    int CalculateBufferSize() const override;
+    /// A fixed buffer keeps its memory; its data may be shorter.
+    void InternalSetSize(int newSize) override;
+    OleVariant InternalGetValue() override;
+    void InternalSetValue(const OleVariant& value) override;
+    void InternalSetNullValue() override;
+    void SetDataLength(int length) override;
+    std::string BuildDisplayText() override;
+    bool IsLong() const { return IsBlobFieldDataType(data_type_); }
+    int CharSize() const { return CharSizeInBytes(data_type_); }
+    /// Makes the data size `size` and keeps the length as it is.
+    void ResizeKeepingLength(int size);
+
+    /// Bound: the driver writes it.
+    SQLLEN data_length_ = SQL_NULL_DATA;
+    SQLLEN stored_data_length_ = 0;
+    bool first_data_read_ = false;
+};
+
+/// The buffer of a field of an open recordset: short values are bound to their column, long ones read in pieces
+/// and sent at execution, binary ones compressed.
+class TODBCFieldValueBuffer : public TODBCFieldStateValueBuffer {
+    QX_CLASS(TODBCFieldValueBuffer, TODBCFieldStateValueBuffer);
+
+public:
+    bool IsFixedBufferSize() const override;
+    void Invalidate(bool resetOffset) override;
+    void AssignFromIntf(IUnknown* source) override;
+    bool IsBookmarkColumn() const override { return position_ == 0; }
+    void ReadFirstData() override;
+    virtual void InvalidateAndReadFirstData(bool resetOffset);
+    virtual void FetchBlobData();
+    virtual void BindBuffer(bool bind);
+    void BindBlobBuffer(bool bind);
+    /// Prepares the length for a positioned write; binary values are compressed here, so that the announced length
+    /// is the one sent.
+    void SetupDataLengthForUpdate(TQXCompressionType compressionType);
+    void RestoreDataLength();
+    void PutBlobData();
+    bool IsBound() const { return bound_; }
+
+protected:
+    void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
+                THandle handle) override;
+    void Destroy() override;
+    int CalculateBufferSize() const override;
+    void OnAfterRealloc(TObject& sender) override;
+    void InternalFetchData(bool forDisplay) override;
+
+private:
+    SQLSMALLINT CType() const;
+    /// Reads the rest of a long value in pieces, from `have` bytes on.
+    void ReadRest(std::size_t have);
+    void Decompress();
+
+    SQLLEN saved_data_length_ = 0;
+    int first_piece_size_ = 0;
+    bool bound_ = false;
+    /// What a positioned write sends of a long value.
+    std::string outgoing_;
+    /// The driver hands its address back as the token of the column that needs data.
+    SQLINTEGER column_token_ = 0;
+};
+
+/// Reads a long column as bytes from where an earlier read stopped, also when the driver starts over.
+class TOdbcBlobReadStream : public TStream {
+    QX_CLASS(TOdbcBlobReadStream, TStream);
+
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+protected:
+    /// `alreadyRead` bytes of a value of `total` bytes (or SQL_NO_TOTAL) have been read before.
+    void Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead, SQLLEN total);
+
+private:
+    SQLRETURN GetData(void* buffer, SQLLEN count, SQLLEN& indicator);
+
+    Weak<TQXOdbcRecordsetBase> owner_;
+    TQXFieldDataType data_type_ = fdtBinary;
+    int column_ = 0;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = -1;
+    SQLLEN already_read_ = 0;
+    SQLLEN total_ = 0;
+    bool ended_ = false;
+};
+
+/// Sends bytes as data at execution.
+class TOdbcBlobWriteStream : public TStream {
+    QX_CLASS(TOdbcBlobWriteStream, TStream);
+
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+protected:
+    void Create(TQXOdbcRecordsetBase* owner);
+
+private:
+    Weak<TQXOdbcRecordsetBase> owner_;
+    std::int64_t position_ = 0;
+};
+
+}  // namespace qx

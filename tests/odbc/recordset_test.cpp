@@ -1,0 +1,105 @@
+#include <random>
+
+#include "foundation/operations.h"
+#include "recordset/record_operations.h"
+#include "tests/odbc/odbc_fixture.h"
+
+namespace qx::test {
+namespace {
+
+using Recordsets = OdbcTest;
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Recordsets, ::testing::ValuesIn(kAllDbms), ::testing::PrintToStringParamName());
+
+TEST_P(Recordsets, OpenWithTheirConnectionAndWalkTheRows) {
+    MakeTable("walked", 3);
+    TQXOdbcRecordset& rows = Make("SELECT * FROM walked ORDER BY id");
+    rows.Open();
+    EXPECT_TRUE(environment->GetActive());
+    EXPECT_TRUE(connection->GetActive());
+    EXPECT_EQ(rows.GetPosition(), 1);
+    EXPECT_EQ(rows.GetCount(), 3);
+    EXPECT_EQ(rows.GetFieldValue("code"), Variant("c1"));
+    EXPECT_EQ(rows.GetFieldValue("name"), Variant("n1"));
+    EXPECT_EQ(rows.GetFieldValue(1), Variant(1));
+    EXPECT_FALSE(rows.GetEOF());
+    rows.MoveToLast();
+    EXPECT_EQ(rows.GetPosition(), 3);
+    EXPECT_TRUE(rows.GetEOF());
+    EXPECT_EQ(rows.GetFieldValue("amount"), Variant(30));
+    rows.MoveToPrevious();
+    EXPECT_EQ(rows.GetFieldValue("id"), Variant(2));
+    rows.SetPosition(0);
+    EXPECT_EQ(rows.GetPosition(), 1);
+    EXPECT_EQ(Walk(rows, "name"), (std::vector<std::string>{"n1", "n2", "n3"}));
+    connection->Close();
+    EXPECT_FALSE(rows.GetActive());
+}
+
+TEST_P(Recordsets, ReadForwardOnlyToTheEnd) {
+    MakeTable("forward", 3);
+    TQXOdbcRecordset& rows = Make("SELECT id, name FROM forward ORDER BY id");
+    rows.SetSimplestConfiguration();
+    rows.Open();
+    std::vector<std::string> names;
+    for (; !rows.GetEOF(); rows.MoveToNext()) {
+        EXPECT_EQ(rows.GetCount(), 1);
+        names.push_back(rows.GetFieldValue("name").AsString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"n1", "n2", "n3"}));
+    EXPECT_EQ(rows.GetCount(), 0);
+    rows.MoveToFirst();
+    EXPECT_EQ(rows.GetPosition(), 4);
+    EXPECT_EQ(rows.AskBoolean(Ord(bvCanSetPosition)), Ord(barFalse));
+}
+
+TEST_P(Recordsets, ShowAnEmptyResult) {
+    MakeTable("empty", 0);
+    TQXOdbcRecordset& rows = Open("SELECT * FROM empty");
+    EXPECT_EQ(rows.GetPosition(), 1);
+    EXPECT_EQ(rows.FetchResult().ReturnCode, SQL_NO_DATA);
+    EXPECT_TRUE(rows.GetEOF());
+    EXPECT_TRUE(rows.IsEmpty());
+    EXPECT_EQ(rows.GetCount(), 0);
+    Ref<IQXGetDisplayText> name;
+    ASSERT_TRUE(Succeeded(rows.GetIntfByName("name", name)));
+    EXPECT_EQ(name->GetDisplayText(), "");
+    EXPECT_FALSE(rows.CanExecuteOperation(Ord(roEdit), nullptr));
+}
+
+TEST_P(Recordsets, EditInsertAndDelete) {
+    MakeTable("edited", 3);
+    TQXOdbcRecordset& rows = Open("SELECT id, name, amount FROM edited ORDER BY id");
+    rows.SetFieldValue("name", "changed");
+    EXPECT_EQ(rows.GetState(), Ord(rsEditing));
+    rows.MoveToNext();
+    EXPECT_EQ(Read("SELECT name FROM edited WHERE id = 1")[0][0], Variant("changed"));
+
+    rows.SetRecordsetAttributes({raAutoEdit});
+    rows.SetFieldValue("name", "dropped");
+    rows.MoveToNext();
+    EXPECT_EQ(Read("SELECT name FROM edited WHERE id = 2")[0][0], Variant("n2"));
+    EXPECT_EQ(rows.GetPosition(), 3);
+
+    rows.Insert(nullptr);
+    EXPECT_EQ(ThrownMessage([&] { rows.Applychanges(); }), RStrNoFieldValueSet.str());
+    rows.SetFieldValue("id", 4);
+    rows.SetFieldValue("name", "new");
+    rows.Applychanges();
+    EXPECT_EQ(rows.GetCount(), 4);
+    EXPECT_EQ(rows.GetFieldValue("name"), Variant("new"));
+    EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(4));
+
+    rows.SetPosition(2);
+    rows.Delete();
+    EXPECT_EQ(rows.GetCount(), 3);
+    EXPECT_EQ(rows.GetFieldValue("id"), Variant(3));
+    rows.MoveToLast();
+    rows.Delete();
+    EXPECT_EQ(rows.GetPosition(), 2);
+    EXPECT_EQ(rows.GetFieldValue("id"), Variant(3));
+    EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
+}
+
+}  // namespace
+}  // namespace qx::test
