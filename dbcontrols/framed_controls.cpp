@@ -72,10 +72,27 @@ void FramedDataControl<Base>::DroppedFilesAction(const TStrings& fileNames) {
 
 template class FramedDataControl<TDBMemo>;
 template class FramedDataControl<TDBImage>;
+template class FramedDataControl<TDBRichEdit>;
 
 void TQXDBMemo::LoadDroppedFile(const std::string& fileName) {
     GetLines().LoadFromFile(fileName);
     GetField()->Assign(&GetLines());
+}
+
+void TQXDBRichEdit::LoadDroppedFile(const std::string& fileName) {
+    GetLines().LoadFromFile(fileName);
+    GetField()->Assign(&GetLines());
+}
+
+void TQXDBRichEdit::Publish(Publisher<TQXDBRichEdit> published) {
+    using Self = TQXDBRichEdit;
+    PublishAbout(published);
+    published
+        .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
+                  &Self::SetChangeColorOnDataSetStateChange)
+        .Default(true);
+    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
+    published.Event("OnFilesDropped", &Self::OnFilesDropped);
 }
 
 void TQXDBMemo::Publish(Publisher<TQXDBMemo> published) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The data-aware memo and image in a frame, coloured by their data set's state, that load a dropped file into their
-// field.
+// The data-aware memo, rich edit and image in a frame, coloured by their data set's state, that load a dropped file
+// into their field.
 
 #include "controls/base/frames.h"
 #include "controls/helpers/file_dropping.h"
@@ -51,6 +51,16 @@ protected:
     void LoadDroppedFile(const std::string& fileName) override;
 };
 
+class TQXDBRichEdit : public FramedDataControl<TDBRichEdit> {
+    QX_CLASS(TQXDBRichEdit, TDBRichEdit);
+
+public:
+    static void Publish(Publisher<TQXDBRichEdit> published);
+
+protected:
+    void LoadDroppedFile(const std::string& fileName) override;
+};
+
 class TQXDBImage : public FramedDataControl<TDBImage> {
     QX_CLASS(TQXDBImage, TDBImage);
 
@@ -68,5 +78,6 @@ protected:
 
 extern template class FramedDataControl<TDBMemo>;
 extern template class FramedDataControl<TDBImage>;
+extern template class FramedDataControl<TDBRichEdit>;
 
 }  // namespace qx

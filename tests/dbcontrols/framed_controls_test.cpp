@@ -113,5 +113,27 @@ TEST_F(FramedControls, DeleteClearsThePictureAndAnInactiveDataSetRefusesFiles) {
     EXPECT_FALSE(DropFiles(memo, {WriteBitmap(table.folder / "x.bmp", clBlue)}));
 }
 
+TEST_F(FramedControls, ARichEditShowsStoredRichTextAndStoresItsOwn) {
+    auto& rich = Put<TQXDBRichEdit>(*table.form, TRect{10, 120, 400, 220});
+    table.rows->Edit();
+    table.rows->FieldByName("Notes").SetAsString(R"({\rtf1\ansi Plain {\b Bold} end.})");
+    table.rows->Post();
+    rich.SetDataSource(table.source);
+    rich.SetDataField("Notes");
+    Settle();
+    EXPECT_EQ(rich.GetText(), "Plain Bold end.");
+    Screenshot("rich-edit", table.form.get());
+    Click(rich);
+    PressKey(VK_END, {ssCtrl});
+    Type("!");
+    ASSERT_TRUE(WaitFor([&] { return rich.GetText() == "Plain Bold end.!"; }));
+    table.rows->Post();
+    const std::string stored = table.rows->FieldByName("Notes").GetAsString();
+    EXPECT_TRUE(stored.starts_with("{\\rtf")) << stored;
+    rich.SetDataField({});
+    rich.SetDataField("Notes");
+    EXPECT_EQ(rich.GetText(), "Plain Bold end.!");
+}
+
 }  // namespace
 }  // namespace qx::test

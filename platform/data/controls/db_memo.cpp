@@ -11,10 +11,11 @@ constexpr char32_t kCtrlX = 24;
 
 }  // namespace
 
-void TDBMemo::Create(TComponent* owner) {
-    inherited::Create(owner);
+template <class Base>
+void DataAwareMemo<Base>::Create(TComponent* owner) {
+    Base::Create(owner);
     TTextControl::SetReadOnly(true);
-    ControlStyle.Include(csReplicatable);
+    this->ControlStyle.Include(csReplicatable);
     data_link_ = CreateDataLink();
     data_link_->SetControl(this);
     data_link_->OnDataChange = [this](TObject& sender) { DataChange(sender); };
@@ -22,67 +23,81 @@ void TDBMemo::Create(TComponent* owner) {
     data_link_->OnUpdateData = [this](TObject& sender) { UpdateData(sender); };
 }
 
-void TDBMemo::Destroy() {
+template <class Base>
+void DataAwareMemo<Base>::Destroy() {
     data_link_ = nullptr;
-    inherited::Destroy();
+    Base::Destroy();
 }
 
-void TDBMemo::Notification(TComponent* component, TOperation operation) {
-    inherited::Notification(component, operation);
+template <class Base>
+void DataAwareMemo<Base>::Notification(TComponent* component, TOperation operation) {
+    Base::Notification(component, operation);
     if (operation == opRemove && data_link_ && component == GetDataSource()) SetDataSource(nullptr);
 }
 
-void TDBMemo::SetDataSource(TDataSource* value) {
+template <class Base>
+void DataAwareMemo<Base>::SetDataSource(TDataSource* value) {
     data_link_->SetDataSource(value);
     if (value) value->FreeNotification(this);
 }
 
-void TDBMemo::SetAutoDisplay(bool value) {
+template <class Base>
+void DataAwareMemo<Base>::SetAutoDisplay(bool value) {
     if (std::exchange(auto_display_, value) == value) return;
     if (value) LoadMemo();
 }
 
-void TDBMemo::LoadMemo() {
+template <class Base>
+void DataAwareMemo<Base>::LoadMemo() {
     TField* field = GetField();
     if (memo_loaded_ || !field || !field->IsBlob()) return;
-    ChangeText([&] { SetText(field->GetAsString()); });
+    this->ChangeText([&] { ShowContents(field->GetAsString()); });
     memo_loaded_ = true;
     EditingChange(*this);
 }
 
-void TDBMemo::DataChange(TObject&) {
+template <class Base>
+void DataAwareMemo<Base>::DataChange(TObject&) {
     TField* field = GetField();
     if (field && field->IsBlob()) {
         if (auto_display_ || (focused_ && memo_loaded_)) {
             memo_loaded_ = false;
             LoadMemo();
         } else {
-            ChangeText([&] { SetText("(" + field->GetDisplayName() + ")"); });
+            this->ChangeText([&] { this->SetText("(" + field->GetDisplayName() + ")"); });
             memo_loaded_ = false;
         }
     } else if (field) {
         const std::string text =
             focused_ && data_link_->GetCanModify() ? field->GetEditText() : field->GetDisplayText();
-        ChangeText([&] { SetText(text); });
+        this->ChangeText([&] { this->SetText(text); });
         memo_loaded_ = true;
     } else {
-        ChangeText([&] { SetText(IsDesigning() ? GetName() : std::string()); });
+        this->ChangeText([&] { this->SetText(this->IsDesigning() ? this->GetName() : std::string()); });
         memo_loaded_ = false;
     }
     EditingChange(*this);
 }
 
-void TDBMemo::EditingChange(TObject&) { TTextControl::SetReadOnly(!(data_link_->GetEditing() && memo_loaded_)); }
-
-void TDBMemo::UpdateData(TObject&) { GetField()->SetAsString(GetText()); }
-
-void TDBMemo::Change() {
-    if (!IsChangingText()) data_link_->Modified();
-    inherited::Change();
+template <class Base>
+void DataAwareMemo<Base>::EditingChange(TObject&) {
+    TTextControl::SetReadOnly(!(data_link_->GetEditing() && memo_loaded_));
 }
 
-void TDBMemo::KeyPress(char32_t& key) {
-    inherited::KeyPress(key);
+template <class Base>
+void DataAwareMemo<Base>::UpdateData(TObject&) {
+    GetField()->SetAsString(Contents());
+}
+
+template <class Base>
+void DataAwareMemo<Base>::Change() {
+    if (!this->IsChangingText()) data_link_->Modified();
+    Base::Change();
+}
+
+template <class Base>
+void DataAwareMemo<Base>::KeyPress(char32_t& key) {
+    Base::KeyPress(key);
     if (key == 0) return;
     if (!memo_loaded_) {
         if (key == VK_RETURN) LoadMemo();
@@ -98,37 +113,53 @@ void TDBMemo::KeyPress(char32_t& key) {
     }
 }
 
-void TDBMemo::CutToClipboard() {
-    if (data_link_->Edit()) inherited::CutToClipboard();
+template <class Base>
+void DataAwareMemo<Base>::CutToClipboard() {
+    if (data_link_->Edit()) Base::CutToClipboard();
 }
 
-void TDBMemo::PasteFromClipboard() {
-    if (data_link_->Edit()) inherited::PasteFromClipboard();
+template <class Base>
+void DataAwareMemo<Base>::PasteFromClipboard() {
+    if (data_link_->Edit()) Base::PasteFromClipboard();
 }
 
-void TDBMemo::DblClick() {
+template <class Base>
+void DataAwareMemo<Base>::DblClick() {
     if (!memo_loaded_) LoadMemo();
-    inherited::DblClick();
+    Base::DblClick();
 }
 
-void TDBMemo::DoEnter() {
+template <class Base>
+void DataAwareMemo<Base>::DoEnter() {
     focused_ = true;
-    inherited::DoEnter();
+    Base::DoEnter();
 }
 
-void TDBMemo::DoExit() {
+template <class Base>
+void DataAwareMemo<Base>::DoExit() {
     try {
         data_link_->UpdateRecord();
     } catch (...) {
-        SetFocus();
+        this->SetFocus();
         throw;
     }
     focused_ = false;
-    inherited::DoExit();
+    Base::DoExit();
 }
+
+template class DataAwareMemo<TCustomMemo>;
+template class DataAwareMemo<TCustomRichEdit>;
 
 void TDBMemo::Publish(Publisher<TDBMemo> published) {
     using Self = TDBMemo;
+    published.Property("AutoDisplay", &Self::GetAutoDisplay, &Self::SetAutoDisplay).Default(true);
+    published.Property("DataField", &Self::GetDataField, &Self::SetDataField);
+    published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);
+    published.Property("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false);
+}
+
+void TDBRichEdit::Publish(Publisher<TDBRichEdit> published) {
+    using Self = TDBRichEdit;
     published.Property("AutoDisplay", &Self::GetAutoDisplay, &Self::SetAutoDisplay).Default(true);
     published.Property("DataField", &Self::GetDataField, &Self::SetDataField);
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);

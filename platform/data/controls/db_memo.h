@@ -2,13 +2,13 @@
 
 #include "platform/data/field_data_link.h"
 #include "platform/gui/widgets/edits.h"
+#include "platform/gui/widgets/rich_edit.h"
 
 namespace qx {
 
-/// A memo that shows and changes one field, usually a memo field.
-class TDBMemo : public TCustomMemo {
-    QX_CLASS(TDBMemo, TCustomMemo);
-
+/// A memo that shows and changes one field, usually a memo field. `Base` is a memo class.
+template <class Base>
+class DataAwareMemo : public Base {
 public:
     TField* GetField() const { return data_link_->GetField(); }
     const std::string& GetDataField() const { return data_link_->GetFieldName(); }
@@ -24,8 +24,6 @@ public:
     /// Reads the contents of the field into the memo.
     void LoadMemo();
 
-    static void Publish(Publisher<TDBMemo> published);
-
 protected:
     void Create(TComponent* owner) override;
     void Destroy() override;
@@ -35,6 +33,9 @@ protected:
     virtual void DataChange(TObject& sender);
     virtual void EditingChange(TObject& sender);
     virtual void UpdateData(TObject& sender);
+    /// Shows the contents of a BLOB field, and answers what the field is to keep.
+    virtual void ShowContents(const std::string& contents) { this->SetText(contents); }
+    virtual std::string Contents() const { return this->GetText(); }
 
     void Change() override;
     void KeyPress(char32_t& key) override;
@@ -49,6 +50,28 @@ private:
     bool auto_display_ = true;
     bool memo_loaded_ = false;
     bool focused_ = false;
+};
+
+extern template class DataAwareMemo<TCustomMemo>;
+extern template class DataAwareMemo<TCustomRichEdit>;
+
+class TDBMemo : public DataAwareMemo<TCustomMemo> {
+    QX_CLASS(TDBMemo, TCustomMemo);
+
+public:
+    static void Publish(Publisher<TDBMemo> published);
+};
+
+/// A rich edit over a BLOB field that holds rich text, or plain text.
+class TDBRichEdit : public DataAwareMemo<TCustomRichEdit> {
+    QX_CLASS(TDBRichEdit, TCustomRichEdit);
+
+public:
+    static void Publish(Publisher<TDBRichEdit> published);
+
+protected:
+    void ShowContents(const std::string& contents) override { SetRichText(contents); }
+    std::string Contents() const override { return GetPlainText() ? GetText() : GetRichText(); }
 };
 
 }  // namespace qx
