@@ -26,6 +26,9 @@ public:
     int GetRecNo() override;
     void SetRecNo(int value) override;
     void SetKey() { SetState(dsSetKey); }
+    bool GetCanModify() override { return !ReadOnly; }
+    /// Like a snapshot.
+    bool ReadOnly = false;
     /// How many rows the engine has read since the last call.
     int TakeCursorMoves() { return std::exchange(cursor_moves_, 0); }
 
