@@ -111,6 +111,21 @@ TEST_F(HttpTest, LeavesNoWaivedConnectionToAStrictRequest) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_CA);
 }
 
+TEST_F(HttpTest, GivesNoCredentialsToAnotherHost) {
+    const HINTERNET connection = InternetConnect(session_, "127.0.0.1", static_cast<INTERNET_PORT>(server_.HttpPort()),
+                                                 "qx", "secret", INTERNET_SERVICE_HTTP, 0, 0);
+    const HINTERNET request = Open(connection, "GET", "/elsewhere");
+    ASSERT_TRUE(HttpAddRequestHeaders(request, "Cookie: taste=sweet", static_cast<LongWord>(-1), HTTP_ADDREQ_FLAG_ADD));
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(ReadAll(request), "hello\n");
+    const std::string log = server_.AccessLog();
+    const std::string port = std::to_string(server_.HttpPort());
+    EXPECT_NE(log.find("GET /elsewhere HTTP/1.1|127.0.0.1:" + port + "|Basic cXg6c2VjcmV0|302|taste=sweet"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("GET /file.txt HTTP/1.1|localhost:" + port + "|-|200|-"), std::string::npos) << log;
+}
+
 TEST_F(HttpTest, RefusesLineBreaksWhereTheyWouldStartAnotherLine) {
     const HINTERNET connection = Connect("127.0.0.1", server_.HttpPort());
     EXPECT_EQ(HttpOpenRequest(connection, "GET", "/a\r\nX: 1", nullptr, nullptr, nullptr, 0, 0), 0u);
