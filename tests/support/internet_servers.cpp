@@ -108,8 +108,9 @@ WebServer::WebServer() : http_port_(FreeLoopbackPort()), https_port_(FreeLoopbac
                "-subj /CN=localhost -addext subjectAltName=DNS:localhost 2>/dev/null && "
                "printf 'qx:%%s\\n' \"$(openssl passwd -apr1 secret)\" >htpasswd",
                path));
+    // One process, so that ending it leaves no workers behind.
     Write(Folder() / "nginx.conf",
-          Filled(R"(worker_processes 1;
+          Filled(R"(master_process off;
 daemon off;
 pid {dir}/nginx.pid;
 error_log {dir}/error.log;
