@@ -168,6 +168,25 @@ TEST_F(HttpTest, WorksOfflineOnNothing) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(HttpTest, EndsASilentBodyInATimeOut) {
+    ScriptedServer pausing([](int socket) {
+        ScriptedServer::ReadHead(socket);
+        ScriptedServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+        ScriptedServer::ReadHead(socket);  // Until the client gives up.
+    });
+    const LongWord limit = 300;
+    ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_RECEIVE_TIMEOUT, &limit, sizeof limit));
+    const HINTERNET request = Open(Connect("127.0.0.1", pausing.Port()), "GET", "/pause");
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0)) << GetLastError();
+    char block[100];
+    LongWord read = 0;
+    ASSERT_TRUE(InternetReadFile(request, block, sizeof block, &read));
+    EXPECT_EQ(std::string(block, read), "0123456789") << "what came before the silence";
+    EXPECT_FALSE(InternetReadFile(request, block, sizeof block, &read));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(read, 0u);
+}
+
 TEST(CrackUrl, SplitsAUrl) {
     char host[64];
     char path[64];
