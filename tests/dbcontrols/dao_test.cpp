@@ -1,16 +1,26 @@
-// The grid over the DAO dataset and a real database file: sorting by title and by the menus of its indexes.
+// The controls over the DAO dataset and a real database file: the grid's sorting by title and by the menus of the
+// indexes, and the edit while the data set waits for a key.
 
 #include <gmock/gmock.h>
 
 #include "comdataset/sorting.h"
 #include "dao/dao_dataset.h"
 #include "dbcontrols/data_grid.h"
+#include "dbcontrols/db_edit.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
 namespace {
+
+/// Waits for a key, as a descendant may.
+class TKeyedDaoDataset : public TQXDaoDataset {
+    QX_CLASS(TKeyedDaoDataset, TQXDaoDataset);
+
+public:
+    void SetKey() { SetState(dsSetKey); }
+};
 
 struct DaoGrid : testing::Test {
     DaoGrid() {
@@ -20,10 +30,11 @@ struct DaoGrid : testing::Test {
         database->SetDAOWorkspace(workspace.get());
         database->SetDatabaseFile(path);
         database->Open();
-        database->Execute("CREATE TABLE T (Id LONG PRIMARY KEY, Name TEXT(20), City TEXT(20))", 0);
+        database->Execute("CREATE TABLE T (Id LONG PRIMARY KEY, Name TEXT(20), City TEXT(20), Note TEXT(20))", 0);
         database->Execute("CREATE INDEX ByCityName ON T (City, Name DESC)", 0);
         for (int i = 1; i <= 30; ++i) {
-            database->Execute(Format("INSERT INTO T VALUES (%d, 'Name %0:d', 'City %d')", i, i % 3), 0);
+            database->Execute(Format("INSERT INTO T (Id, Name, City) VALUES (%d, 'Name %0:d', 'City %d')", i, i % 3),
+                              0);
         }
         rows->SetDAODatabase(database.get());
         source->SetDataSet(rows);
@@ -49,7 +60,7 @@ struct DaoGrid : testing::Test {
     Owned<TQXDaoEngine> engine = New<TQXDaoEngine>(nullptr);
     Owned<TQXDaoWorkspace> workspace = New<TQXDaoWorkspace>(nullptr);
     Owned<TQXDaoDataBase> database = New<TQXDaoDataBase>(nullptr);
-    Owned<TQXDaoDataset> rows = New<TQXDaoDataset>(nullptr);
+    Owned<TKeyedDaoDataset> rows = New<TKeyedDaoDataset>(nullptr);
     Owned<TDataSource> source = New<TDataSource>(nullptr);
     Owned<TForm> form = New<TForm>(nullptr);
     Owned<TPopupMenu> popup = New<TPopupMenu>(form.get());
@@ -101,6 +112,30 @@ TEST_F(DaoGrid, TheIndexMenusSortATableAndAQueryAlike) {
     EXPECT_EQ(rows->IDEGetSQLOrderBy(), "[City],[Name]");
     EXPECT_TRUE(rows->GetActive());
     EXPECT_EQ(FirstNames(1), "Name 12");  // City 0, by name as the query sorts it.
+}
+
+TEST_F(DaoGrid, WaitingForAKeyAnEditOfAFieldThatNoIndexCoversIsDisabled) {
+    QXDBCtrlColors[dsSetKey] = clYellow;
+    QXDBCtrlColors[dsBrowse] = clLime;
+    auto& note = Put<TQXDBEdit>(*form, TRect{10, 10, 100, 30});
+    auto& id = Put<TQXDBEdit>(*form, TRect{10, 40, 100, 60});
+    rows->SetTableName("T");
+    rows->SetAttributes(rows->GetAttributes() | TQXDatasetAttributes{daRestrictFilterToIndexedFields});
+    rows->Open();
+    for (auto [edit, field] : {std::pair{&note, "Note"}, std::pair{&id, "Id"}}) {
+        edit->SetDataSource(source);
+        edit->SetDataField(field);
+    }
+    rows->SetKey();
+    EXPECT_FALSE(note.GetEnabled());
+    EXPECT_EQ(note.GetColor(), clLime);
+    EXPECT_TRUE(id.GetEnabled());
+    EXPECT_EQ(id.GetColor(), clYellow);
+    EXPECT_TRUE(id.GetText().empty());
+    rows->Cancel();
+    EXPECT_TRUE(note.GetEnabled());
+    EXPECT_EQ(note.GetColor(), clLime);
+    QXDBCtrlColors = DefaultQXDBCtrlColors;
 }
 
 }  // namespace
