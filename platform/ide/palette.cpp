@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <dlfcn.h>
+
 #include "platform/gui/resources.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/library.h"
@@ -13,18 +15,21 @@ namespace qx {
 
 namespace {
 
-struct PackageEntry {
-    TDesignPackage package;
-    bool registered = false;
-};
-
 Global<std::vector<TPalettePage>> pages;
 Global<std::vector<TComponentClass>> fields;
-Global<std::vector<PackageEntry>> packages;
+/// The libraries whose registration has run.
+Global<std::vector<HMODULE>> packages;
 
 std::string UpperCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
+}
+
+/// The library that holds the code. The loader finds a symbol in the libraries that a library uses too, and each
+/// package must register itself, not the one it stands on.
+HMODULE ModuleOf(void* code) {
+    Dl_info info{};
+    return dladdr(code, &info) ? reinterpret_cast<HMODULE>(info.dli_fbase) : 0;
 }
 
 }  // namespace
@@ -64,31 +69,20 @@ void RegisterFields(std::initializer_list<TComponentClass> classes) {
 
 const std::vector<TComponentClass>& RegisteredFields() { return *fields; }
 
-void AddDesignPackage(const TDesignPackage& package) {
-    if (std::ranges::none_of(*packages, [&](auto& entry) { return entry.package.Name == package.Name; })) {
-        packages->push_back({package});
-    }
-}
-
 void LoadDesignPackage(const std::string& fileName) {
-    if (LoadLibrary(fileName) == 0) {
-        throw EPackageError("Can't load package " + fileName + ": " + SysErrorMessage(GetLastError()));
+    const HMODULE module = LoadLibrary(fileName);
+    if (module == 0) throw EPackageError("Can't load package " + fileName + ": " + SysErrorMessage(GetLastError()));
+    const auto proc = reinterpret_cast<void (*)()>(GetProcAddress(module, kRegisterPackageProc));
+    if (!proc || ModuleOf(reinterpret_cast<void*>(proc)) != module) {
+        FreeLibrary(module);
+        throw EPackageError("Package " + fileName + " registers nothing");
     }
-}
-
-void RegisterPackages() {
-    // A package's Register may load another one, which then joins the end of the list.
-    for (std::size_t i = 0; i < packages->size(); ++i) {
-        if ((*packages)[i].registered) continue;
-        (*packages)[i].registered = true;
-        if (auto* proc = (*packages)[i].package.Register) proc();
+    if (std::ranges::find(*packages, module) != packages->end()) {
+        FreeLibrary(module);
+        return;
     }
-}
-
-std::vector<TDesignPackage> DesignPackages() {
-    std::vector<TDesignPackage> result;
-    for (const PackageEntry& entry : *packages) result.push_back(entry.package);
-    return result;
+    packages->push_back(module);
+    proc();
 }
 
 }  // namespace qx

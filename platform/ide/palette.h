@@ -30,22 +30,13 @@ std::string PaletteImageName(const ClassInfo& type);
 void RegisterFields(std::initializer_list<TComponentClass> classes);
 const std::vector<TComponentClass>& RegisteredFields();
 
-/// A library's design-time side, which a designer loads to get its components, editors and field classes.
-struct TDesignPackage {
-    std::string Name;
-    std::string Description;
-    /// Puts the components on the palette and registers the editors.
-    void (*Register)() = nullptr;
-};
+/// The function that a library exports for designers, which puts its components on the palette and registers its
+/// editors.
+inline constexpr char kRegisterPackageProc[] = "QXRegisterPackage";
 
-/// Called when a design library loads. `RegisterPackages` then calls its `Register`.
-void AddDesignPackage(const TDesignPackage& package);
-/// Loads the shared library of a design package by path or name; throws EPackageError when it cannot.
+/// Loads a library, by path or by a name that the loader searches, as a package: runs its registration, once for
+/// each library. Throws EPackageError when it cannot be loaded or has no registration.
 void LoadDesignPackage(const std::string& fileName);
-/// Calls `Register` of each package that has not been registered yet, in the order they were added.
-void RegisterPackages();
-/// The packages added so far.
-std::vector<TDesignPackage> DesignPackages();
 
 QX_DEFINE_EXCEPTION(EPackageError, Exception);
 
