@@ -445,7 +445,7 @@ void TODBCFieldValueBuffer::TrimFetchedText() {
 
 void TOdbcBlobReadStream::Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead,
                                  SQLLEN total) {
-    owner_ = owner;
+    inherited::Create(owner);
     data_type_ = dataType;
     column_ = column;
     already_read_ = alreadyRead;
@@ -502,8 +502,6 @@ std::int64_t TOdbcBlobReadStream::Seek(std::int64_t offset, TSeekOrigin origin) 
         throw EQXException(Format(RStrUnsupportedSeek, offset, Ord(origin)), owner_.get(), "TOdbcBlobReadStream.Seek");
     return position_;
 }
-
-void TOdbcBlobWriteStream::Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
 
 std::int64_t TOdbcBlobWriteStream::Read(void*, std::int64_t) {
     throw EQXException(Format(RStrUnsupportedStreamOp, "TOdbcBlobWriteStream.Read"), owner_.get(),
