@@ -52,6 +52,20 @@ TEST(UrlConnections, ConnectToTheServerThatTheUrlNames) {
     EXPECT_NE(InternetConnectUrlW(session->GetHandle(), u"http://127.0.0.1:1/", 0, 0), 0u) << "HTTP connects later";
 }
 
+TEST(Dialling, GoesOnlineOrSaysWhyNot) {
+    if (InternetGetConnectedState(nullptr, 0)) {
+        EXPECT_NO_THROW(QXForceInternetOnline("Offline", 0));
+    } else {
+        try {
+            QXForceInternetOnline("Offline", 0);
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const EQXException& error) {
+            EXPECT_EQ(error.GetMessage(), "Offline");
+            EXPECT_EQ(error.GetRoutineName(), "QXForceInternetOnline");
+        }
+    }
+}
+
 TEST(HttpStatus, LooksCodesUp) {
     EXPECT_EQ(HttpCheck(200, {200}, "", nullptr, "Check"), 200);
     EXPECT_EQ(HttpStatusInfo(418).Code, 0);
