@@ -145,6 +145,10 @@ TEST_P(FtpConnectionTest, DownloadsAndUploadsLocalFiles) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(down), {}), "uploaded");
     EXPECT_EQ(InetFailure([&] { connection_->DownloadFile("up.txt", folder / "down.txt", true, tmBinary, 0); }).second,
               "DownloadFile");
+    connection_->DownloadFile("up.txt", folder / "kept.txt", false, tmBinary, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(std::filesystem::status(folder / "kept.txt").permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none)
+        << "read-only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, testing::Bool(),
