@@ -171,6 +171,14 @@ TEST(FtpLogin, RefusalCarriesTheServersReply) {
         EXPECT_TRUE(error.GetMessage().starts_with("530")) << error.GetMessage();
     }
     EXPECT_FALSE(connection->GetActive());
+
+    connection->SetUserName("qx\r\nDELE a");
+    connection->SetPassword("secret");
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }), std::pair(87, std::string("InternalOpen")))
+        << "a user name that would send another command";
+    connection->SetUserName("qx");
+    connection->SetPassword(std::string("secret\nDELE a"));
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }).first, 87);
 }
 
 }  // namespace
