@@ -34,12 +34,14 @@ constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offse
 
 void TODBCFieldStateValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
                                         const std::string& fieldName, int sizeInBytes, THandle handle) {
+    recordset_ = As<TQXOdbcRecordsetBase>(owner);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
     data_length_ = SQL_NULL_DATA;
 }
 
 TQXOdbcRecordsetBase& TODBCFieldStateValueBuffer::OwnerRecordset() const {
-    return Cast<TQXOdbcRecordsetBase>(owner_.get());
+    Assert(owner_ && recordset_ != nullptr, "The value buffer belongs to no recordset.");
+    return *recordset_;
 }
 
 int TODBCFieldStateValueBuffer::CalculateBufferSize() const {
@@ -413,27 +415,30 @@ void TODBCFieldValueBuffer::InternalFetchData(bool forDisplay) {
             if (forDisplay && data_type_ == fdtBinary) return ReadFirstData();
             return FetchBlobData();
         }
-        if (IsStringFieldDataType(data_type_)) {
-            const int charSize = CharSize();
-            const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
-            if (IsNull() || room < charSize) {
-                ResizeKeepingLength(0);
-            } else {
-                // A cut value announces more than its buffer holds.
-                const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
-                ResizeKeepingLength(static_cast<int>(length + charSize));
-                auto* bytes = static_cast<char*>(Memory());
-                std::size_t end = length / charSize;
-                const auto blankAt = [&](std::size_t index) {
-                    return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
-                };
-                while (end > 0 && blankAt(end - 1)) --end;
-                std::memset(bytes + end * charSize, 0, charSize);
-            }
-        }
+        if (IsStringFieldDataType(data_type_)) TrimFetchedText();
         stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
     }
     data_fetched_ = true;
+}
+
+void TODBCFieldValueBuffer::TrimFetchedText() {
+    const int charSize = CharSize();
+    const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
+    // The memory stays where the driver writes it; only the size of the data follows the value.
+    if (IsNull() || room < charSize) {
+        size_ = GetOffset();
+        return;
+    }
+    // A cut value announces more than its buffer holds.
+    const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
+    size_ = GetOffset() + static_cast<int>(length) + charSize;
+    auto* bytes = static_cast<char*>(Memory());
+    std::size_t end = length / charSize;
+    const auto blankAt = [&](std::size_t index) {
+        return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
+    };
+    while (end > 0 && blankAt(end - 1)) --end;
+    std::memset(bytes + end * charSize, 0, charSize);
 }
 
 // Streams.

@@ -51,6 +51,10 @@ protected:
     SQLLEN data_length_ = SQL_NULL_DATA;
     SQLLEN stored_data_length_ = 0;
     bool first_data_read_ = false;
+
+private:
+    /// The owner, found once: each fetch asks it.
+    TQXOdbcRecordsetBase* recordset_ = nullptr;
 };
 
 /// The buffer of a field of an open recordset: short values are bound to their column, long ones read in pieces
@@ -87,6 +91,8 @@ private:
     SQLSMALLINT CType() const;
     /// Reads the rest of a long value in pieces, from `have` bytes on.
     void ReadRest(std::size_t have);
+    /// Cuts the blanks at the end of a bound text.
+    void TrimFetchedText();
     void Decompress();
 
     SQLLEN saved_data_length_ = 0;

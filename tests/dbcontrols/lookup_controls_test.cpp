@@ -1,5 +1,6 @@
 #include "dbcontrols/lookup_controls.h"
 
+#include "platform/data/typed_fields.h"
 #include "platform/rtl/text/format.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
@@ -113,6 +114,44 @@ TEST_F(LookupControls, OnlyTheDataSetOfTheFieldDecidesWhetherTheControlIsEnabled
     table.rows->ReadOnly = true;
     table.rows->Next();
     EXPECT_FALSE(box.GetEnabled());
+}
+
+TEST_F(LookupControls, ALookupFieldGivesTheListAndKeepsTheKeyInTheFieldItNames) {
+    table.rows->Close();
+    table.rows->GetFieldDefs().Update();
+    table.rows->CreateFields();
+    auto& person = *New<TStringField>(table.rows.get()).release();
+    person.SetFieldName("Person");
+    person.SetSize(20);
+    person.SetFieldKind(fkLookup);
+    person.SetLookupDataSet(list);
+    person.SetKeyFields("Amount");
+    person.SetLookupKeyFields("Id");
+    person.SetLookupResultField("Name");
+    person.SetDataSet(table.rows.get());
+    table.rows->Open();
+    table.rows->Edit();
+    table.rows->FieldByName("Amount").SetAsInteger(1);
+    table.rows->Post();
+
+    auto& combo = Put<TQXDBLookupComboBox>(*table.form, TRect{10, 10, 200, 31});
+    combo.SetDataSource(table.source);
+    combo.SetDataField("Person");
+    ShowForm(*table.form);
+    Settle();
+    EXPECT_EQ(combo.GetText(), "Jones");
+    EXPECT_EQ(combo.GetKeyValue().AsInteger(), 1);
+    EXPECT_THROW(combo.SetKeyField("Name"), EDatabaseError);
+
+    PressKey(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(WaitFor([&] { return combo.GetListVisible(); }));
+    EXPECT_EQ(combo.GetDataList().GetListField(), "Name");  // The names, not the keys.
+    Type("sm");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !combo.GetListVisible(); }));
+    EXPECT_EQ(table.rows->FieldByName("Amount").GetAsInteger(), 2);
+    EXPECT_EQ(person.GetDisplayText(), "Smith");
+    EXPECT_EQ(combo.GetText(), "Smith");
 }
 
 }  // namespace
