@@ -149,6 +149,9 @@ private:
     Result Member(std::string_view routine, Result fallback, Body&& body);
     template <class Body>
     void Member(std::string_view routine, Body&& body);
+    /// The same after the check of the workspace type.
+    template <class Result, class Body>
+    Result Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback, Body&& body);
 
     std::string database_file_;
     TQXDaoWorkspace* dao_workspace_ = nullptr;

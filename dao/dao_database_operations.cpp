@@ -15,6 +15,14 @@ Result TQXDaoDataBase::Member(std::string_view routine, Result fallback, Body&& 
     return DaoCall(this, COMObjDefined(), routine, std::move(fallback), [&] { return body(*COMDatabase()); });
 }
 
+template <class Result, class Body>
+Result TQXDaoDataBase::Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback,
+                              Body&& body) {
+    if (!COMObjDefined()) return fallback;
+    CheckWorkspaceType(required.type, required.what);
+    return Member(routine, std::move(fallback), body);
+}
+
 template <class Body>
 void TQXDaoDataBase::Member(std::string_view routine, Body&& body) {
     DaoCall(this, COMObjDefined(), routine, [&] { body(*COMDatabase()); });
@@ -45,9 +53,8 @@ int TQXDaoDataBase::RecordsAffected() {
 }
 
 Ref<dao::TableDefs> TQXDaoDataBase::TableDefs() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, PropertyText("TableDefs"));
-    return Member("TableDefs", Ref<dao::TableDefs>(), [](dao::Database& db) { return db.GetTableDefs(); });
+    return Member("TableDefs", {wtUseJet, PropertyText("TableDefs")}, Ref<dao::TableDefs>(),
+                  [](dao::Database& db) { return db.GetTableDefs(); });
 }
 
 Ref<dao::QueryDefs> TQXDaoDataBase::QueryDefs() {
@@ -55,15 +62,13 @@ Ref<dao::QueryDefs> TQXDaoDataBase::QueryDefs() {
 }
 
 Ref<dao::Relations> TQXDaoDataBase::Relations() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, PropertyText("Relations"));
-    return Member("Relations", Ref<dao::Relations>(), [](dao::Database& db) { return db.GetRelations(); });
+    return Member("Relations", {wtUseJet, PropertyText("Relations")}, Ref<dao::Relations>(),
+                  [](dao::Database& db) { return db.GetRelations(); });
 }
 
 Ref<dao::Containers> TQXDaoDataBase::Containers() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, PropertyText("Containers"));
-    return Member("Containers", Ref<dao::Containers>(), [](dao::Database& db) { return db.GetContainers(); });
+    return Member("Containers", {wtUseJet, PropertyText("Containers")}, Ref<dao::Containers>(),
+                  [](dao::Database& db) { return db.GetContainers(); });
 }
 
 Ref<dao::Recordsets> TQXDaoDataBase::Recordsets() {
@@ -71,9 +76,8 @@ Ref<dao::Recordsets> TQXDaoDataBase::Recordsets() {
 }
 
 std::string TQXDaoDataBase::ReplicaID() {
-    if (!COMObjDefined()) return "";
-    CheckWorkspaceType(wtUseJet, PropertyText("ReplicaID"));
-    return Member("ReplicaID", std::string(), [](dao::Database& db) { return db.GetReplicaID(); });
+    return Member("ReplicaID", {wtUseJet, PropertyText("ReplicaID")}, std::string(),
+                  [](dao::Database& db) { return db.GetReplicaID(); });
 }
 
 std::string TQXDaoDataBase::GetDesignMasterID() {
@@ -113,25 +117,19 @@ Ref<dao::Recordset> TQXDaoDataBase::OpenRecordset(const std::string& name, const
 
 Ref<dao::Property> TQXDaoDataBase::CreateProperty(const Variant& name, const Variant& type, const Variant& value,
                                                   const Variant& ddl) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateProperty"));
-    return Member("CreateProperty", Ref<dao::Property>(),
+    return Member("CreateProperty", {wtUseJet, MethodText("CreateProperty")}, Ref<dao::Property>(),
                   [&](dao::Database& db) { return db.CreateProperty(name, type, value, ddl); });
 }
 
 Ref<dao::Relation> TQXDaoDataBase::CreateRelation(const Variant& name, const Variant& table,
                                                   const Variant& foreignTable, const Variant& attributes) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateRelation"));
-    return Member("CreateRelation", Ref<dao::Relation>(),
+    return Member("CreateRelation", {wtUseJet, MethodText("CreateRelation")}, Ref<dao::Relation>(),
                   [&](dao::Database& db) { return db.CreateRelation(name, table, foreignTable, attributes); });
 }
 
 Ref<dao::TableDef> TQXDaoDataBase::CreateTableDef(const Variant& name, const Variant& attributes,
                                                   const Variant& sourceTableName, const Variant& connect) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateTableDef"));
-    return Member("CreateTableDef", Ref<dao::TableDef>(),
+    return Member("CreateTableDef", {wtUseJet, MethodText("CreateTableDef")}, Ref<dao::TableDef>(),
                   [&](dao::Database& db) { return db.CreateTableDef(name, attributes, sourceTableName, connect); });
 }
 

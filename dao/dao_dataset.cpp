@@ -31,8 +31,6 @@ constexpr ResourceString kNoProcedureName =
     "The StoredProcedureName Property cannot be empty if the Recordset Type is 'rtStoredProcedure'";
 constexpr ResourceString kNoSQL = "The SQL Statement cannot be empty if the Recordset Type is not 'rtTable'.";
 
-std::string PropertyText(const std::string& name) { return name + ' ' + RStrProperty.str(); }
-
 /// The engine's value of each option, and whether it is given for a workspace and recordset type.
 struct OptionRule {
     int value;
@@ -256,6 +254,7 @@ int TQXDaoBaseDataset::BuildDAOOptionsForCOMObj() {
 
 void TQXDaoBaseDataset::CreateCOMObject() {
     if (COMObjDefined()) return;
+    dataset_kind_ = dkDAO;  // Also when the construction opens the dataset, before the constructor sets it.
     cursor_at_.clear();
     CheckForAbleToOpen();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);

@@ -270,12 +270,6 @@ private:
     bool MoveToCOMBookmark(const Variant& value);
     /// Throws unless the cursor stands on the active record, or that is a new one.
     void CheckOnActiveRecord(std::string_view routine);
-    /// The workspace type that a member needs, and its name for the message.
-    struct Requirement {
-        TWorkspaceTypes type;
-        std::string what;
-    };
-
     /// Runs a member of the open recordset under the wrappers' guard; without a recordset, answers `fallback`.
     template <class Result, class Body>
     Result Member(std::string_view routine, Result fallback, Body&& body) {
@@ -286,7 +280,7 @@ private:
     }
     /// The same after the check of the workspace type.
     template <class Result, class Body>
-    Result Member(std::string_view routine, const Requirement& required, Result fallback, Body&& body) {
+    Result Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback, Body&& body) {
         if (!COMObjDefined()) return fallback;
         CheckWorkspaceType(required.type, required.what);
         return Member(routine, std::move(fallback), body);

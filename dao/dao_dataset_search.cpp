@@ -94,7 +94,7 @@ bool TQXDaoBaseDataset::SearchForRecord(const std::string& criteria, TFindRecord
 bool TQXDaoBaseDataset::Seek(const std::string& comparison, const Variant& keyValues, bool syncCursor) {
     if (!COMObjDefined()) return false;
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
-    CheckWorkspaceType(wtUseJet, "Seek " + RStrMethod.str());
+    CheckWorkspaceType(wtUseJet, MethodText("Seek"));
     IDispatch& dispatch = *recordset_;
     const std::array<DISPID, 15>& ids = SeekDispIDs(dispatch);
     const int count = std::min(VarArrayElemCount(keyValues) + 1, kMaxSeekArguments);

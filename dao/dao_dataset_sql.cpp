@@ -252,7 +252,7 @@ void TQXDaoBaseDataset::AssignProcCOMParamValues() {
 
 TStrings& TQXDaoBaseDataset::GetSQL() {
     if (GetComponentState().Contains(csWriting) || GetRecordSetType() != rtStoredProcedure) return inherited::GetSQL();
-    CheckWorkspaceType(wtUseJet, "SQL " + RStrProperty.str());
+    CheckWorkspaceType(wtUseJet, PropertyText("SQL"));
     SecondSQLList().Clear();
     if (dao_database_) {
         TryIgnore([this] {
@@ -274,7 +274,7 @@ void TQXDaoBaseDataset::SetSQL(TStrings* value) {
 void TQXDaoBaseDataset::SetSQLText(const std::string& value) {
     if (GetComponentState().Contains(csReading)) return inherited::SetSQLText(value);
     if (GetRecordSetType() != rtStoredProcedure) return inherited::SetSQLText(TerminateSQL(value));
-    CheckWorkspaceType(wtUseJet, "SQL " + RStrProperty.str());
+    CheckWorkspaceType(wtUseJet, PropertyText("SQL"));
     if (!dao_database_) return;
     QXDBGuard(this, "SetSQL", [&] {
         if (!dao_database_->GetActive()) dao_database_->Open();

@@ -23,9 +23,6 @@ constexpr ResourceString kExecuteNoDatabase =
     "The Property 'DAODatabase' must be defined to Execute a Stored Procedure or a SQL Statement.";
 constexpr ResourceString kExecuteClosed = "Unable to open Database '%s' for execution of Recordset '%s'.";
 
-std::string PropertyText(const std::string& name) { return name + ' ' + RStrProperty.str(); }
-std::string MethodText(const std::string& name) { return name + ' ' + RStrMethod.str(); }
-
 }  // namespace
 
 Variant TQXDaoBaseDataset::DateCreated() {

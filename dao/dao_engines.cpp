@@ -4,6 +4,7 @@
 
 #include "dao/dao_database.h"
 #include "foundation/errors/hooks.h"
+#include "foundation/vocabulary.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/text/format.h"
 #include "recordset/sql_executer.h"
@@ -50,6 +51,10 @@ void WarnOfSeveralEngines(TDaoLibrary daoLibrary, const TQXDaoEngine& used) {
 }  // namespace
 
 bool ShowMultiDAOEngineWarning = true;
+
+std::string PropertyText(const std::string& name) { return name + ' ' + RStrProperty.str(); }
+
+std::string MethodText(const std::string& name) { return name + ' ' + RStrMethod.str(); }
 
 std::string WorkspaceTypeName(TWorkspaceTypes type) { return type == wtUseODBC ? "wtUseODBC" : "wtUseJet"; }
 

@@ -89,6 +89,16 @@ using enum TWorkspaceTypes;
 
 /// "wtUseJet" or "wtUseODBC".
 std::string WorkspaceTypeName(TWorkspaceTypes type);
+
+/// "Name Property" and "Name Method": how the messages of the checks name a member.
+std::string PropertyText(const std::string& name);
+std::string MethodText(const std::string& name);
+
+/// The workspace type that a member of a DAO object needs, and the member's name for the message.
+struct TWorkspaceRequirement {
+    TWorkspaceTypes type;
+    std::string what;
+};
 /// The engine's number of a workspace type; 0 for a value outside the enumeration.
 int DaoWorkspaceType(TWorkspaceTypes type);
 

@@ -7,25 +7,29 @@
 #include "foundation/vocabulary.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
 #include "recordset/recordset_types.h"
 
 namespace qx {
 namespace {
 
-/// Marks a secret in a form file as enciphered. No password that a person types starts with it.
-constexpr char kEncipheredMark = '\x01';
+/// Marks a secret in a form file as enciphered, as the ODBC connection marks its own; a text without it is an older
+/// plain one.
+constexpr std::string_view kEncipheredMark = "{QXE}";
 
 std::string LocalePart(std::string_view format, int value, bool given) { return given ? Format(format, value) : ""; }
 
 }  // namespace
 
 std::string EncipherForForm(const std::string& plain, const TObject* raisor) {
-    return plain.empty() ? "" : kEncipheredMark + QXEncryptString(plain, QXMachineGuid(), raisor);
+    if (plain.empty()) return plain;
+    return std::string(kEncipheredMark) + BinToHex(QXEncryptString(plain, QXMachineGuid(), raisor));
 }
 
 std::string DecipherFromForm(const std::string& stored, const TObject* raisor) {
     if (!stored.starts_with(kEncipheredMark)) return stored;
-    return QXDecryptString(stored.substr(1), QXMachineGuid(), raisor);
+    const auto bytes = HexToBin(std::string_view(stored).substr(kEncipheredMark.size()));
+    return bytes ? QXDecryptString(*bytes, QXMachineGuid(), raisor) : stored;
 }
 
 TQXDaoEngine* FirstEngineComponent(TDaoLibrary daoLibrary) {
@@ -71,10 +75,6 @@ Ref<dao::DaoObject> TQXDaoObject::COMDaoObj() const {
     if (!result) throw EInvalidCast("The COM object is no DAO object");
     return result;
 }
-
-std::string TQXDaoObject::PropertyText(const std::string& name) { return name + ' ' + RStrProperty.str(); }
-
-std::string TQXDaoObject::MethodText(const std::string& name) { return name + ' ' + RStrMethod.str(); }
 
 // The engine component.
 

@@ -38,9 +38,6 @@ protected:
 
     /// The version field itself, for a descendant whose `GetDaoLibrary` answers another's.
     TDaoLibrary OwnDaoLibrary() const { return dao_library_; }
-    /// "Name " and the text for a property, or for a method.
-    static std::string PropertyText(const std::string& name);
-    static std::string MethodText(const std::string& name);
 
 private:
     TDaoLibrary dao_library_ = dlDAO35;

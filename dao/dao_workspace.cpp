@@ -260,20 +260,26 @@ Result TQXDaoWorkspace::Member(std::string_view routine, Result fallback, Body&&
     return DaoCall(this, COMObjDefined(), routine, std::move(fallback), [&] { return body(*COMWorkspace()); });
 }
 
+template <class Result, class Body>
+Result TQXDaoWorkspace::Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback,
+                               Body&& body) {
+    if (!COMObjDefined()) return fallback;
+    CheckWorkspaceType(required.type, required.what);
+    return Member(routine, std::move(fallback), body);
+}
+
 Ref<dao::Databases> TQXDaoWorkspace::Databases() {
     return Member("Databases", Ref<dao::Databases>(), [](dao::Workspace& ws) { return ws.GetDatabases(); });
 }
 
 Ref<dao::Users> TQXDaoWorkspace::Users() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, PropertyText("Users"));
-    return Member("Users", Ref<dao::Users>(), [](dao::Workspace& ws) { return ws.GetUsers(); });
+    return Member("Users", {wtUseJet, PropertyText("Users")}, Ref<dao::Users>(),
+                  [](dao::Workspace& ws) { return ws.GetUsers(); });
 }
 
 Ref<dao::Groups> TQXDaoWorkspace::Groups() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, PropertyText("Groups"));
-    return Member("Groups", Ref<dao::Groups>(), [](dao::Workspace& ws) { return ws.GetGroups(); });
+    return Member("Groups", {wtUseJet, PropertyText("Groups")}, Ref<dao::Groups>(),
+                  [](dao::Workspace& ws) { return ws.GetGroups(); });
 }
 
 THandle TQXDaoWorkspace::hEnv() {
@@ -281,9 +287,8 @@ THandle TQXDaoWorkspace::hEnv() {
 }
 
 Ref<dao::Connections> TQXDaoWorkspace::ODBCConnections() {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseODBC, PropertyText("ODBCConnections"));
-    return Member("ODBCConnections", Ref<dao::Connections>(), [](dao::Workspace& ws) { return ws.GetConnections(); });
+    return Member("ODBCConnections", {wtUseODBC, PropertyText("ODBCConnections")}, Ref<dao::Connections>(),
+                  [](dao::Workspace& ws) { return ws.GetConnections(); });
 }
 
 void TQXDaoWorkspace::BeginTrans() {
@@ -313,31 +318,25 @@ Ref<dao::Database> TQXDaoWorkspace::OpenDatabase(const std::string& name, const 
 Ref<dao::Database> TQXDaoWorkspace::CreateDatabase(const std::string& name, TQXDaoDBSortLocale sortLocale,
                                                    TQXDaoDBCharCodePage charCodePage, const std::string& password,
                                                    TQXDaoDBEncryption encryption, TQXDaoDBVersion version) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateDatabase"));
-    return Member("CreateDatabase", Ref<dao::Database>(), [&](dao::Workspace& ws) {
-        return CreateDAODatabase(&ws, name, sortLocale, charCodePage, password, encryption, version);
-    });
+    return Member("CreateDatabase", {wtUseJet, MethodText("CreateDatabase")}, Ref<dao::Database>(),
+                  [&](dao::Workspace& ws) {
+                      return CreateDAODatabase(&ws, name, sortLocale, charCodePage, password, encryption, version);
+                  });
 }
 
 Ref<dao::User> TQXDaoWorkspace::CreateUser(const Variant& name, const Variant& pid, const Variant& password) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateUser"));
-    return Member("CreateUser", Ref<dao::User>(),
+    return Member("CreateUser", {wtUseJet, MethodText("CreateUser")}, Ref<dao::User>(),
                   [&](dao::Workspace& ws) { return ws.CreateUser(name, pid, password); });
 }
 
 Ref<dao::Group> TQXDaoWorkspace::CreateGroup(const Variant& name, const Variant& pid) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseJet, MethodText("CreateGroup"));
-    return Member("CreateGroup", Ref<dao::Group>(), [&](dao::Workspace& ws) { return ws.CreateGroup(name, pid); });
+    return Member("CreateGroup", {wtUseJet, MethodText("CreateGroup")}, Ref<dao::Group>(),
+                  [&](dao::Workspace& ws) { return ws.CreateGroup(name, pid); });
 }
 
 Ref<dao::Connection> TQXDaoWorkspace::OpenConnection(const std::string& name, const Variant& options,
                                                      const Variant& readOnly, const Variant& connect) {
-    if (!COMObjDefined()) return nullptr;
-    CheckWorkspaceType(wtUseODBC, MethodText("OpenConnection"));
-    return Member("OpenConnection", Ref<dao::Connection>(),
+    return Member("OpenConnection", {wtUseODBC, MethodText("OpenConnection")}, Ref<dao::Connection>(),
                   [&](dao::Workspace& ws) { return ws.OpenConnection(name, options, readOnly, connect); });
 }
 

@@ -108,9 +108,12 @@ protected:
 
 private:
     void TakeDefaults();
-    /// Runs a member of the open workspace under the wrappers' guard, after the type check of `required`.
+    /// Runs a member of the open workspace under the wrappers' guard; while it is closed, answers `fallback`.
     template <class Result, class Body>
     Result Member(std::string_view routine, Result fallback, Body&& body);
+    /// The same after the check of the workspace type.
+    template <class Result, class Body>
+    Result Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback, Body&& body);
     void ValidateDatasets();
 
     Owned<TQXObjectList> database_list_;

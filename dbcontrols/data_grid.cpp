@@ -8,6 +8,7 @@
 #include "foundation/text/string_utils.h"
 #include "platform/rtl/prop_info.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/text/unicode.h"
 
 namespace qx {
 namespace {
@@ -58,6 +59,12 @@ std::string TQXDBDataGrid::GetAbout() const { return QXDBControlsAboutCaption();
 void TQXDBDataGrid::Notification(TComponent* component, TOperation operation) {
     Framed::Notification(component, operation);
     if (operation == opRemove && component == sort_menu_) sort_menu_ = nullptr;
+    if (operation == opRemove && component == search_edit_) search_edit_ = nullptr;
+}
+
+void TQXDBDataGrid::SetSearchStrEdit(TQXDBSearchEdit* value) {
+    search_edit_ = value;
+    if (value) value->FreeNotification(this);
 }
 
 void TQXDBDataGrid::SetSortMenu(TMenuItem* value) {
@@ -269,6 +276,7 @@ void TQXDBDataGrid::ChangeSortOrder(TObject& sender) {
     auto* clicked = As<TMenuItem>(&sender);
     if (!clicked || !GetDataSource()) return;
     const std::string caption = StripHotkey(clicked->GetCaption());
+    if (search_edit_) search_edit_->SetTextWithoutSearch({});
     TDataSet* dataset = GetDataSource()->GetDataSet();
     QXSetSortFields(dataset, SortFieldsFor(dataset, caption));
     for (TMenuItem* item : IndexMenuItems()) {
@@ -281,6 +289,33 @@ void TQXDBDataGrid::Scroll(TScrollBarKind bar, TScrollCode code, int position) {
     Framed::Scroll(bar, code, position);
 }
 
+void TQXDBDataGrid::KeyPress(char32_t& key) {
+    const char32_t typed = key;
+    Framed::KeyPress(key);
+    const TDataSet* dataset = GetDataSource() ? GetDataSource()->GetDataSet() : nullptr;
+    if (!search_edit_ || !dataset || dataset->GetState() != dsBrowse || GetOptions().Contains(dgEditing) ||
+        typed < 32) {
+        return;
+    }
+    std::string text = search_edit_->GetText();
+    AppendCodePoint(text, typed);
+    search_edit_->SetText(text);
+}
+
+void TQXDBDataGrid::KeyDown(Word& key, TShiftState shift) {
+    const Word pressed = key;
+    Framed::KeyDown(key, shift);
+    if (!search_edit_ || GetOptions().Contains(dgEditing)) return;
+    const std::string text = search_edit_->GetText();
+    if (pressed == VK_BACK && !text.empty()) {
+        search_edit_->SetText(Utf8Left(text, Utf8Length(text) - 1));
+    } else if (pressed == VK_RETURN) {
+        search_edit_->StartSearchTimer();
+    } else if (pressed == VK_ESCAPE) {
+        search_edit_->SetTextWithoutSearch({});
+    }
+}
+
 void TQXDBDataGrid::Publish(Publisher<TQXDBDataGrid> published) {
     using Self = TQXDBDataGrid;
     PublishAbout(published);
@@ -288,6 +323,7 @@ void TQXDBDataGrid::Publish(Publisher<TQXDBDataGrid> published) {
         .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
                   &Self::SetChangeColorOnDataSetStateChange)
         .Default(true);
+    published.Property("SearchStrEdit", &Self::GetSearchStrEdit, &Self::SetSearchStrEdit);
     published.Property("SortMenu", &Self::GetSortMenu, &Self::SetSortMenu);
     published.Property("TrackVerticalScrollBar", &Self::GetTrackVerticalScrollBar, &Self::SetTrackVerticalScrollBar)
         .Default(true);

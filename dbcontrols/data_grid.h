@@ -2,6 +2,7 @@
 
 #include "controls/base/frames.h"
 #include "dbcontrols/field_data_link.h"
+#include "dbcontrols/search_edit.h"
 #include "platform/data/controls/db_grid.h"
 #include "platform/gui/controls/menu.h"
 #include "platform/gui/graphics/image_list.h"
@@ -17,6 +18,9 @@ public:
     std::string GetAbout() const;
     TMenuItem* GetSortMenu() const { return sort_menu_; }
     void SetSortMenu(TMenuItem* value);
+    /// Collects the keys typed into the grid while it does not edit.
+    TQXDBSearchEdit* GetSearchStrEdit() const { return search_edit_; }
+    void SetSearchStrEdit(TQXDBSearchEdit* value);
     bool GetTrackVerticalScrollBar() const { return track_vertical_scroll_bar_; }
     void SetTrackVerticalScrollBar(bool value) { track_vertical_scroll_bar_ = value; }
     bool GetFlickerFreeDrawing() const { return flicker_free_drawing_; }
@@ -50,6 +54,8 @@ protected:
     virtual void DrawIndicatorCell(const TRect& rect, int dataRow);
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void Scroll(TScrollBarKind bar, TScrollCode code, int position) override;
+    void KeyDown(Word& key, TShiftState shift) override;
+    void KeyPress(char32_t& key) override;
 
 private:
     /// The rectangle that a fixed cell paints: over the grid lines beside it, unless drawing is flicker-free.
@@ -59,6 +65,7 @@ private:
                       bool enabled);
 
     Weak<TMenuItem> sort_menu_;
+    Weak<TQXDBSearchEdit> search_edit_;
     Owned<TImageList> title_images_;
     Owned<TImageList> indicator_images_;
     bool track_vertical_scroll_bar_ = true;

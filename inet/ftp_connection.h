@@ -72,6 +72,7 @@ public:
     void WriteFileContents(const std::string& remoteFile, TStream* source, TINetTransferMode transferMode);
 
 protected:
+    using TQXInternetConnection::Create;
     void Create(TComponent* owner) override;
     void Destroy() override;
     void SetDefaultValues() override;

@@ -206,7 +206,7 @@ std::string_view QXInetErrorSymbolicName(int errorCode) {
     return {};
 }
 
-std::string QXInetErrorMessage(int errorCode) {
+std::string BuildErrorMessage(int errorCode) {
     if (errorCode == 0) return Format(RStrINetAPIErrorFmt, 0, 0, "Message: " + RStrApiFail.str());
     if (errorCode == static_cast<int>(ERROR_INTERNET_EXTENDED_ERROR)) return LastResponseText();
     const std::string text = QXModuleErrorMessage(CWinInetModuleName, static_cast<LongWord>(errorCode));
@@ -221,7 +221,7 @@ EQXInetException::EQXInetException(const std::string& msg, const IUnknown* raiso
     : Implements(msg, raisor, routineName, severity, helpCtx), ErrorCode(E_FAIL) {}
 
 EQXInetException::EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx)
-    : Implements(QXInetErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx),
+    : Implements(BuildErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx),
       ErrorCode(errorCode) {}
 
 int INetCheck(int result, const IUnknown* raisor, std::string_view routineName, int helpCtx) {

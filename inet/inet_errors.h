@@ -42,7 +42,7 @@ int INetCheck(int result, const IUnknown* raisor, std::string_view routineName, 
 void QXCheckOneLine(std::string_view name, std::string_view text, const IUnknown* raisor, std::string_view routineName);
 
 /// The text of an internet error code, as the exception has it.
-std::string QXInetErrorMessage(int errorCode);
+std::string BuildErrorMessage(int errorCode);
 /// The name of the constant of an internet error code; empty for codes that have none.
 std::string_view QXInetErrorSymbolicName(int errorCode);
 

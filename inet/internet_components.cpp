@@ -15,6 +15,7 @@
 #include "inet/inet_errors.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
 #include "platform/rtl/variant.h"
 
 namespace qx {
@@ -22,6 +23,8 @@ namespace qx {
 namespace {
 
 constexpr ResourceString RStrInvalidCallback = "Invalid Callback Function";
+/// Begins a password that a form file holds enciphered, as hexadecimal digits.
+constexpr std::string_view kEncipheredMark = "{QXE}";
 
 constexpr std::pair<LongWord, std::string_view> kStatusNames[] = {
     {10, "INTERNET_STATUS_RESOLVING_NAME"},
@@ -172,19 +175,22 @@ void TQXInternetSession::InternalOpen() {
 void TQXInternetConnection::Publish(Publisher<TQXInternetConnection> published) {
     published.Property("Session", &ThisClass::GetSession, &ThisClass::SetSession);
     published.Property("UserName", &ThisClass::GetUserName, &ThisClass::SetUserName);
-    published.Property("Password", &ThisClass::GetPassword, &ThisClass::SetPassword).Stored(false);
+    published.Property("Password", &ThisClass::GetStoredPassword, &ThisClass::SetStoredPassword);
     published.Property("ServerName", &ThisClass::GetServerName, &ThisClass::SetServerName);
     published.Property("ServerPort", &ThisClass::GetServerPort, &ThisClass::SetServerPort).Default(Word{0});
     published.Property("Attributes", &ThisClass::GetAttributeSet, &ThisClass::SetAttributes)
         .Default(TINetConnectionAttributes{});
 }
 
-void TQXInternetConnection::DefineProperties(TFiler& filer) {
-    inherited::DefineProperties(filer);
-    filer.DefineProperty(
-        "EncryptedPassword",
-        [this](const Variant& value) { password_ = QXDecryptString(VarToStr(value), QXMachineGuid(), this); },
-        [this] { return Variant(QXEncryptString(password_, QXMachineGuid(), this)); }, !password_.empty());
+std::string TQXInternetConnection::GetStoredPassword() const {
+    if (password_.empty()) return password_;
+    return std::string(kEncipheredMark) + BinToHex(QXEncryptString(password_, QXMachineGuid(), this));
+}
+
+void TQXInternetConnection::SetStoredPassword(const std::string& value) {
+    if (!value.starts_with(kEncipheredMark)) return SetPassword(value);
+    const auto bytes = HexToBin(std::string_view(value).substr(kEncipheredMark.size()));
+    SetPassword(bytes ? QXDecryptString(*bytes, QXMachineGuid(), this) : value);
 }
 
 TQXInternetSession* TQXInternetConnection::GetSession() const {

@@ -117,8 +117,10 @@ public:
     Ref<IUnknown> GetReferencedObject(int kind) override;
     void SetReferencedObject(int kind, IUnknown* object) override;
 
-    /// Form files hold the password enciphered with the machine key; a plain one is still read.
-    void DefineProperties(TFiler& filer) override;
+    /// The password as form files hold it: enciphered with the machine key, behind "{QXE}". A plain one is still
+    /// read.
+    std::string GetStoredPassword() const;
+    void SetStoredPassword(const std::string& value);
 
     static void Publish(Publisher<TQXInternetConnection> published);
 

@@ -6,8 +6,8 @@
 
 namespace qx {
 
-EnumArray<fdtWideMemo, TQXOdbcFieldClass> ODBCFieldClasses = [] {
-    EnumArray<fdtWideMemo, TQXOdbcFieldClass> classes{};
+EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses = [] {
+    EnumArray<fdtGUID, TQXOdbcFieldClass> classes{};
     for (TQXOdbcFieldClass& fieldClass : classes.items) fieldClass = Class<TQXOdbcField>();
     return classes;
 }();

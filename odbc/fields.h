@@ -31,7 +31,7 @@ protected:
 using TQXOdbcFieldClass = ClassOf<TQXOdbcField>;
 
 /// The class of field made for each data type; applications may replace entries.
-extern EnumArray<fdtWideMemo, TQXOdbcFieldClass> ODBCFieldClasses;
+extern EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses;
 
 class TOdbcFieldState : public TQXFieldStateHolder {
     QX_CLASS(TOdbcFieldState, TQXFieldStateHolder);

@@ -111,7 +111,7 @@ void TQXOdbcRecordset::AssignFieldValuesFromMasterSource() {
         const std::string token = QXNextSQLToken(pos, sql, kParameterSeparators);
         if (pos <= start) break;
         if (token.size() < 2 || token[0] != ':') continue;
-        int before = start;
+        int before = start - 1;
         const std::string column = QXPreviousWord(before, sql, kParameterSeparators);
         Ref<IQXGetSetValue> field;
         if (Failed(GetIntfByName(column, field)) || !field) continue;

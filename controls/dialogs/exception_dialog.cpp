@@ -10,8 +10,8 @@
 #include "foundation/system/environment.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/desktop/clipboard.h"
-#include "platform/gui/desktop/desktop.h"
 #include "platform/gui/desktop/simple_mapi.h"
+#include "platform/gui/desktop/sounds.h"
 #include "platform/rtl/library.h"
 #include "platform/rtl/text/format.h"
 
@@ -31,6 +31,9 @@ struct DialogSettings {
     std::string support_mail_subject = RStrQXSupportMailSubject;
 };
 
+constexpr EnumArray<svError, LongWord> kSeveritySounds{
+    {SND_ALIAS_SYSTEMASTERISK, SND_ALIAS_SYSTEMQUESTION, SND_ALIAS_SYSTEMEXCLAMATION, SND_ALIAS_SYSTEMHAND}};
+
 constinit Global<DialogSettings> settings;
 constinit TQXExceptionHandlerObj* handler = nullptr;
 
@@ -48,8 +51,7 @@ void TQXExceptionDlg::Create(Exception* error) {
     CreateNew(nullptr);
     info_ = Query<IQXExceptionInformation>(error);
     if (!info_) info_ = NewRef<TQXExceptionInformation>(error, true);
-    // The desktop has no sounds for the severities; its beep stands for all of them.
-    MessageBeep();
+    PlaySound(kSeveritySounds[info_->GetSeverityLevel()], SND_ALIAS_ID | SND_ASYNC);
     SetBounds(GetLeft(), GetTop(), 320, 255);
     GetConstraints().SetMinWidth(320);
     GetConstraints().SetMinHeight(255);
@@ -233,7 +235,12 @@ bool UnInstallQXExceptionHandler() {
     return true;
 }
 
-void QXApplicationHandleException() { Application().HandleException(nullptr); }
+void QXApplicationHandleException() {
+    // Without a handler of its own the application shows the exception in a message box, which the library's hook for
+    // message boxes already puts in front of it.
+    if (!Application().OnException) return QXShowExceptionMsgBox();
+    Application().HandleException(nullptr);
+}
 
 void QXInitDialogs() {
     QXSupportName();

@@ -86,7 +86,7 @@ private:
 void InstallQXExceptionHandler();
 /// Gives the application back the handler that it had before. Answers true.
 bool UnInstallQXExceptionHandler();
-/// For `QXHandleException`: the application's handling of the current exception.
+/// For `QXHandleException`: the application's handler of the current exception; without one, a message box.
 void QXApplicationHandleException();
 
 // When the library starts and shuts down.

@@ -15,14 +15,6 @@
 
 namespace qx {
 
-namespace internet {
-
-int ResponseStatus(HINTERNET request);
-std::string ResponseRealm(HINTERNET request, bool proxy);
-std::string ServerOf(HINTERNET request);
-
-}  // namespace internet
-
 using namespace internet;
 
 namespace {
@@ -130,7 +122,8 @@ LongWord InternetErrorDlg(THandle parentWindow, HINTERNET request, LongWord erro
         InternetErrorQuestion question{InternetErrorQuestion::kConfirm, error, ServerOf(request), {}, false};
         if (error == ERROR_SUCCESS || error == ERROR_INTERNET_INCORRECT_PASSWORD) {
             const int status = ResponseStatus(request);
-            if (status != 401 && status != 407) {
+            // Nothing to ask about a response that wants no credentials; a refused password is asked about anyway.
+            if (error == ERROR_SUCCESS && status != 401 && status != 407) {
                 result = ERROR_SUCCESS;
                 return true;
             }

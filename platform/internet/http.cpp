@@ -83,6 +83,7 @@ public:
     void EndUpload(DWORD_PTR callContext);
     std::optional<std::string> Query(LongWord level, bool requestSide, std::string_view custom, LongWord index) const;
 
+    bool HasResponse() const { return response_done_; }
     LongWord Read(void* buffer, LongWord count) override;
     LongWord Write(const void* buffer, LongWord count) override;
     void Close() override { transfer_.reset(); }
@@ -151,7 +152,7 @@ void Request::AddHeaders(const std::vector<std::string>& lines, LongWord modifie
                 Fail(ERROR_HTTP_HEADER_NOT_FOUND);
             }
         } else if (modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) {
-            if (exists) Fail(12155);  // ERROR_HTTP_HEADER_ALREADY_EXISTS
+            if (exists) Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS);
             headers.push_back(line);
         } else if (exists &&
                    modifiers & (HTTP_ADDREQ_FLAG_COALESCE_WITH_COMMA | HTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON)) {
@@ -396,16 +397,16 @@ void Request::SetOption(LongWord option, const void* buffer, LongWord length) {
     }
 }
 
-/// For InternetErrorDlg: the status of the response, 0 before one.
 int ResponseStatus(HINTERNET request) {
     const auto found = FindAs<Request>(request);
+    if (!found->HasResponse()) return 0;
     const auto status = found->Query(HTTP_QUERY_STATUS_CODE, false, {}, 0);
     return status ? std::atoi(status->c_str()) : 0;
 }
 
-/// For InternetErrorDlg: the realm that a 401 or 407 response names.
 std::string ResponseRealm(HINTERNET request, bool proxy) {
     const auto found = FindAs<Request>(request);
+    if (!found->HasResponse()) return {};
     const auto challenge = found->Query(HTTP_QUERY_CUSTOM, false, proxy ? "Proxy-Authenticate" : "WWW-Authenticate", 0);
     if (!challenge) return {};
     const std::size_t start = challenge->find("realm=\"");

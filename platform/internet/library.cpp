@@ -42,7 +42,7 @@ constexpr ModuleMessage kMessages[] = {
     {ERROR_HTTP_INVALID_SERVER_RESPONSE, "The server response could not be parsed."},
     {ERROR_HTTP_INVALID_HEADER, "The header is invalid."},
     {ERROR_HTTP_INVALID_QUERY_REQUEST, "The request for the header is invalid."},
-    {12155, "The header already exists."},
+    {ERROR_HTTP_HEADER_ALREADY_EXISTS, "The header already exists."},
     {ERROR_HTTP_REDIRECT_FAILED, "The redirection failed."},
     {ERROR_INTERNET_SECURITY_CHANNEL_ERROR, "The protected connection could not be established."},
     {ERROR_INTERNET_DISCONNECTED, "The connection to the network has been lost, or the session works offline."},

@@ -107,6 +107,14 @@ void Transfer::VerifyCertificates(LongWord securityFlags) {
     security_flags_ = securityFlags;
     // The host name is curl's to check, and only that check can be waived apart.
     SetCurl(easy_, CURLOPT_SSL_VERIFYHOST, securityFlags & SECURITY_FLAG_IGNORE_CERT_CN_INVALID ? 0L : 2L);
+    // A connection that got past a waived fault must not serve a later request that waives nothing.
+    constexpr LongWord kWaivers = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_REVOCATION |
+                                  SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID;
+    if (securityFlags & kWaivers) {
+        SetCurl(easy_, CURLOPT_FORBID_REUSE, 1L);
+        SetCurl(easy_, CURLOPT_FRESH_CONNECT, 1L);
+        SetCurl(easy_, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    }
 }
 
 void Transfer::SetTimeouts(const Timeouts& timeouts) {
@@ -115,7 +123,7 @@ void Transfer::SetTimeouts(const Timeouts& timeouts) {
 }
 
 void Transfer::Start() {
-    if (added_) return;
+    if (added_ || done_) return;  // An ended exchange is never started again.
     Touch();
     if (curl_multi_add_handle(multi_->Get(), easy_) != CURLM_OK) Fail(ERROR_INTERNET_INTERNAL_ERROR);
     added_ = true;
@@ -273,7 +281,11 @@ std::size_t Transfer::OnWrite(char* data, std::size_t size, std::size_t count, v
         transfer.target_left_ -= direct;
         if (transfer.target_left_ == 0) transfer.target_ = nullptr;
     }
-    transfer.pending_.append(data + direct, length - direct);
+    try {
+        transfer.pending_.append(data + direct, length - direct);
+    } catch (...) {
+        return 0;  // curl ends the exchange with a write error.
+    }
     return length;
 }
 

@@ -57,6 +57,7 @@ inline constexpr LongWord ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 inline constexpr LongWord ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 inline constexpr LongWord ERROR_HTTP_INVALID_HEADER = 12153;
 inline constexpr LongWord ERROR_HTTP_INVALID_QUERY_REQUEST = 12154;
+inline constexpr LongWord ERROR_HTTP_HEADER_ALREADY_EXISTS = 12155;
 inline constexpr LongWord ERROR_HTTP_REDIRECT_FAILED = 12156;
 inline constexpr LongWord ERROR_INTERNET_DISCONNECTED = 12163;
 inline constexpr LongWord ERROR_NO_MORE_FILES = 18;
@@ -217,7 +218,9 @@ struct URL_COMPONENTS {
 HINTERNET InternetOpen(const char* agent, LongWord accessType, const char* proxy, const char* proxyBypass,
                        LongWord flags);
 /// FTP logs in here and answers ERROR_INTERNET_EXTENDED_ERROR with the server's reply when it is refused; HTTP
-/// connects only when a request is sent. Port 0 is the service's default.
+/// connects only when a request is sent. Port 0 is the service's default. With `INTERNET_SERVICE_URL` the server name
+/// is a URL, which names the service, the server, the port and the credentials that the call leaves empty; an
+/// "https" one gives port 443, and its requests still ask for TLS with INTERNET_FLAG_SECURE.
 HINTERNET InternetConnect(HINTERNET session, const char* serverName, INTERNET_PORT port, const char* userName,
                           const char* password, LongWord service, LongWord flags, DWORD_PTR context);
 HINTERNET InternetConnectA(HINTERNET session, const char* serverName, INTERNET_PORT port, const char* userName,

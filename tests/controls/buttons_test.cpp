@@ -12,6 +12,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Notes the release messages that buttons post to it.
+class TReleaseListener : public TCustomControl {
+    QX_CLASS(TReleaseListener, TCustomControl);
+
+public:
+    int releases = 0;
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg == UM_BUTTONRELEASED) ++releases;
+        inherited::WndProc(message);
+    }
+};
+
 class Buttons : public testing::Test {
 protected:
     Buttons() {
@@ -22,6 +36,8 @@ protected:
         auto red = New<TBitmap>();
         red->SetSize(16, 16);
         red->GetCanvas().FillRect({0, 0, 16, 16}, clRed);
+        images->Add(*red);
+        red->GetCanvas().FillRect({0, 0, 16, 16}, clBlue);
         images->Add(*red);
     }
 
@@ -81,14 +97,35 @@ TEST_F(Buttons, APushButtonCentresItsImageAndCaption) {
     EXPECT_EQ(FirstRedColumn(labelled), (75 - width) / 2);
     MoveMouse(plain);
     PressMouse();
-    Settle();
+    EXPECT_TRUE(WaitFor([&] { return FirstRedColumn(plain) == (75 - 16) / 2 + 1; }));
     Screenshot("push-button-pressed", &plain);
-    EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2 + 1);
     ReleaseMouse();
 
     plain.SetHooverImageIndex(5);  // Not in the list: the normal image stays.
     MoveMouse(plain);
     EXPECT_EQ(FirstRedColumn(plain), (75 - 16) / 2);
+
+    labelled.SetEnabled(false);
+    Screenshot("push-button-disabled", &labelled);
+    EXPECT_EQ(FirstRedColumn(labelled), -1);  // The image is drawn grey.
+}
+
+TEST_F(Buttons, ButtonsTellTheirParentOfARelease) {
+    auto& panel = Put<TReleaseListener>(*form, TRect{0, 0, 300, 120});
+    auto& push = Put<TQXButton>(panel, TRect{10, 10, 85, 35});
+    push.SetCaption("&Print");
+    push.OnClick = Note("print");
+    auto& graphic = Put<TQXGraphicButton>(panel, TRect{10, 50, 85, 75});
+    graphic.SetCaption("Flat");
+    ShowForm(*form);
+    Click(push);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases >= 1; }));
+    const int afterPush = panel.releases;
+    Click(graphic);
+    ASSERT_TRUE(WaitFor([&] { return panel.releases > afterPush; }));
+    PressKey('P', {ssAlt});
+    Settle();
+    EXPECT_EQ(log, (Log{"print", "print"}));
 }
 
 TEST_F(Buttons, APushButtonsDropMenu) {
@@ -127,12 +164,26 @@ TEST_F(Buttons, AGripResizesTheWindowFromTheCorner) {
     ShowForm(*form);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{285, 185, 300, 200}));
     Screenshot("size-grip", &grip);
+    dots.Hide();
+    // Lines across the corner, at 15 + k = x + y: k = 2 light, k = 3 and 4 dark, k = 5 the face colour.
+    EXPECT_EQ(PixelAt(grip, 10, 7), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(PixelAt(grip, 10, 8), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 9), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(grip, 10, 10), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(grip, 2, 2), clWhite);
+    dots.Show();
     const TSize before{form->GetWidth(), form->GetHeight()};
     Drag(grip, {7, 7}, {20, 10});
     ASSERT_TRUE(WaitFor([&] { return form->GetWidth() == before.cx + 20; }));
     EXPECT_EQ(form->GetHeight(), before.cy + 10);
     EXPECT_EQ(grip.GetBoundsRect(), (TRect{305, 195, 320, 210}));
     Screenshot("size-grip-after", form.get());
+    for (TQXSizeGrip* shown : {&grip, &dots}) {
+        grip.SetVisible(shown == &grip);
+        dots.SetVisible(shown == &dots);
+        shown->SetBounds(0, 0, 45, 45);
+        Screenshot(shown == &grip ? "size-grip-lines" : "size-grip-dots", shown);
+    }
 }
 
 TEST_F(Buttons, AGraphicButtonLatchesAndShowsItsFrameUnderTheMouse) {
@@ -164,6 +215,31 @@ TEST_F(Buttons, AGraphicButtonLatchesAndShowsItsFrameUnderTheMouse) {
     button.SetDown(false);
     Settle();
     Screenshot("graphic-button-disabled", &button);
+}
+
+TEST_F(Buttons, AGraphicButtonsDropPartPopsItsMenuUp) {
+    auto& button = Put<TQXGraphicButton>(*form, TRect{10, 10, 110, 35});
+    button.SetAutoSize(false);
+    button.SetCaption("Tools");
+    button.OnClick = Note("own click");
+    button.SetDropMenu(&Menu({"first", "second"}));
+    ShowForm(*form);
+    Screenshot("graphic-button-drop-part", &button);
+    {
+        const WhenBlocked choose([&] {
+            Screenshot("graphic-button-drop-part-pressed", form.get());
+            EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"first", "second"}));
+            ClickMenuItem("first");
+        });
+        Click(button, TPoint{button.GetWidth() - 7, 12});
+    }
+    Settle();
+    Click(button, TPoint{20, 12});
+    Settle();
+    EXPECT_EQ(log, (Log{"first", "first"}));  // The main part runs the menu's default, its first item.
+    button.SetAutoDropMenuClick(false);
+    Click(button, TPoint{20, 12});
+    EXPECT_EQ(log, (Log{"first", "first", "own click"}));
 }
 
 TEST_F(Buttons, AHeldGraphicButtonRepeats) {
@@ -202,6 +278,20 @@ TEST_F(Buttons, AHeldGraphicButtonRepeats) {
     ReleaseMouse();
     Settle();
     EXPECT_EQ(clicks.size(), 1U);  // Only the release.
+}
+
+TEST_F(Buttons, TheHoverImageShowsWhileTheMouseIsOver) {
+    auto& button = Put<TQXGraphicButton>(*form, TRect{10, 10, 85, 35});
+    button.SetImages(images.get());
+    button.SetImageIndex(0);
+    button.SetHooverImageIndex(1);
+    ShowForm(*form);
+    EXPECT_GT(CountPixels(button, clRed), 200);
+    EXPECT_EQ(CountPixels(button, clBlue), 0);
+    MoveMouse(button);
+    EXPECT_TRUE(WaitFor([&] { return CountPixels(button, clBlue) > 200; }));
+    button.SetEnabled(false);
+    EXPECT_TRUE(WaitFor([&] { return CountPixels(button, clBlue) == 0 && CountPixels(button, clRed) == 0; }));
 }
 
 TEST_F(Buttons, AGraphicButtonFollowsItsAction) {

@@ -5,6 +5,7 @@
 #include "controls/helpers/drawing.h"
 #include "controls/helpers/menus.h"
 #include "controls/helpers/window_rects.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/storage/persistent_data.h"
 #include "platform/gui/controls/menu.h"
 #include "platform/rtl/forms/form_file.h"
@@ -173,6 +174,74 @@ TEST(ControlBases, FontsKeepTheirDefaultsAndStoreOnlyAnotherName) {
     EXPECT_TRUE(font->IsFontNameStored());
 }
 
+TEST(ControlBases, LayoutsReportChangesAndCopyEachOther) {
+    auto layout = New<TQXTextLayoutProperties>(nullptr);
+    int changes = 0;
+    layout->OnChange = [&](TObject&) { ++changes; };
+    EXPECT_EQ(layout->GetVerticalAlignment(), vaCenter);
+    EXPECT_EQ(layout->GetTextDrawAttributes(), (TQXTextDrawAttributes{drWrapWords, drWordElipsis}));
+    layout->SetVerticalAlignment(vaCenter);
+    EXPECT_EQ(changes, 0);
+    layout->SetHorizontalAlignment(haRight);
+    layout->SetTextDrawAttributes({drExpandTabs});
+    EXPECT_EQ(changes, 2);
+    auto copy = New<TQXTextLayoutProperties>(nullptr);
+    copy->Assign(layout.get());
+    EXPECT_EQ(copy->GetHorizontalAlignment(), haRight);
+    EXPECT_EQ(copy->GetTextDrawAttributes(), TQXTextDrawAttributes{drExpandTabs});
+}
+
+/// Notes the numbered messages that reach it.
+class TListener : public TQXFramedWinControl {
+    QX_CLASS(TListener, TQXFramedWinControl);
+
+public:
+    static inline Log heard;
+
+protected:
+    void WndProc(TMessage& message) override {
+        if (message.Msg >= WM_USER) heard.push_back(GetName() + " " + std::to_string(message.WParam));
+        inherited::WndProc(message);
+    }
+};
+
+TEST(ControlHelpers, WalkTheControlTree) {
+    auto form = New<TForm>(nullptr);
+    form->SetBounds(80, 80, 240, 160);
+    auto& outer = Put<TListener>(*form, TRect{0, 0, 200, 100});
+    outer.SetName("outer");
+    auto& inner = Put<TListener>(outer, TRect{10, 10, 100, 60});
+    inner.SetName("inner");
+    auto& leaf = Put<TProbe>(inner, TRect{5, 5, 20, 20});
+    ShowForm(*form);
+
+    EXPECT_TRUE(QXControlIsShowing(&inner));
+    EXPECT_EQ(QXFindParentControl(&leaf, TListener::StaticClass()), &inner);
+    EXPECT_EQ(QXFindParentControl(&inner, TForm::StaticClass()), form.get());
+    EXPECT_EQ(QXFindParentControl(&leaf, TFramed::StaticClass()), nullptr);
+    Log visited;
+    QXIterateControls(
+        form.get(), [&](TControl* control) { visited.push_back(control->ClassName()); }, true);
+    EXPECT_EQ(visited, (Log{"TListener", "TListener", "TProbe"}));
+    visited.clear();
+    QXIterateControls(
+        form.get(), [&](TControl* control) { visited.push_back(control->ClassName()); }, false);
+    EXPECT_EQ(visited, (Log{"TListener"}));
+
+    TListener::heard.clear();
+    QXNotifyAllControls(form.get(), WM_USER + 1, 42, 0);
+    EXPECT_EQ(TListener::heard, (Log{"inner 42", "outer 42"}));
+
+    outer.Hide();
+    EXPECT_FALSE(QXControlIsVisible(&inner));
+    EXPECT_FALSE(QXControlIsShowing(&inner));
+    EXPECT_FALSE(QXControlIsVisible(nullptr));
+    QXDisableControl(&leaf);
+    EXPECT_FALSE(leaf.GetEnabled());
+    CEnableCtrlsProc[true](&leaf);
+    EXPECT_TRUE(leaf.GetEnabled());
+}
+
 TEST(ControlHelpers, CalcDrawRect) {
     EXPECT_EQ(QXCalcDrawRect({}, 32, 16, {5, 5, 50, 50}), (TRect{0, 0, 31, 15}));
     EXPECT_EQ(QXCalcDrawRect({laAdjustToControlSize, laKeepXYRatio}, 200, 100, {0, 0, 100, 100}),
@@ -229,6 +298,62 @@ TEST(ControlHelpers, WindowRectsAreStoredAndLoadedOnTheScreen) {
     EXPECT_EQ(QXLoadWindowRect(form.get(), nullptr, "Dialog", poDefault), (TRect{0, 40, 300, 240}));
     EXPECT_EQ(form->GetPosition(), poDefault);
     EXPECT_EQ(QXLoadWindowRect(nullptr, values, "Dialog", poDefault), (TRect{-50, 40, 250, 240}));
+}
+
+TEST(ControlHelpers, ShadeIsADotOnEveryEvenPoint) {
+    const TBitmap& shade = QXShadeBitmap();
+    EXPECT_EQ(&shade, &QXShadeBitmap());
+    EXPECT_EQ(shade.GetWidth(), 20);
+    EXPECT_EQ(shade.GetHeight(), 20);
+
+    auto target = New<TBitmap>();
+    target->SetSize(60, 40);
+    TCanvas& canvas = target->GetCanvas();
+    canvas.FillRect({0, 0, 60, 40}, clWhite);
+    QXShadeRect(&canvas, {0, 0, 45, 25});
+    EXPECT_EQ(canvas.GetPixel(0, 0), clBlack);
+    EXPECT_EQ(canvas.GetPixel(18, 18), clBlack);
+    EXPECT_EQ(canvas.GetPixel(1, 0), clWhite);  // The olive ground is not drawn.
+    EXPECT_EQ(canvas.GetPixel(3, 3), clWhite);
+    EXPECT_EQ(canvas.GetPixel(20, 20), clBlack);  // The next tile.
+    EXPECT_EQ(canvas.GetPixel(44, 24), clBlack);
+    EXPECT_EQ(canvas.GetPixel(46, 24), clWhite);  // Outside the rectangle.
+    EXPECT_EQ(canvas.GetPixel(44, 26), clWhite);
+}
+
+TEST(ControlHelpers, TheDropArrowShowsItsState) {
+    const struct {
+        bool enabled, hot;
+        TColor color;
+    } cases[] = {
+        {true, false, clHighlight}, {true, true, clBlue}, {false, false, clBtnShadow}, {false, true, clBtnShadow}};
+    for (const auto& [enabled, hot, color] : cases) {
+        auto target = New<TBitmap>();
+        target->SetSize(20, 20);
+        target->GetCanvas().FillRect({0, 0, 20, 20}, clWhite);
+        QXDrawDropArrow(&target->GetCanvas(), enabled, hot, {4, 4, 11, 8});
+        EXPECT_EQ(target->GetCanvas().GetPixel(7, 5), ColorToRGB(color)) << enabled << hot;
+        EXPECT_EQ(target->GetCanvas().GetPixel(7, 10), clWhite);
+    }
+    QXDrawDropArrow(nullptr, true, true, {0, 0, 7, 4});
+}
+
+TEST(ControlHelpers, StandardIconsAreLoaded) {
+    for (const TStandardIcon icon : {siWinLogo, siApplication, siInformation, siQuestion, siWarning, siError}) {
+        auto picture = New<TPicture>();
+        QXAssignStandardIcon(*picture, icon);
+        EXPECT_GT(picture->GetWidth(), 0) << Ord(icon);
+    }
+    auto picture = New<TPicture>();
+    EXPECT_EQ(ThrownMessage<EQXException>([&] { QXAssignStandardIcon(*picture, static_cast<TStandardIcon>(9)); }),
+              "Unknown Icon Type");
+
+    auto bitmap = New<TBitmap>();
+    bitmap->SetSize(16, 16);
+    bitmap->GetCanvas().FillRect({0, 0, 16, 16}, clLime);
+    QXAssignImageOfOleServer("{7E5D0A69-3C2B-4F9E-8A17-5B6C4D3E2F10}"_guid, bitmap.get());
+    EXPECT_EQ(bitmap->GetCanvas().GetPixel(8, 8), clLime);
+    QXAssignImageOfOleServer(GUID_NULL, nullptr);
 }
 
 TEST(ControlHelpers, TextFlagsAndColours) {

@@ -319,6 +319,23 @@ TEST_F(Player, DroppedFilesOpenTheFirstUnlessTheEventSaysNo) {
     EXPECT_FALSE(DropFiles(player, {second}));
 }
 
+TEST_F(Player, ItsPropertiesGoThroughFormFiles) {
+    auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
+    player.SetName("Media");
+    player.SetVolume(-300);
+    player.SetAutoStart(false);
+    player.SetAcceptDroppedFiles(true);
+    player.GetFrame()->SetOuterFrame(bvRaised);
+    const std::string text = WriteForm(*form);
+    EXPECT_NE(text.find("Volume = -300"), std::string::npos) << text;
+    const auto copy = CreateForm(text);
+    auto& read = Cast<TQXWinMMPlayer>(copy->FindComponent("Media"));
+    EXPECT_EQ(read.GetVolume(), -300);
+    EXPECT_FALSE(read.GetAutoStart());
+    EXPECT_TRUE(read.GetAcceptDroppedFiles());
+    EXPECT_EQ(read.GetBevelOuter(), bvRaised);
+}
+
 class UnregisteredPlayer : public Player {
 protected:
     UnregisteredPlayer() { UnregisterComClass(CLSID_MediaPlayer); }

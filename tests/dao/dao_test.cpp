@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "dao/dao_dataset.h"
 #include "foundation/errors/hooks.h"
+#include "platform/com/ole_error.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
@@ -17,6 +20,32 @@ namespace qx::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+/// Every record of an open dataset, a line each, with its record number and its fields as texts (BLOBs by size).
+std::string RowsText(TDataSet& rows) {
+    std::string text;
+    for (rows.First(); !rows.GetEOF(); rows.Next()) {
+        text += std::to_string(rows.GetRecNo());
+        for (const TField* field : rows.GetFields()) {
+            text += '|' + (field->IsBlob() ? std::to_string(field->GetAsString().size()) : field->GetAsString());
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+/// Prints the rows of the table T of the file that QX_DAO_READ_BACK names, for a test that runs this program again.
+TEST(ReadBack, PrintsTheRowsOfAFile) {
+    const char* file = std::getenv("QX_DAO_READ_BACK");
+    if (!file) GTEST_SKIP() << "Run by another test";
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDatabaseFile(file);
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetTableName("T");
+    rows->Open();
+    std::cout << "<rows>\n" << RowsText(*rows) << "</rows>\n";
+}
 
 /// A database file of the engine's with the table T, opened by a database component in a workspace component.
 struct OnAFile : ::testing::Test {
@@ -73,6 +102,16 @@ TEST_F(OnAFile, PostedRowsOfEveryKindReadBackFromTheFile) {
     rows->Close();
 
     rows->Open();
+    const std::string shown = RowsText(*rows);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    const CommandResult other =
+        RunCommand("QX_DAO_READ_BACK='" + path + "' '" + program + "' --gtest_filter=ReadBack.PrintsTheRowsOfAFile");
+    ASSERT_EQ(other.status, 0) << other.output;
+    const std::size_t begin = other.output.find("<rows>\n");
+    const std::size_t end = other.output.find("</rows>");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << other.output;
+    EXPECT_EQ(other.output.substr(begin + 7, end - begin - 7), shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 10);
     EXPECT_EQ(rows->FieldByName("Id").GetDataType(), ftAutoInc);
     EXPECT_EQ(rows->FieldByName("Tag").GetDataType(), ftString);
     EXPECT_EQ(rows->FieldByName("Tag").GetSize(), 50);
@@ -177,6 +216,25 @@ TEST_F(OnAFile, QueriesLocateByCriteriaAndFollowTheirMaster) {
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 2");
     rows->Next();
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 3");
+}
+
+TEST_F(OnAFile, ACursorMoveHandlerSeesTheFillUpAsDoneAndItsFailuresAreConverted) {
+    Add(4);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T ORDER BY Id");
+    int moves = 0;
+    Log counts;
+    rows->OnDAOCursorMove = [&](TQXDaoBaseDataset& dataset) {
+        ++moves;
+        if (dataset.RecordSetFilledUp() && counts.empty()) counts.push_back(std::to_string(dataset.GetRecordCount()));
+    };
+    rows->Open();
+    EXPECT_EQ(counts, Log{"4"});
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(rows->GetRecordCount(), 4);
+    rows->OnDAOCursorMove = [](TQXDaoBaseDataset&) { throw Exception("Handler failed"); };
+    EXPECT_EQ(DBError([&] { rows->MoveNext(); }), "MoveNext: Handler failed");
+    EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }), "GetAbsolutePosition: Handler failed");
 }
 
 TEST_F(OnAFile, ASnapshotRefreshedAfterDeletionsStandsOnTheLastRecordLeft) {
@@ -344,9 +402,68 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     const auto undefined = engine->CreateDatabase(folder / "u.mdb", slSortUndefined, cpCodePageUndefined, "",
                                                   cyUndefined, dvVersionUndefined);
     EXPECT_NE(undefined, nullptr);
+    EXPECT_TRUE(IsValidDAOProperty(undefined.get(), "Version"));
+    EXPECT_FALSE(IsValidDAOProperty(undefined.get(), "NoSuchProperty"));
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO35));
+    EXPECT_NE(SharedEngine(dlDAO35), nullptr);
     engine->Close();
     EXPECT_FALSE(engine->GetActive());
     EXPECT_EQ(SharedEngine(dlDAO35), nullptr);
+    EXPECT_TRUE(IsDaoLibraryInstalled(dlDAO36));
+    EXPECT_EQ(SharedEngine(dlDAO36), nullptr);
+    EXPECT_FALSE(IsDaoLibraryInstalled(static_cast<TDaoLibrary>(7)));
+    EXPECT_EQ(VarByteArrayToStr(Variant::Bytes("ab")), "ab");
+    EXPECT_EQ(VarByteArrayToStr(Variant("ab")), "");
+    EXPECT_EQ(VarByteArrayToStr(Variant()), "");
+}
+
+TEST_F(DaoComponents, AJetWorkspaceAdministersTheUsersOfItsWorkgroup) {
+    TempFolder folder;
+    const auto engine = New<TQXDaoEngine>(nullptr);
+    engine->SetSystemDB(folder / "system.mdw");
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("AdminWork");
+    EXPECT_EQ(workspace->Users(), nullptr);
+    workspace->Open();
+    const Ref<dao::User> user = workspace->CreateUser("Ann", "pid-of-ann", "pw");
+    ASSERT_NE(user, nullptr);
+    const Ref<dao::Users> users = workspace->Users();
+    const int before = users->GetCount();
+    users->Append(user.get());
+    users->Refresh();
+    EXPECT_EQ(users->GetCount(), before + 1);
+    EXPECT_THROW(users->Append(workspace->CreateUser("Ann", "other", "").get()), EOleException);
+    EXPECT_NE(workspace->Groups(), nullptr);
+    EXPECT_EQ(DBError([&] { workspace->ODBCConnections(); }),
+              "CheckWorkspaceType: The ODBCConnections Property can only be used for Workspaces of Type: wtUseODBC");
+
+    const auto ann = New<TQXDaoWorkspace>(nullptr);
+    ann->SetName("AnnWork");
+    ann->SetUserName("Ann");
+    ann->SetPassword("wrong");
+    EXPECT_THAT(DBError([&] { ann->Open(); }), HasSubstr("CreateComObj: "));
+    ann->SetPassword("pw");
+    ann->Open();
+    EXPECT_TRUE(ann->GetActive());
+}
+
+TEST_F(DaoComponents, AWorkspaceKeepsItsTypeWhenADatasetCannotLiveWithTheNewOne) {
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetWorkspaceType(wtUseODBC);
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDAOWorkspace(workspace.get());
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetLockStrategy(lkPessimistic);
+    workspace->SetWorkspaceType(wtUseJet);
+    workspace->SetWorkspaceType(wtUseODBC);
+    rows->SetLockStrategy(lkOptimisticBatch);
+    EXPECT_EQ(DBError([&] { workspace->SetWorkspaceType(wtUseJet); }),
+              "CheckWorkspaceType: The Lock Strategy 'lkOptimisticBatch' can only be used for Recordsets in a "
+              "Workspaces of Type: wtUseODBC");
+    EXPECT_EQ(workspace->GetWorkspaceType(), wtUseODBC);
+    EXPECT_EQ(DBError([&] { rows->SetLockStrategy(lkUnspecified); }), "SetLockStrategy: Unknown Locking Strategy.");
+    EXPECT_EQ(rows->GetLockStrategy(), lkOptimisticBatch);
 }
 
 TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
@@ -372,6 +489,30 @@ TEST_F(DaoComponents, FormFilesHoldNoPlainPasswords) {
     ReadForm("object Root: TComponent\n  object Engine: TQXDaoEngine\n    DefaultPassword = \"plain\"\n  end\nend\n",
              *old);
     EXPECT_EQ(As<TQXDaoEngine>(old->FindComponent("Engine"))->PlainDefaultPassword(), "plain");
+}
+
+TEST_F(OnAFile, AttachedDatasetsAreOpenedTogetherAndTellTheirDatabase) {
+    Log events;
+    database->BeforeAttachedRecordsetOpen = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("open " + dataset.GetName());
+    };
+    database->AfterAttachedRecordsetClose = [&](TQXDaoBaseDataset& dataset) {
+        events.push_back("closed " + dataset.GetName());
+    };
+    const auto other = New<TQXDaoDataset>(nullptr);
+    other->SetName("Other");
+    other->SetDAODatabase(database.get());
+    other->SetTableName("Missing");
+    EXPECT_EQ(database->GetRecordsetCount(), 2);
+    EXPECT_TRUE(database->OpenAllRecordSets(true, nullptr));
+    EXPECT_TRUE(rows->GetActive());
+    EXPECT_FALSE(other->GetActive());
+    int count = 0;
+    database->DoOnAllRecordsets([&](TQXDaoBaseDataset&) { ++count; });
+    EXPECT_EQ(count, 2);
+    database->Close();
+    EXPECT_FALSE(rows->GetActive());
+    EXPECT_EQ(events, (Log{"open Rows", "open Other", "closed Rows"}));
 }
 
 TEST_F(OnAFile, FreeingAComponentLetsItsChildrenGo) {
@@ -446,6 +587,11 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_TRUE(copy->GetActive());
     EXPECT_EQ(copy->GetCachedRecordCount(), 3);
     EXPECT_EQ(copy->GetRecordCount(), 2);
+    // A dataset made with an open one as its owner starts as a copy of it.
+    auto* owned = New<TQXDaoDataset>(rows.get()).release();
+    EXPECT_TRUE(owned->GetActive());
+    EXPECT_EQ(owned->FieldByName("Name").GetAsString(), "Name 1");
+    EXPECT_TRUE(owned->GetAutoFillUpRecordSet());
     Log names;
     rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
     rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });

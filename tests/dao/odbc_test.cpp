@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "dao/dao_dataset.h"
+#include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/text.h"
 #include "tests/comdataset/test_datasets.h"
 #include "tests/support/database_server.h"
@@ -65,6 +66,25 @@ TEST_P(OdbcWorkspace, ADynamicDatasetBrowsesAndPosts) {
     EXPECT_EQ(DBError([&] { database->TableDefs(); }),
               "CheckWorkspaceType: The TableDefs Property can only be used for Databases in a Workspace of Type: "
               "wtUseJet");
+}
+
+TEST_P(OdbcWorkspace, ADateParameterReachesTheDriverAsALiteral) {
+    database->Execute("DROP TABLE IF EXISTS visits", 0);
+    database->Execute("CREATE TABLE visits (id INTEGER PRIMARY KEY, name VARCHAR(10), came TIMESTAMP)", 0);
+    database->Execute("INSERT INTO visits VALUES (1, 'Ann', #01/02/1990 03:04:05#), (2, 'Al', #05/06/2001 07:08:09#)",
+                      0);
+    rows->SetSQLText("SELECT id, name, came FROM visits WHERE name LIKE 'A%' AND came > :since ORDER BY id");
+    rows->GetParams().ParamByName("since").SetValue(TDateTime(EncodeDate(1995, 1, 1) + EncodeTime(12, 30, 0, 0)));
+    rows->Open();
+    EXPECT_EQ(rows->GetRecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName("name").GetAsString(), "Al");
+    EXPECT_EQ(rows->FieldByName("came").GetAsDateTime(), TDateTime(EncodeDate(2001, 5, 6) + EncodeTime(7, 8, 9, 0)));
+    rows->Edit();
+    rows->FieldByName("name").SetAsString("Alf");
+    rows->Post();
+    rows->Close();
+    rows->Open();
+    EXPECT_EQ(rows->FieldByName("name").GetAsString(), "Alf");
 }
 
 TEST_P(OdbcWorkspace, ACopyOfAnOdbcDatasetTakesItsDatabaseFirst) {

@@ -173,7 +173,6 @@ TEST_F(DataGrid, InsertsAndDeletesRecords) {
 }
 
 TEST_F(DataGrid, ATitleClickSortsTheQueryAndMarksTheColumn) {
-    const TRect title = grid.CellRect(kNameColumn, 0);
     const int blackBefore = CountPixels(grid, clBlack);
     Click(grid, CellCentre(kNameColumn, 0));
     ASSERT_TRUE(WaitFor([&] { return table.rows->IDEGetSQLOrderBy() == "[Name]"; }));
@@ -184,7 +183,6 @@ TEST_F(DataGrid, ATitleClickSortsTheQueryAndMarksTheColumn) {
     EXPECT_EQ(shown.at(2), "Name 100");
     EXPECT_GT(CountPixels(grid, clBlack), blackBefore + 10);  // The sort image behind the caption.
     Screenshot("grid-sorted", &grid);
-    (void)title;
 
     // A second click sorts by it again, in the same direction.
     Click(grid, CellCentre(kNameColumn, 0));

@@ -10,6 +10,16 @@
 namespace qx::test {
 namespace {
 
+/// Hands out no more than 1,000 bytes a read, as a pipe or a socket may.
+class TTrickleStream : public TMemoryStream {
+    QX_CLASS(TTrickleStream, TMemoryStream);
+
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override {
+        return inherited::Read(buffer, std::min<std::int64_t>(count, 1000));
+    }
+};
+
 /// A logged-in FTP connection to the shared server, in passive or active mode, in a directory of its own.
 class FtpConnectionTest : public testing::TestWithParam<bool> {
 protected:
@@ -67,6 +77,16 @@ TEST_P(FtpConnectionTest, WritesAndReadsBackFilesOfAnySize) {
     EXPECT_EQ(Listing("*-2*"), (std::vector<std::pair<std::string, std::int64_t>>{{"file-200000", 200'000}}));
 }
 
+TEST_P(FtpConnectionTest, WritesAllThatASlowSourceDelivers) {
+    const std::string content = Pattern(100'000);
+    const auto source = New<TTrickleStream>(content);
+    connection_->WriteFileContents("trickled", source.get(), tmBinary);
+    EXPECT_EQ(Local("trickled"), content);
+    SetLastError(ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(Listing("trickled"), (std::vector<std::pair<std::string, std::int64_t>>{{"trickled", 100'000}}))
+        << "a stale code does not end the listing";
+}
+
 TEST_P(FtpConnectionTest, RenamesAndRemoves) {
     const auto source = New<TMemoryStream>(std::string("data"));
     connection_->WriteFileContents("old.txt", source.get(), tmASCII);
@@ -110,6 +130,9 @@ TEST_P(FtpConnectionTest, RefusesNamesThatWouldSendMoreCommands) {
     EXPECT_THROW(connection_->Command("NOOP\r\nDELE b", false, tmBinary), EQXInetException);
     EXPECT_EQ(Local("b"), "b");
     connection_->Command("NOOP", false, tmBinary);
+    connection_->Command("NLST", true, tmASCII);
+    EXPECT_EQ(InetFailure([&] { connection_->Command("BOGUS", false, tmBinary); }),
+              std::pair(12003, std::string("FtpCommand")));
 }
 
 TEST_P(FtpConnectionTest, DownloadsAndUploadsLocalFiles) {
@@ -122,6 +145,10 @@ TEST_P(FtpConnectionTest, DownloadsAndUploadsLocalFiles) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(down), {}), "uploaded");
     EXPECT_EQ(InetFailure([&] { connection_->DownloadFile("up.txt", folder / "down.txt", true, tmBinary, 0); }).second,
               "DownloadFile");
+    connection_->DownloadFile("up.txt", folder / "kept.txt", false, tmBinary, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(std::filesystem::status(folder / "kept.txt").permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none)
+        << "read-only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, testing::Bool(),
@@ -144,6 +171,14 @@ TEST(FtpLogin, RefusalCarriesTheServersReply) {
         EXPECT_TRUE(error.GetMessage().starts_with("530")) << error.GetMessage();
     }
     EXPECT_FALSE(connection->GetActive());
+
+    connection->SetUserName("qx\r\nDELE a");
+    connection->SetPassword("secret");
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }), std::pair(87, std::string("InternalOpen")))
+        << "a user name that would send another command";
+    connection->SetUserName("qx");
+    connection->SetPassword(std::string("secret\nDELE a"));
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }).first, 87);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST_F(HttpConnectionTest, AnswersHeadersAndTheirDefaults) {
     EXPECT_EQ(request->GetCustomHeader(name, "none"), "text/plain");
     EXPECT_EQ(name, "Content-Type");
     EXPECT_EQ(request->GetCustomHeader("X-Missing", "none"), "none");
+    EXPECT_TRUE(request->GetCustomHeader("Server", "").starts_with("nginx/")) << "longer than its name";
     EXPECT_EQ(request->GetIntHeader(HTTP_QUERY_CONTENT_ENCODING, -1), -1);
     EXPECT_NE(request->GetStrHeader(HTTP_QUERY_RAW_HEADERS_CRLF | HTTP_QUERY_FLAG_REQUEST_HEADERS, "")
                   .find("Host: 127.0.0.1\r\n"),
@@ -123,6 +124,37 @@ TEST_F(HttpConnectionTest, UploadsThroughAStreamAndTracesWithoutCredentials) {
     EXPECT_FALSE(has("sweet"));
 }
 
+TEST_F(HttpConnectionTest, SendsABodyAndTracesItAsText) {
+    std::string received;
+    ScriptedServer echo([&](int socket) {
+        const std::string head = ScriptedServer::ReadHead(socket);
+        const std::size_t length = head.find("Content-Length: ");
+        std::string body(length == std::string::npos ? 0 : std::stoul(head.substr(length + 16)), '\0');
+        for (std::size_t done = 0; done < body.size();) {
+            const ssize_t got = recv(socket, body.data() + done, body.size() - done, 0);
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        received = head.substr(0, head.find(' ')) + " " + body;
+        ScriptedServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok");
+    });
+    connection_->SetServerPort(static_cast<Word>(echo.Port()));
+    const TracedLines traced;
+    const std::string body = "<a><b>1</b></a>";
+    const auto request = connection_->CreateHttpRequest("POST", "/echo", 0, "");
+    request->SendRequest("Content-Type: text/xml\r\n", body.data(), static_cast<LongWord>(body.size()));
+    MemoryIStream answer;
+    request->ReadResponseContent(answer.stream, {});
+    EXPECT_EQ(received, "POST " + body);
+    EXPECT_EQ(answer.Bytes(), "ok");
+    const Log& lines = TracedLines::lines;
+    EXPECT_NE(std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with("<b>1</b>"); }),
+              lines.end())
+        << "the body, broken after closing tags";
+    EXPECT_NE(std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with("] ok"); }), lines.end())
+        << "the text that came back";
+}
+
 TEST_F(HttpConnectionTest, RefusesLineBreaksInTheRequestHead) {
     const struct {
         const char* verb;
@@ -175,6 +207,59 @@ TEST_F(HttpConnectionTest, VerifiesCertificatesUnlessAFaultIsWaived) {
     EXPECT_EQ(content.Bytes(), "hello\n");
 }
 
+TEST_F(HttpConnectionTest, SendsAgainWhenTheUserAcceptsACertificate) {
+    connection_->SetServerPort(static_cast<Word>(server_.HttpsPort()));
+    connection_->SetAttributes({caSSLTransfer});
+    connection_->SetHttpINetDialogs({dlgCertificate});
+    Log asked;
+    const ScopedValue<decltype(InternetErrorQuestionHook)> accepting{
+        InternetErrorQuestionHook, [](THandle, const InternetErrorQuestion& question, InternetErrorAnswer& answer) {
+            EXPECT_EQ(question.kind, InternetErrorQuestion::kCertificate);
+            return answer.accepted = true;
+        }};
+    const auto request = Get("/file.txt");
+    EXPECT_EQ(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, -1), 200) << "the authority, then the name, accepted";
+}
+
+TEST_F(HttpConnectionTest, EndsACancelledCopyQuietly) {
+    server_.Put("long.bin", Pattern(300'000));
+    const auto request = Get("/long.bin");
+    MemoryIStream dest;
+    int reports = 0;
+    request->ReadResponseContent(dest.stream, [&](LongWord, bool& cancel) { cancel = ++reports == 1; });
+    EXPECT_EQ(reports, 1);
+    EXPECT_LT(dest.Bytes().size(), 300'000u);
+    EXPECT_EQ(dest.Position(), 0);
+}
+
+TEST_F(HttpConnectionTest, TracesTheBytesThatAStreamMoved) {
+    const auto request = Get("/file.txt");
+    {
+        const TracedLines traced;
+        const auto content = request->CreateDownloadStream(tmBinary);
+        char bytes[3];
+        LongWord read = 0;
+        EXPECT_EQ(content->Read(bytes, sizeof bytes, &read), S_OK);
+    }
+    EXPECT_NE(std::ranges::find_if(TracedLines::lines,
+                                   [](const std::string& line) { return line.ends_with("Bytes received: 3"); }),
+              TracedLines::lines.end());
+
+    const auto owner = New<TComponent>(nullptr);
+    const auto orphan = NewRef<TQXInetFileStream>(owner.get(), STGM_READ, "", "", "", 0, 0, true);
+    char byte;
+    EXPECT_TRUE(Failed(orphan->Read(&byte, 1, nullptr))) << "the owner has no handle";
+}
+
+TEST_F(HttpConnectionTest, OpensAGopherConnectionWithoutOperations) {
+    const auto gopher = New<TQXGopherConnection>(nullptr);
+    gopher->SetSession(session_.get());
+    gopher->SetServerName("127.0.0.1");
+    gopher->Open();
+    EXPECT_TRUE(gopher->GetActive());
+    EXPECT_EQ(gopher->GetConnectionKind(), ckGOPHER);
+}
+
 /// Answers the credentials dialog while it exists.
 class CredentialAnswers {
 public:
@@ -221,6 +306,13 @@ TEST_F(HttpConnectionTest, RaisesForACutTransferAndASilentServer) {
     MemoryIStream dest;
     EXPECT_THROW(request->ReadResponseContent(dest.stream, {}), Exception);
     EXPECT_EQ(dest.Position(), 0);
+    const auto content = Get("/cut")->CreateDownloadStream(tmBinary);
+    std::string buffer(300'000, '\0');
+    LongWord read = 0;
+    EXPECT_EQ(content->Read(buffer.data(), static_cast<LongWord>(buffer.size()), &read),
+              MakeHResult(0x8007'0000u + ERROR_INTERNET_CONNECTION_ABORTED))
+        << "a failure, with the code of the broken transfer";
+    EXPECT_EQ(read, 1000u);
 
     ScriptedServer silent([](int socket) {
         ScriptedServer::ReadHead(socket);
@@ -245,6 +337,24 @@ TEST_F(HttpConnectionTest, GoesThroughAProxy) {
     Get("/file.txt")->ReadResponseContent(content.stream, {});
     EXPECT_EQ(content.Bytes(), "hello\n");
     EXPECT_NE(proxy.Log().find("/file.txt"), std::string::npos);
+
+    const auto fetchThrough = [&](TINetAccessMode mode, const std::string& bypass, const std::string& object) {
+        const auto session = New<TQXInternetSession>(nullptr);
+        session->SetAccessMode(mode);
+        session->SetProxyName("127.0.0.1:" + std::to_string(proxy.Port()));
+        session->SetProxyByPass(bypass);
+        connection_->Close();
+        connection_->SetSession(session.get());
+        server_.Put(object.substr(1), "x");
+        Get(object);
+        connection_->Close();
+        return proxy.Log().find(object) != std::string::npos;
+    };
+    EXPECT_FALSE(fetchThrough(iamProxy, "localhost", "/bypassed.txt"));
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    const ScopeExit unset([] { unsetenv("http_proxy"); });
+    EXPECT_TRUE(fetchThrough(iamPreConfig, "", "/from-environment.txt"));
+    EXPECT_FALSE(fetchThrough(iamDirect, "", "/direct.txt"));
 }
 
 TEST_F(HttpConnectionTest, ClosingTheSessionClosesConnectionsAndRequests) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/vocabulary.h"
 #include "odbc/recordset.h"
 #include "platform/odbc/results.h"
+#include "platform/rtl/enum_names.h"
 #include "platform/rtl/text/format.h"
+#include "recordset/links/intf_sources.h"
 #include "tests/support/database_server.h"
 
 namespace qx::test {
@@ -61,10 +64,27 @@ protected:
         return values;
     }
 
+    /// Notes what a sink of the recordset hears.
+    void Listen(TObject& source) {
+        auto& listener = *listeners_.emplace_back(New<TQXRecordsetIntfSource>(nullptr));
+        const auto name = [](int operation) { return std::string(EnumName(static_cast<TQXOperation>(operation))); };
+        listener.OnBeforePositionChange = [this] { heard.push_back("moving"); };
+        listener.OnAfterPositionChange = [this] { heard.push_back("moved"); };
+        listener.OnBeforeOperation = [=, this](int operation, IUnknown*) {
+            heard.push_back("before " + name(operation));
+        };
+        listener.OnAfterOperation = [=, this](int operation, IUnknown*) {
+            heard.push_back("after " + name(operation));
+        };
+        listener.SetInterfaceSourceObject(&source);
+    }
+
+    Log heard;
     DatabaseServer& server = DatabaseServer::Shared(GetParam());
     Owned<TQXOdbcEnvironment> environment = New<TQXOdbcEnvironment>(nullptr);
     Owned<TQXOdbcConnection> connection = New<TQXOdbcConnection>(nullptr);
     Owned<TComponent> owner = New<TComponent>(nullptr);  // The recordsets go first.
+    std::vector<Owned<TQXRecordsetIntfSource>> listeners_;
     odbc::OwnedHandle theirEnvironment{SQL_HANDLE_ENV};
     odbc::OwnedHandle theirs{SQL_HANDLE_DBC, theirEnvironment};
 };

@@ -108,14 +108,15 @@ WebServer::WebServer() : http_port_(FreeLoopbackPort()), https_port_(FreeLoopbac
                "-subj /CN=localhost -addext subjectAltName=DNS:localhost 2>/dev/null && "
                "printf 'qx:%%s\\n' \"$(openssl passwd -apr1 secret)\" >htpasswd",
                path));
+    // One process, so that ending it leaves no workers behind.
     Write(Folder() / "nginx.conf",
-          Filled(R"(worker_processes 1;
+          Filled(R"(master_process off;
 daemon off;
 pid {dir}/nginx.pid;
 error_log {dir}/error.log;
 events { worker_connections 64; }
 http {
-    log_format qx '$request|$http_host|$http_authorization|$status';
+    log_format qx '$request|$http_host|$http_authorization|$status|$http_cookie';
     access_log {dir}/access.log qx;
     client_body_temp_path {dir}/temp/body;
     proxy_temp_path {dir}/temp/proxy;
@@ -135,6 +136,7 @@ http {
         location /secret/ { auth_basic "QX"; auth_basic_user_file {dir}/htpasswd; }
         location = /moved { return 302 /file.txt; }
         location = /to-http { return 302 http://127.0.0.1:{http}/file.txt; }
+        location = /elsewhere { return 302 http://localhost:{http}/file.txt; }
     }
 }
 )",
@@ -156,10 +158,24 @@ std::string WebServer::Put(const std::string& name, const std::string& content) 
     return path;
 }
 
-FtpServer::FtpServer() : port_(FreeLoopbackPort()) {
+FtpServer::FtpServer(bool machineListings) : port_(FreeLoopbackPort()) {
     MustRun("mkdir -p " + Root());
-    Start(Format("/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p %d -w -d %s -u qx -P secret >log 2>&1", port_, Root()),
-          port_);
+    Write(Folder() / "server.py",
+          Filled(
+              R"(import logging
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+logging.basicConfig(filename="log", level=logging.INFO)
+authorizer = DummyAuthorizer()
+authorizer.add_user("qx", "secret", "{root}", perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+if not {mlsd}:
+    FTPHandler.proto_cmds = {name: value for name, value in FTPHandler.proto_cmds.items() if name != "MLSD"}
+FTPServer(("127.0.0.1", {port}), FTPHandler).serve_forever()
+)",
+              {{"{root}", Root()}, {"{mlsd}", machineListings ? "True" : "False"}, {"{port}", std::to_string(port_)}}));
+    Start("/usr/bin/python3 server.py", port_);
 }
 
 FtpServer& FtpServer::Shared() {

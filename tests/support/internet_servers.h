@@ -40,8 +40,10 @@ private:
 };
 
 /// nginx with HTTP and HTTPS on loopback. Its certificate is self-signed for "localhost". The documents are in
-/// `Documents()`; "/upload/" takes PUT, "/secret/" wants the user "qx" with the password "secret". The access log
-/// holds one line a request: the request line, Host, Authorization and the status, separated by "|".
+/// `Documents()`; "/upload/" takes PUT, "/secret/" wants the user "qx" with the password "secret"; "/moved" leads to
+/// "/file.txt", "/to-http" from HTTPS to HTTP, and "/elsewhere" to the host "localhost". The access log
+/// holds one line a request: the request line, Host, Authorization, the status and Cookie, separated by "|", with "-"
+/// for a header that is missing.
 class WebServer : public ServerProcess {
 public:
     WebServer();
@@ -61,9 +63,10 @@ private:
 };
 
 /// pyftpdlib with the user "qx", password "secret", whose home is `Root()`; it takes active and passive transfers.
+/// Without `machineListings` it knows no MLSD, as many servers do not, and lists only as "ls -l" does.
 class FtpServer : public ServerProcess {
 public:
-    FtpServer();
+    explicit FtpServer(bool machineListings = true);
     static FtpServer& Shared();
 
     int Port() const { return port_; }

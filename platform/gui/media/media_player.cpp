@@ -31,26 +31,6 @@ namespace {
 
 using namespace mpdispid;
 
-// What a new player answers before anything is written.
-const std::map<DISPID, Variant>& DefaultProperties() {
-    static const std::map<DISPID, Variant> defaults{
-        {AutoStart, true},
-        {AutoRewind, true},
-        {ShowControls, true},
-        {Rate, 1.0},
-        {PlayCount, 1},
-        {Volume, 0},
-        {Balance, 0},
-        {DISPID_ENABLED, true},
-        {DisplayBackColor, 0},
-        {SendOpenStateChangeEvents, true},
-        {SendErrorEvents, true},
-        {SendWarningEvents, true},
-        {SendPlayStateChangeEvents, true},
-    };
-    return defaults;
-}
-
 MPPlayState PlayStateOf(QMediaPlayer::PlaybackState state) {
     switch (state) {
         case QMediaPlayer::PlayingState: return mpPlaying;
@@ -212,7 +192,21 @@ private:
 void MediaPlayer::Create() {
     RequireGui();
     SetRefLifeTime(true);
-    values_ = DefaultProperties();
+    values_ = {
+        {AutoStart, true},
+        {AutoRewind, true},
+        {ShowControls, true},
+        {Rate, 1.0},
+        {PlayCount, 1},
+        {Volume, 0},
+        {Balance, 0},
+        {DISPID_ENABLED, true},
+        {DisplayBackColor, 0},
+        {SendOpenStateChangeEvents, true},
+        {SendErrorEvents, true},
+        {SendWarningEvents, true},
+        {SendPlayStateChangeEvents, true},
+    };
     player_ = std::make_unique<QMediaPlayer>();
     audio_ = std::make_unique<QAudioOutput>();
     player_->setAudioOutput(audio_.get());
@@ -366,8 +360,8 @@ void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
     switch (status) {
         case QMediaPlayer::LoadedMedia:
             if (resume_at_) {
-                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
                 player_->play();
+                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
                 return;
             }
             if (open_state_ == mpOpen) return;
@@ -469,7 +463,10 @@ QWidget* MediaPlayer::CreateInPlaceWidget(QWidget* parent) {
                      [this, slider] { Dispatch([&] { PutValue(CurrentPosition, slider->value() / 1000.0); }); });
     layout->addWidget(bar);
     player_->setVideoOutput(video->Sink());
-    QObject::connect(video, &QObject::destroyed, player_.get(), [this] { player_->setVideoOutput(nullptr); });
+    // A window made again has a new view before the old one goes.
+    QObject::connect(video, &QObject::destroyed, player_.get(), [this] {
+        if (!video_) player_->setVideoOutput(nullptr);
+    });
     widget_ = widget;
     video_ = video;
     bar_ = bar;

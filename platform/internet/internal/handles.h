@@ -101,6 +101,8 @@ public:
     Connection(LongWord type, std::shared_ptr<Session> session);
 
     const Session& GetSession() const { return static_cast<const Session&>(*Parent()); }
+    /// Tells that the connections to the server close; they go with the last transfer that uses them.
+    void Close() override;
     /// A new exchange with the server, with the session's proxy, the connection's credentials and the time limits.
     std::unique_ptr<Transfer> NewTransfer(const Timeouts& limits) const;
 
@@ -141,6 +143,14 @@ void LogIn(FtpConnection& connection);
 
 /// Copies a LongWord out by the size rule of `CopyOut`.
 void CopyOut(LongWord value, void* buffer, LongWord* length);
+
+// What the error dialog needs to know of a request.
+
+/// The status of the response, 0 before there is one.
+int ResponseStatus(HINTERNET request);
+/// The realm that a 401 or 407 response names; empty when it names none.
+std::string ResponseRealm(HINTERNET request, bool proxy);
+std::string ServerOf(HINTERNET request);
 
 /// Splits the replies of an FTP server into the last one, which may be of several lines.
 std::string LastReply(const std::string& replies);

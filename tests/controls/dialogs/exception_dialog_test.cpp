@@ -4,8 +4,11 @@
 #include "foundation/storage/persistent_data.h"
 #include "foundation/system/environment.h"
 #include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/desktop.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/system/message_loop.h"
+#include "tests/controls/dialogs/fake_opener.h"
 #include "tests/foundation/hook_spies.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -75,6 +78,8 @@ TEST(ExceptionDialog, ShowsTheFactsOfAnException) {
     EXPECT_TRUE(dialog->GetRichEdit()->GetVisible());
     EXPECT_FALSE(dialog->GetListView()->GetVisible());
     ShowForm(*dialog);
+    // Without a storage for its place, it opens in the middle of the screen.
+    EXPECT_NEAR(dialog->GetLeft(), (ScreenSize().cx - 320) / 2, 2);
     Screenshot("exception_dialog", dialog.get());
 
     // A plain exception is shown through a copy of what it tells; a grid goes into the list.
@@ -103,6 +108,16 @@ TEST(ExceptionDialog, LongTextsStayInside) {
         }
     }
     Screenshot("exception_dialog_long", dialog.get());
+
+    // A wider window gives the fields the room.
+    dialog->SetWidth(dialog->GetWidth() + 200);
+    Settle();
+    for (TComponent* component : dialog->GetComponents()) {
+        if (auto* text = As<TStaticText>(component)) {
+            EXPECT_EQ(text->GetLeft() + text->GetWidth() + 5, text->GetParent()->GetClientWidth());
+        }
+    }
+    Screenshot("exception_dialog_wide", dialog.get());
 }
 
 TEST(ExceptionDialog, HandlerShowsTheDialogForARealClickAndKeepsItsPlace) {
@@ -171,7 +186,24 @@ TEST(ExceptionDialog, HandlerForwardsWhileSwitchedOffOrEnding) {
     UseQXExceptionDlg = false;
     Exception error("forwarded");
     Application().OnException(nullptr, error);
-    EXPECT_EQ(previous, Log{"forwarded"});
+    // What the library reports through its hook reaches the installed handler too.
+    try {
+        throw EQXException("through the hook", nullptr, "Tick");
+    } catch (...) {
+        QXHandleException();
+    }
+    EXPECT_EQ(previous, (Log{"forwarded", "through the hook"}));
+
+    // An application that is ending gets no dialog either.
+    UseQXExceptionDlg = true;
+    Application().Terminate();
+    Exception ending("ending");
+    Application().OnException(nullptr, ending);
+    EXPECT_EQ(previous.back(), "ending");
+    auto form = New<TForm>(nullptr);
+    PostToMainThread([&] { form = nullptr; });
+    Application().Run(*form);
+    EXPECT_FALSE(Application().GetTerminated());
 }
 
 TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
@@ -182,15 +214,7 @@ TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
     EXPECT_EQ(MessageBoxes::texts, (Log{"Mail System error in function MapiLogOn: 0x2 (2).",
                                         "Mail System error in function MAPISendMail: 0x101 (257)."}));
 
-    // A stand-in for the desktop's opener writes down the URL that it gets.
-    TempFolder folder;
-    const std::string opener = folder / "xdg-open";
-    New<TFileStream>(opener, fmCreate)->WriteBytes("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.url\"\n");
-    ASSERT_EQ(RunCommand("chmod +x " + opener).status, 0);
-    const std::string path = getenv("PATH");
-    setenv("PATH", (folder.Path() + ":" + path).c_str(), 1);
-    setenv("XDG_CURRENT_DESKTOP", "X-Generic", 1);
-    const ScopeExit restore([&] { setenv("PATH", path.c_str(), 1); });
+    const FakeOpener opener;
     QXSupportName() = "Support Team";
     QXSupportMailAddress() = "help@example.org";
     QXSupportMailSubject() = "Crash & burn?";
@@ -198,8 +222,7 @@ TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
     const auto dialog = New<TQXExceptionDlg>(const_cast<EQXException*>(&error));
     EXPECT_EQ(ToolButton(*dialog, bnMail).GetHint(), "Send this exception to Support Team");
     dialog->BtnMailClick(*dialog);
-    ASSERT_TRUE(WaitFor([&] { return QXFileExists(opener + ".url"); }));
-    const std::string url = New<TFileStream>(opener + ".url", fmOpenRead)->ReadToEnd();
+    const std::string url = opener.Opened();
     EXPECT_TRUE(url.starts_with("mailto:help@example.org?subject=Crash%20%26%20burn%3F&body=Hello%2C%0D%0A%0D%0Athe"))
         << url;
     EXPECT_NE(url.find("50%25%20done"), std::string::npos) << url;

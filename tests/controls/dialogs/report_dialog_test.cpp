@@ -1,6 +1,7 @@
 #include "controls/dialogs/report_dialog.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/printing/printer.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/system/message_loop.h"
 #include "tests/support/gui/gui_testing.h"
@@ -102,6 +103,35 @@ TEST_F(ReportDialog, SavesPlainAndRichText) {
     EXPECT_TRUE(Clipboard::GetData(CF_RTF()).value_or("").starts_with("{\\rtf1"));
 }
 
+TEST_F(ReportDialog, PrintsWrapsAndChangesItsFont) {
+    report->AppendLine("A line on paper");
+    Printer().SetOutputFileName(folder / "report.pdf");
+    report->BtnPrintClick(*report);
+    Printer().SetOutputFileName({});
+    EXPECT_NE(RunCommand("pdftotext " + folder / "report.pdf" + " -").output.find("A line on paper"),
+              std::string::npos);
+    EXPECT_NE(RunCommand("pdfinfo " + folder / "report.pdf").output.find("Title:           Operation Report: "),
+              std::string::npos);
+
+    EXPECT_FALSE(report->GetRichEdit().GetWordWrap());
+    report->BtnWrapLinesClick(*report);
+    EXPECT_TRUE(report->GetRichEdit().GetWordWrap());
+    report->BtnWrapLinesClick(*report);
+    EXPECT_FALSE(report->GetRichEdit().GetWordWrap());
+
+    report->AppendLine("A line far longer than the window is wide, which the horizontal scroll bar reaches: " +
+                       std::string(60, '='));
+    report->Show();
+    ShowForm(*report);
+    Screenshot("report_long", report.get());
+    {
+        const WhenBlocked step([] { ClickDialogButton("OK"); });
+        report->BtnChangeFontClick(*report);
+    }
+    EXPECT_EQ(report->GetRichEdit().GetFont().GetName(), "Lucida Console");
+    EXPECT_EQ(report->GetRichEdit().GetFont().GetHeight(), -12);
+}
+
 TEST_F(ReportDialog, SearchesDownAndUp) {
     for (const char* line : {"alpha", "beta", "Alpha alphabet"}) report->AppendLine(line);
     report->Show();
@@ -141,6 +171,12 @@ TEST_F(ReportDialog, SearchesDownAndUp) {
     ASSERT_TRUE(WaitFor([&] { return edit.GetSelStart() == 6; }));
     Screenshot("report_find");
     find.CloseDialog();
+
+    // The close button has the focus, so Enter hides the window.
+    report->Show();
+    ShowForm(*report);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !report->GetVisible(); }));
 }
 
 TEST_F(ReportDialog, FollowsItsWindowMenuEntryAndActionUntilTheyGo) {

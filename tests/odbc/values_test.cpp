@@ -1,0 +1,140 @@
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "foundation/streams/lock_bytes.h"
+#include "platform/rtl/text/numbers.h"
+#include "tests/odbc/odbc_fixture.h"
+
+namespace qx::test {
+namespace {
+
+using Values = OdbcTest;
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Values, ::testing::ValuesIn(kAllDbms), ::testing::PrintToStringParamName());
+
+/// The bytes of a long field, read as a control reads them.
+std::string LongValue(TQXOdbcRecordsetBase& rows, const std::string& name) {
+    Ref<IQXAccessValueBuffer> field;
+    EXPECT_TRUE(Succeeded(rows.GetIntfByName(name, field)));
+    Ref<ILockBytes> bytes;
+    EXPECT_TRUE(Succeeded(field->AccessValueBuffer(Ord(baRead), bytes, Ord(vbiValue))));
+    std::string value;
+    char buffer[65536];
+    for (int read = sizeof buffer; read == sizeof buffer;) {
+        read = 0;
+        bytes->ReadAt(static_cast<std::int64_t>(value.size()), buffer, sizeof buffer, &read);
+        value.append(buffer, read);
+    }
+    return value;
+}
+
+std::string DisplayText(TQXOdbcRecordsetBase& rows, const std::string& name) {
+    Ref<IQXGetDisplayText> field;
+    EXPECT_TRUE(Succeeded(rows.GetIntfByName(name, field)));
+    return field->GetDisplayText();
+}
+
+std::string Noise(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    std::minstd_rand random(seed);
+    // Half noise, half runs: compressible, but not trivially.
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 512 < 256 ? random() : i / 512);
+    return bytes;
+}
+
+TEST_P(Values, KeepLongValuesCompressedAndReadThemBackExactly) {
+    Run("DROP TABLE IF EXISTS blobs");
+    Run(Format("CREATE TABLE blobs (id INTEGER PRIMARY KEY, first %s, second %s, note %s)",
+               server.Pick("BLOB", "BYTEA", "LONGBLOB"), server.Pick("BLOB", "BYTEA", "LONGBLOB"),
+               server.Pick("TEXT", "TEXT", "LONGTEXT")));
+    const std::string first = Noise(200'000, 1);
+    const std::string second = Noise(200'000, 2);
+    std::string note;
+    while (note.size() < 200'000) note += "Grüße € 'quoted' \\ ";
+    {
+        TQXOdbcRecordset& rows = Open("SELECT * FROM blobs");
+        rows.Insert(nullptr);
+        rows.SetFieldValue("id", 1);
+        rows.SetFieldValue("first", Variant::Bytes(first));
+        rows.SetFieldValue("second", Variant::Bytes(second));
+        rows.SetFieldValue("note", note);
+        rows.Applychanges();
+        EXPECT_EQ(LongValue(rows, "first"), first);
+        EXPECT_THAT(DisplayText(rows, "first"), ::testing::MatchesRegex("<binary data, size: 200000 bytes, stored "
+                                                                        "size: 1[0-9]{5} bytes, compression ratio: "
+                                                                        "4[0-9]%>"));
+        rows.Close();
+    }
+    const auto raw = Read("SELECT first, second, note FROM blobs");
+    ASSERT_EQ(raw.size(), 1u);
+    const std::string stored = raw[0][0].Text();
+    EXPECT_EQ(BinToHex(stored.substr(0, 24)), "96F881DBC3A3004EBE3A98A594A2B7CC0000000000000000");
+    EXPECT_LT(stored.size(), first.size());
+    EXPECT_EQ(raw[0][2].Text(), note);
+
+    Run(Format("INSERT INTO blobs (id, first) VALUES (2, %s)",
+               server.Pick("X'0102030405'", "'\\x0102030405'::bytea", "X'0102030405'")));
+    for (const TQXCursorType type : {ctKeyset, ctUnidirectional}) {
+        TQXOdbcRecordset& rows = Make("SELECT id, first, note, second FROM blobs ORDER BY id");
+        rows.SetCursorType(type);
+        rows.SetUpdateStrategy(usReadOnly);
+        rows.Open();
+        // Another long column is read between the pieces of each.
+        EXPECT_EQ(LongValue(rows, "second"), second);
+        EXPECT_EQ(rows.GetFieldValue("note"), Variant(note));
+        EXPECT_EQ(LongValue(rows, "first"), first);
+        Ref<IQXGetModified> loaded;
+        ASSERT_TRUE(Succeeded(rows.GetIntfByName("first", loaded)));
+        EXPECT_FALSE(loaded->GetModified());  // Decompressing is no change.
+        rows.MoveToNext();
+        EXPECT_EQ(LongValue(rows, "first"), "\x01\x02\x03\x04\x05");
+        EXPECT_EQ(DisplayText(rows, "first"),
+                  "<binary data, size: 5 bytes, stored size: 5 bytes, compression ratio: 0%>");
+        EXPECT_EQ(DisplayText(rows, "second"), "");
+    }
+}
+
+TEST_P(Values, KeepTextNumbersDatesAndNulls) {
+    Run("DROP TABLE IF EXISTS kinds");
+    Run(
+        Format("CREATE TABLE kinds (id INTEGER PRIMARY KEY, narrow VARCHAR(40), wide %s, fixed CHAR(10), "
+               "real_number %s, whole BIGINT, day DATE, moment %s)",
+               server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4"),
+               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME")));
+    Run("INSERT INTO kinds (id, narrow, fixed, real_number) VALUES (1, 'abc', 'abc', 1234567.891)");
+    const TDateTime day = EncodeDate(1850, 6, 15);
+    const TDateTime moment = ComposeDateTime(EncodeDate(1801, 1, 2), EncodeTime(10, 30, 15));
+    TQXOdbcRecordset& rows = Open("SELECT * FROM kinds ORDER BY id");
+    EXPECT_EQ(rows.GetFieldValue("fixed"), Variant("abc"));
+    EXPECT_EQ(rows.GetFieldValue("real_number"), Variant(1234567.891));
+    EXPECT_TRUE(rows.GetFieldValue("wide").IsNull());
+    rows.SetFieldValue("narrow", "Grüße €");
+    rows.SetFieldValue("wide", "Ünïcødé ✓");
+    rows.SetFieldValue("whole", std::int64_t{1} << 40);
+    rows.SetFieldValue("day", day);
+    rows.SetFieldValue("moment", moment);
+    rows.Applychanges();
+    rows.Insert(nullptr);
+    rows.SetFieldValue("id", 2);
+    rows.SetFieldValue("narrow", "");
+    rows.Applychanges();
+
+    const auto seen = Read("SELECT narrow, wide, whole FROM kinds ORDER BY id");
+    EXPECT_EQ(seen[0][0], Variant("Grüße €"));
+    EXPECT_EQ(seen[0][1], Variant("Ünïcødé ✓"));
+    EXPECT_EQ(seen[0][2], Variant(std::int64_t{1} << 40));
+    EXPECT_EQ(seen[1][0], Variant(""));
+    EXPECT_TRUE(seen[1][1].IsNull());
+
+    TQXOdbcRecordset& again = Open("SELECT * FROM kinds ORDER BY id");
+    EXPECT_EQ(again.GetFieldValue("narrow"), Variant("Grüße €"));
+    EXPECT_EQ(again.GetFieldValue("wide"), Variant("Ünïcødé ✓"));
+    EXPECT_EQ(again.GetFieldValue("day").AsDateTime(), day);
+    EXPECT_EQ(again.GetFieldValue("moment").AsDateTime(), moment);
+    again.MoveToNext();
+    EXPECT_TRUE(again.GetFieldValue("fixed").IsNull());
+}
+
+}  // namespace
+}  // namespace qx::test
