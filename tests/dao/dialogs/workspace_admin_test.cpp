@@ -250,7 +250,11 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
     ShownErrors shown;
     administer({[&] {
         EXPECT_EQ(form()->ListBoxUserGroups->GetItemIndex(), 0);  // The first group, Admins.
-        select(*form()->ListBoxUserGroups, "Staff");
+        EXPECT_EQ(form()->PanelUsersInGroupHeader->GetCaption(), " Users in Group: Admins");
+        select(*form()->ListBoxUserGroups, "Admins");
+        PressKey(VK_DOWN);  // The keyboard too shows the users of the group it chooses.
+        Settle();
+        EXPECT_EQ(form()->PanelUsersInGroupHeader->GetCaption(), " Users in Group: Staff");
         EXPECT_EQ(Items(*form()->ListBoxUsersInGroup), std::vector<std::string>{"Bob"});
         select(*form()->ListBoxUsersInGroup, "Bob");
         clickWith(&TWorkspaceAdminDlg::BtnDeleteUserFromGroup, {});
@@ -276,6 +280,14 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
     EXPECT_EQ(shown.messages, std::vector<std::string>{"BtnNewUserClick: Account name 'Bob' already exists."});
     workspace->Open();
     EXPECT_EQ(Names(workspace->Groups()), "Admins,Users");
+    workspace->Close();
+
+    // A workspace that cannot be opened shows no form.
+    workspace->SetPassword("wrong");
+    EXPECT_THROW(ExecuteDAOWorkspaceDlg(workspace.get()), EQXDBError);
+    EXPECT_FALSE(workspace->GetActive());
+    workspace->SetPassword("");
+    workspace->Open();
     EXPECT_EQ(Names(workspace->Users()), "Admin,Bob");
 }
 
