@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "controls/buttons/graphic_button.h"
 #include "controls/dialogs/standard_dialogs.h"
 #include "dao/dao_object.h"

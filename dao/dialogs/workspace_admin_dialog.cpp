@@ -263,7 +263,7 @@ void TWorkspaceAdminDlg::BtnSetUserPasswordClick(TObject&) {
     try {
         user = users->GetItem(SelectedText(*ListBoxUsers));
     } catch (...) {
-        QXDBRaiseLastError(this, "SetNewPasswordForUser");
+        QXDBRaiseLastError(this, "BtnSetUserPasswordClick");
         throw;
     }
     SetNewPasswordForUser(user.get(), this);

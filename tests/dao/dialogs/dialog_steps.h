@@ -12,20 +12,25 @@
 
 namespace qx::test {
 
-/// What to do on a modal window, once the one that opens is of the kind expected.
+/// What to do on a modal window, once the one that opens is of the kind expected. `expected` is given the form that was
+/// modal when the step began to wait, so that a hint or menu over that form does not pass for a new window.
 struct DialogStep {
-    std::function<bool()> expected;
+    std::function<bool(const TForm* before)> expected;
     std::function<void()> act;
 };
 
-/// A step for a modal form of that class.
+/// A step for a new modal form of that class.
 template <class Form>
 DialogStep OnForm(std::function<void()> act) {
-    return {[] { return As<Form>(ModalForm()) != nullptr; }, std::move(act)};
+    return {[](const TForm* before) {
+                TForm* form = ModalForm();
+                return form != before && As<Form>(form) != nullptr;
+            },
+            std::move(act)};
 }
 /// A step for a message box or a file dialog, which are not forms.
 inline DialogStep OnDialog(std::function<void()> act) {
-    return {[] { return ModalForm() == nullptr; }, std::move(act)};
+    return {[](const TForm*) { return ModalForm() == nullptr; }, std::move(act)};
 }
 
 /// Runs the steps in turn, for a handler that opens several modal windows one after another: each on the first window
@@ -37,8 +42,8 @@ public:
 private:
     void Arm(std::size_t index) {
         if (index >= steps_.size()) return;
-        guards_.emplace_back(std::in_place, [this, index] {
-            if (!steps_[index].expected()) return Arm(index);  // Another window: wait for the next one.
+        guards_.emplace_back(std::in_place, [this, index, before = ModalForm()] {
+            if (!steps_[index].expected(before)) return Arm(index);  // Another window: wait for the next one.
             Arm(index + 1);
             steps_[index].act();
         });
