@@ -92,6 +92,12 @@ TEST_F(Workgroup, UserDialogsAskAndAnswer) {
                                      EXPECT_EQ(dialog.GetPasswordEdit().GetPasswordChar(), '*');
                                      EXPECT_EQ(dialog.GetConfirmationEdit().GetText(), "old");
                                      Screenshot("new_user", &dialog);
+                                     // Dragging the splitter down moves the first row with the middle of its larger
+                                     // band.
+                                     const int top = dialog.GetUserEdit()->GetTop();
+                                     Drag(dialog.GetSplitter(), {40, 1}, {0, 20});
+                                     EXPECT_EQ(dialog.GetUserEdit()->GetTop(), top + 10);
+                                     EXPECT_GT(dialog.GetPasswordEdit().GetTop(), dialog.GetSplitter().GetTop());
                                      AnswerUser("Bob", "one", "One").act();
                                  }),
                                  OnDialog([&] {
