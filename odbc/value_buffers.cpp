@@ -384,6 +384,8 @@ void TODBCFieldValueBuffer::ReadRest(std::size_t have) {
     ResizeKeepingLength(static_cast<int>(have + terminator));
     if (terminator > 0) std::memset(static_cast<char*>(Memory()) + have, 0, terminator);
     data_length_ = have == 0 && total == SQL_NULL_DATA ? SQL_NULL_DATA : static_cast<SQLLEN>(have);
+    // A driver that did not tell the total stores what it delivered.
+    if (stored_data_length_ <= 0) stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
 }
 
 void TODBCFieldValueBuffer::Decompress() {
