@@ -269,8 +269,8 @@ void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
 }
 
 void TODBCFieldValueBuffer::SetupDataLengthForUpdate(TQXCompressionType compressionType) {
+    saved_data_length_ = data_length_;  // First: restoring must not bring back an older length.
     BindBlobBuffer(true);
-    saved_data_length_ = data_length_;
     outgoing_.clear();
     if (!GetModified()) {
         data_length_ = SQL_COLUMN_IGNORE;
