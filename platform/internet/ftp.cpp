@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/internet/internal/handles.h"
+#include "platform/internet/internal/listing.h"
 #include "platform/rtl/scope.h"
 
 namespace qx {
@@ -93,7 +94,8 @@ void SetSize(WIN32_FIND_DATA& data, std::uint64_t size) {
     data.nFileSizeLow = static_cast<LongWord>(size);
 }
 
-/// "type=file;size=12;modify=20240101120000; name". Nothing for the directory itself and its parent.
+}  // namespace
+
 std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == line.npos) return std::nullopt;
@@ -129,7 +131,6 @@ std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     return data;
 }
 
-/// "drwxr-xr-x 2 owner group 4096 Jan 31 12:00 name", as Unix servers list.
 std::optional<WIN32_FIND_DATA> ParseList(std::string_view line) {
     std::vector<std::string_view> fields;
     std::string_view rest = line;
@@ -171,6 +172,8 @@ std::optional<WIN32_FIND_DATA> ParseList(std::string_view line) {
     }
     return data;
 }
+
+namespace {
 
 /// The directory of a 257 reply: '257 "/a ""b"""' is /a "b".
 std::optional<std::string> QuotedPath(std::string_view reply) {
@@ -241,6 +244,13 @@ public:
     }
 
 protected:
+    /// Ends the exchange, and frees the connection for the next.
+    void Release() {
+        transfer_.reset();
+        if (owns_busy_) GetConnection().busy = false;
+        owns_busy_ = false;
+    }
+
     template <class Step>
     LongWord Checked(Step step) {
         try {
@@ -255,12 +265,6 @@ protected:
     std::string replies_;
 
 private:
-    void Release() {
-        transfer_.reset();
-        if (owns_busy_) GetConnection().busy = false;
-        owns_busy_ = false;
-    }
-
     bool upload_ = false;
     bool owns_busy_ = false;
 };
@@ -281,7 +285,7 @@ public:
             if (failure.code != ERROR_INTERNET_EXTENDED_ERROR ||
                 !(reply.starts_with("500") || reply.starts_with("502")))
                 throw;
-            GetConnection().busy = false;
+            Release();
             replies_.clear();
             mlsd_ = false;
             Open(url, false, FTP_TRANSFER_TYPE_ASCII, "LIST");
