@@ -101,6 +101,12 @@ TEST_F(LookupControls, AListBoxSearchesAsTheUserTypesAndForgetsAfterAPause) {
 
     PressKey(VK_DOWN);
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 3; }));
+    // Dragged out below the rows, the list moves on by itself.
+    MoveMouse(box, TPoint{20, 5});
+    PressMouse();
+    MoveMouse(box, TPoint{20, box.GetClientHeight() + 30});
+    ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 4; }));
+    ReleaseMouse();
     box.SetRowCount(500);
     EXPECT_EQ(box.GetRowCount(), 100);
     box.SetSearchResetTime(-5);
