@@ -788,6 +788,7 @@ void TQXDBLookupComboBox::Publish(Publisher<TQXDBLookupComboBox> published) {
     using Self = TQXDBLookupComboBox;
     published.Property("DropDownRows", &Self::GetDropDownRows, &Self::SetDropDownRows).Default(14);
     published.Property("DropDownWidth", &Self::GetDropDownWidth, &Self::SetDropDownWidth).Default(0);
+    published.Property("DropDownAlign", &Self::GetDropDownAlign, &Self::SetDropDownAlign).Default(daLeft);
     published.Event("OnDropDown", &Self::OnDropDown);
     published.Event("OnCloseUp", &Self::OnCloseUp);
 }
