@@ -11,6 +11,8 @@
 #include "platform/com/class_table.h"
 #include "platform/com/ole_error.h"
 #include "platform/data/data_source.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/message_box.h"
 #include "platform/gui/graphics/drawing.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/properties.h"
@@ -26,6 +28,13 @@ constexpr int kContainerHeaderSize = 12;
 constexpr int kNamedHeaderSize = 20;
 /// How far into the BLOB a document of an unknown class is looked for.
 constexpr std::int64_t kLastScanPosition = 200;
+
+constexpr int kNewStorageMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr char kEmbeddedFileClass[] = "Package";
+constexpr char kLinkedFileClass[] = "Link";
+
+/// The clipboard's format for a document of this library.
+Word OleObjectFormat() { return RegisterClipboardFormat("QX Embedded Object"); }
 
 void Check(HRESULT result, const char* what) {
     if (Failed(result)) throw EOleSysError(what, result);
@@ -92,6 +101,47 @@ void TOleClientSite::CreateOleObjFromStream(TStream& stream) {
     }
 }
 
+void TOleClientSite::CreateNewStorage() {
+    CloseAndRelease();
+    Check(CreateILockBytesOnHGlobal(0, true, lock_bytes_), "CreateILockBytesOnHGlobal");
+    Check(StgCreateDocfileOnILockBytes(lock_bytes_, kNewStorageMode, storage_), "StgCreateDocfileOnILockBytes");
+}
+
+// The stand-in for a packager: the document keeps the file's name, and its bytes unless it only links to the file.
+void TOleClientSite::CreateOleObjFromFile(const std::string& fileName, bool link) {
+    try {
+        CreateNewStorage();
+        const auto put = [this](const char* name, const std::string& bytes) {
+            Ref<IStream> stream;
+            Check(storage_->CreateStream(name, kNewStorageMode, stream), "CreateStream");
+            Check(stream->Write(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), "Write");
+        };
+        put("FileName", fileName);
+        if (!link) put("Contents", ReadFileBytes(fileName));
+        Check(storage_->Commit(0), "Commit");
+        class_name_ = link ? kLinkedFileClass : kEmbeddedFileClass;
+    } catch (...) {
+        CloseAndRelease();
+        throw;
+    }
+}
+
+void TOleClientSite::Copy() {
+    if (!OleObjDefined()) return;
+    SaveObject();
+    const auto bytes = New<TMemoryStream>();
+    SaveToStream(bytes.get());
+    Clipboard::SetData({{OleObjectFormat(), bytes->GetBytes()}});
+}
+
+void TOleClientSite::Paste() {
+    const std::optional<std::string> bytes = Clipboard::GetData(OleObjectFormat());
+    if (!bytes) return;
+    const auto stream = New<TMemoryStream>();
+    stream->SetBytes(*bytes);
+    CreateOleObjFromStream(*stream);
+}
+
 void TOleClientSite::SaveObject() {
     if (storage_) Check(storage_->Commit(0), "Commit");
 }
@@ -156,6 +206,61 @@ void TQXDBOleContainer::SetupForDatasetState(TDataSet* dataset) {
     if (!dataset) return;
     if (change_color_) SetColor(QXDBCtrlColors[dataset->GetState()]);
     if (GetEnabled() != dataset->GetCanModify()) SetEnabled(dataset->GetCanModify());
+    RegisterFileDropping();
+}
+
+void TQXDBOleContainer::SetFileDropAction(TFileDropAction value) {
+    if (std::exchange(file_drop_action_, value) != value) RegisterFileDropping();
+}
+
+void TQXDBOleContainer::RegisterFileDropping() {
+    const TField* field = GetField();
+    if (!GetVisible()) return;
+    DragAcceptFiles(field && !IsDesigning() && GetActive() && GetEnabled() &&
+                    file_drop_action_ != fdaDisableFileDropping && field->GetCanModify());
+}
+
+void TQXDBOleContainer::FilesDropped(const std::vector<std::string>& fileNames) {
+    QXHandleDroppedFiles(fileNames, *this, OnFilesDropped,
+                         [this](const TStrings& names) { DroppedFilesAction(names); });
+}
+
+void TQXDBOleContainer::DroppedFilesAction(const TStrings& fileNames) {
+    if (fileNames.GetCount() == 0) return;
+    bool link = file_drop_action_ == fdaCreateLinkToFile;
+    if (file_drop_action_ == fdaAskDialog) {
+        const int answer = QXMessageBox(RStrOleDropFileAsk, svConfirmation, MB_YESNOCANCEL);
+        if (answer == IDCANCEL) return;
+        link = answer == IDNO;
+    }
+    LoadFromFile(fileNames.Get(0), link);
+}
+
+void TQXDBOleContainer::LoadFromFile(const std::string& fileName, bool link) {
+    if (fileName.empty() || !data_link_->Edit()) return;
+    CloseClientSite();
+    OleClientSite().CreateOleObjFromFile(fileName, link);
+    data_link_->Modified();
+    Invalidate();
+}
+
+void TQXDBOleContainer::Copy() { OleClientSite().Copy(); }
+
+// What is cut is on the clipboard, as a copy of its own, before the document goes.
+void TQXDBOleContainer::Cut() {
+    if (!OleClientSite().OleObjDefined() || !data_link_->Edit()) return;
+    OleClientSite().Copy();
+    CloseClientSite();
+    data_link_->Modified();
+    Invalidate();
+}
+
+void TQXDBOleContainer::Paste() {
+    if (!data_link_->Edit()) return;
+    CloseClientSite();
+    OleClientSite().Paste();
+    data_link_->Modified();
+    Invalidate();
 }
 
 void TQXDBOleContainer::CloseClientSite() {
@@ -165,6 +270,7 @@ void TQXDBOleContainer::CloseClientSite() {
 
 void TQXDBOleContainer::ActiveChanged(TObject&) {
     if (!data_link_->GetActive()) CloseClientSite();
+    RegisterFileDropping();
     Invalidate();
 }
 
@@ -295,6 +401,11 @@ void TQXDBOleContainer::KeyDown(Word& key, TShiftState shift) {
         CloseClientSite();
         data_link_->Modified();
         Invalidate();
+        key = 0;
+    } else if (shift == TShiftState{ssCtrl} && (key == 'C' || key == 'V' || key == 'X')) {
+        if (key == 'C') Copy();
+        if (key == 'V') Paste();
+        if (key == 'X') Cut();
         key = 0;
     }
     inherited::KeyDown(key, shift);

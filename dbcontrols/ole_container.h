@@ -32,11 +32,18 @@ public:
     void SaveObject();
     /// Writes the bytes of the compound file; nothing without a document.
     void SaveToStream(TStream* stream);
+    /// A new document that holds the file's bytes and name, or with `link` its name only.
+    void CreateOleObjFromFile(const std::string& fileName, bool link);
+    /// The document on the clipboard, in a format of the library's own, and back.
+    void Copy();
+    void Paste();
 
 protected:
     void Create(TQXDBOleContainer* container);
 
 private:
+    void CreateNewStorage();
+
     TQXDBOleContainer* container_ = nullptr;
     Ref<ILockBytes> lock_bytes_;
     Ref<IStorage> storage_;
@@ -71,6 +78,18 @@ public:
     void LoadOleDocFromStream(TStream* stream);
     void SaveToStream(TStream* stream) { OleClientSite().SaveToStream(stream); }
     void SaveToFile(const std::string& fileName);
+    /// Each of these needs the record in edit mode, and marks it modified.
+    void LoadFromFile(const std::string& fileName, bool link);
+    void Copy();
+    void Cut();
+    void Paste();
+    TFileDropAction GetFileDropAction() const { return file_drop_action_; }
+    void SetFileDropAction(TFileDropAction value);
+    void RegisterFileDropping();
+    /// Embeds or links the first file, as `FileDropAction` says.
+    virtual void DroppedFilesAction(const TStrings& fileNames);
+
+    TQXFilesDroppedEvent OnFilesDropped;
 
     static void Publish(Publisher<TQXDBOleContainer> published);
 
@@ -85,6 +104,7 @@ protected:
     void Paint() override;
     void KeyDown(Word& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void FilesDropped(const std::vector<std::string>& fileNames) override;
     void GotFocus() override { Invalidate(); }
     void LostFocus() override { Invalidate(); }
 
@@ -94,6 +114,7 @@ private:
     Owned<TQXDBFieldDataLink> data_link_;
     Owned<TOleClientSite> site_;
     std::string last_load_error_;
+    TFileDropAction file_drop_action_ = fdaCreateObjectFromFile;
     bool change_color_ = true;
 };
 

@@ -587,6 +587,15 @@ auto TQXOdbcRecordsetBase::Searching(int notifyKind, Search&& search) {
     return TryFinally([&] { return search(restore); }, [&] { EnableNotifications(notifyKind); });
 }
 
+int TQXOdbcRecordsetBase::BisectLastRowPosition(int low, int high) {
+    // The first position that cannot be fetched.
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        ODBCSucceeded(Cursor().FetchScroll(SQL_FETCH_ABSOLUTE, middle)) ? low = middle + 1 : high = middle;
+    }
+    return low;
+}
+
 int TQXOdbcRecordsetBase::CountRecordsByPositioning() {
     fetch_result_.ErrorText.clear();
     return Searching(CNotifyNothing, [this](auto& restore) {
@@ -600,13 +609,7 @@ int TQXOdbcRecordsetBase::CountRecordsByPositioning() {
                 };
                 int high = kFirstProbe;
                 while (fetches(high)) high *= 2;
-                int low = 1;
-                // The first row that cannot be fetched.
-                while (low < high) {
-                    const int middle = low + (high - low) / 2;
-                    fetches(middle) ? low = middle + 1 : high = middle;
-                }
-                count = low - 1;
+                count = BisectLastRowPosition(1, high) - 1;
                 fetch_result_.ReturnCode = Cursor().FetchScroll(SQL_FETCH_ABSOLUTE, std::max(position_, 1));
             },
             [&] {

@@ -184,6 +184,8 @@ protected:
     virtual bool CountsWithSQL() const { return true; }
     int CountRecordsBySelectCount();
     int CountRecordsByPositioning();
+    /// The first position in [low, high] that cannot be fetched, by halving.
+    int BisectLastRowPosition(int low, int high);
     /// Whether the cursor keeps its rows, and writes them by key.
     bool KeepsRows() const { return !IsForwardOnly() || update_strategy_ != usReadOnly; }
 

@@ -14,6 +14,7 @@
 #include "odbc/recordset_base.h"
 #include "platform/odbc/statement_cursor.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/unicode.h"
 
 namespace qx {
 
@@ -96,6 +97,15 @@ OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
         case fdtDate: return DateTimeFromODBCDate(Load<SQL_DATE_STRUCT>());
         case fdtTime: return DateTimeFromODBCTime(Load<SQL_TIME_STRUCT>());
         case fdtDateTime: return DateTimeFromODBCTimestamp(Load<SQL_TIMESTAMP_STRUCT>());
+        case fdtWideString:
+        case fdtWideMemo: {
+            // The driver's characters in one copy, up to the terminator, then UTF-8.
+            const std::string_view bytes = Bytes();
+            std::u16string text(bytes.size() / 2, u'\0');
+            std::memcpy(text.data(), bytes.data(), text.size() * 2);
+            text.resize(std::min(text.find(u'\0'), text.size()));
+            return Variant::OleStr(ToUtf8(text));
+        }
         default: return inherited::InternalGetValue();
     }
 }
@@ -445,7 +455,7 @@ void TODBCFieldValueBuffer::TrimFetchedText() {
 
 void TOdbcBlobReadStream::Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead,
                                  SQLLEN total) {
-    owner_ = owner;
+    inherited::Create(owner);
     data_type_ = dataType;
     column_ = column;
     already_read_ = alreadyRead;
@@ -502,8 +512,6 @@ std::int64_t TOdbcBlobReadStream::Seek(std::int64_t offset, TSeekOrigin origin) 
         throw EQXException(Format(RStrUnsupportedSeek, offset, Ord(origin)), owner_.get(), "TOdbcBlobReadStream.Seek");
     return position_;
 }
-
-void TOdbcBlobWriteStream::Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
 
 std::int64_t TOdbcBlobWriteStream::Read(void*, std::int64_t) {
     throw EQXException(Format(RStrUnsupportedStreamOp, "TOdbcBlobWriteStream.Read"), owner_.get(),

@@ -104,9 +104,20 @@ private:
     SQLINTEGER column_token_ = 0;
 };
 
+/// A stream over one long column of a recordset's statement; the recordset raises its errors.
+class TOdbcBlobStreamBase : public TStream {
+    QX_CLASS(TOdbcBlobStreamBase, TStream);
+
+protected:
+    void Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
+
+    Weak<TQXOdbcRecordsetBase> owner_;
+    std::int64_t position_ = 0;
+};
+
 /// Reads a long column as bytes from where an earlier read stopped, also when the driver starts over.
-class TOdbcBlobReadStream : public TStream {
-    QX_CLASS(TOdbcBlobReadStream, TStream);
+class TOdbcBlobReadStream : public TOdbcBlobStreamBase {
+    QX_CLASS(TOdbcBlobReadStream, TOdbcBlobStreamBase);
 
 public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -120,10 +131,8 @@ protected:
 private:
     SQLRETURN GetData(void* buffer, SQLLEN count, SQLLEN& indicator);
 
-    Weak<TQXOdbcRecordsetBase> owner_;
     TQXFieldDataType data_type_ = fdtBinary;
     int column_ = 0;
-    std::int64_t position_ = 0;
     std::int64_t size_ = -1;
     SQLLEN already_read_ = 0;
     SQLLEN total_ = 0;
@@ -131,8 +140,8 @@ private:
 };
 
 /// Sends bytes as data at execution.
-class TOdbcBlobWriteStream : public TStream {
-    QX_CLASS(TOdbcBlobWriteStream, TStream);
+class TOdbcBlobWriteStream : public TOdbcBlobStreamBase {
+    QX_CLASS(TOdbcBlobWriteStream, TOdbcBlobStreamBase);
 
 public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -140,11 +149,7 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
 protected:
-    void Create(TQXOdbcRecordsetBase* owner);
-
-private:
-    Weak<TQXOdbcRecordsetBase> owner_;
-    std::int64_t position_ = 0;
+    using TOdbcBlobStreamBase::Create;
 };
 
 }  // namespace qx

@@ -16,6 +16,7 @@ constexpr int kRowBand = 99;   // The four lists share a band this high,
 constexpr int kBandTop = 6;    // this far below the bevel's top.
 constexpr int kFrameGap = 18;  // Between the band and the password frame.
 constexpr int kComboHeight = 21;
+constexpr int kComboFrame = 36;  // What a combo box needs besides its text: its frame and its arrow.
 
 /// A control on `parent`, which owns it.
 template <class Control>
@@ -131,6 +132,16 @@ void TQXDaoDBDataDlg::Create(TQXDaoDBData* data) {
     InitControls();
     LoadData();
     ArrangeControls();
+    WidenForEntries();
+}
+
+void TQXDaoDBDataDlg::WidenForEntries() {
+    int missing = 0;
+    for (const TComboBox* box : combo_boxes_) {
+        for (const std::string& entry : box->GetItems().GetLines())
+            missing = std::max(missing, GetCanvas().TextWidth(entry) + kComboFrame - box->GetWidth());
+    }
+    if (missing > 0) SetWidth(GetWidth() + missing);
 }
 
 void TQXDaoDBDataDlg::Resize() {

@@ -72,8 +72,8 @@ void TQXDaoUserDlg::Create(TQXDaoUserData* data) {
     top_bevel_->SetAlign(alTop);
     top_bevel_->SetHeight(35);
     splitter_ = &Make<TSplitter>(panel);
-    splitter_->SetTop(top_bevel_->GetHeight() + 1);
     splitter_->SetAlign(alTop);
+    splitter_->SetBounds(0, top_bevel_->GetHeight(), panel.GetClientWidth(), 3);
     splitter_->OnMoved = TNotifyEvent(this, &ThisClass::SplitterMoved);
     password_bevel_ = &Make<TBevel>(panel);
     password_bevel_->SetAlign(alClient);

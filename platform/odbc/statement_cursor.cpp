@@ -365,6 +365,14 @@ void StatementCursor::FillBound() {
     read_offset_ = 0;
     const Values& row = CurrentValues();
     for (const auto& [column, binding] : bound_) {
+        if (column == 0 && binding.indicator) {
+            // The bookmark of a kept row is its slot, which it keeps for good.
+            const std::string bookmark = BytesOf(static_cast<SQLLEN>(rows_->SlotAt(position_ - 1) + 1));
+            *binding.indicator = static_cast<SQLLEN>(bookmark.size());
+            if (binding.data && binding.length >= static_cast<SQLLEN>(bookmark.size()))
+                std::memcpy(binding.data, bookmark.data(), bookmark.size());
+            continue;
+        }
         if (column < 1 || column > static_cast<int>(row.size()) || !binding.indicator) continue;
         const Variant& value = row[column - 1];
         if (value.IsNullOrEmpty()) {

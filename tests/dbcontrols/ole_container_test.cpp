@@ -63,9 +63,10 @@ std::string NamedObject(const std::string& object, const std::string& className,
 }
 
 Log shown;
+int answer = IDOK;
 int Show(const std::string& text, TSeverityLevel, LongWord) {
     shown.push_back(text);
-    return IDOK;
+    return answer;
 }
 
 class OleContainer : public testing::Test {
@@ -78,6 +79,7 @@ protected:
     }
     ~OleContainer() override {
         QXMessageBox = kept;
+        answer = IDOK;
         gOLEAutoDetectDataOffset = true;
     }
 
@@ -138,6 +140,34 @@ TEST_F(OleContainer, AnUnknownClassIsFoundByScanningAndReported) {
     EXPECT_TRUE(Loaded());
     ASSERT_FALSE(shown.empty());  // At each reading.
     EXPECT_NE(shown.back().find("Class Name: Some.Class\rData Offset: 60"), std::string::npos) << shown.back();
+}
+
+TEST_F(OleContainer, DroppedFilesAreEmbeddedOrLinkedAndTheClipboardKeepsWhatWasCut) {
+    WriteFileBytes(table.folder / "note.txt", "dropped");
+    container.SetFileDropAction(fdaAskDialog);
+    answer = IDNO;  // Only a link.
+    ASSERT_TRUE(DropFiles(container, {table.folder / "note.txt"}));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(); }));
+    EXPECT_EQ(container.OleClientSite().GetObjectClass(), "Link");
+    table.rows->Post();
+    EXPECT_TRUE(ContentsOf(table.rows->FieldByName("Photo").GetAsString()).empty());
+
+    answer = IDYES;
+    ASSERT_TRUE(DropFiles(container, {table.folder / "note.txt"}));
+    ASSERT_TRUE(WaitFor([&] { return container.OleClientSite().GetObjectClass() == "Package"; }));
+    table.rows->Post();
+    const std::string embedded = table.rows->FieldByName("Photo").GetAsString();
+    EXPECT_EQ(ContentsOf(embedded), "dropped");
+
+    Click(container);
+    PressKey('X', {ssCtrl});
+    ASSERT_TRUE(WaitFor([&] { return !Loaded(); }));
+    table.rows->Post();
+    EXPECT_TRUE(table.rows->FieldByName("Photo").GetIsNull());
+    PressKey('V', {ssCtrl});
+    ASSERT_TRUE(WaitFor([&] { return Loaded(); }));
+    table.rows->Post();
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "dropped");
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST_P(Values, KeepLongValuesCompressedAndReadThemBackExactly) {
         EXPECT_EQ(LongValue(rows, "second"), second);
         EXPECT_EQ(rows.GetFieldValue("note"), Variant(note));
         EXPECT_EQ(LongValue(rows, "first"), first);
+        Ref<IQXGetModified> loaded;
+        ASSERT_TRUE(Succeeded(rows.GetIntfByName("first", loaded)));
+        EXPECT_FALSE(loaded->GetModified());  // Decompressing is no change.
         rows.MoveToNext();
         EXPECT_EQ(LongValue(rows, "first"), "\x01\x02\x03\x04\x05");
         EXPECT_EQ(DisplayText(rows, "first"),

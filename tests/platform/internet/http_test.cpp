@@ -187,6 +187,22 @@ TEST_F(HttpTest, EndsASilentBodyInATimeOut) {
     EXPECT_EQ(read, 0u);
 }
 
+TEST_F(HttpTest, ConnectsToWhatAUrlNames) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(server_.HttpPort()) + "/ignored";
+    const HINTERNET connection =
+        InternetConnect(session_, url.c_str(), 0, nullptr, nullptr, INTERNET_SERVICE_URL, 0, 0);
+    ASSERT_NE(connection, 0u) << GetLastError();
+    const HINTERNET request = Open(connection, "GET", "/file.txt");
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0)) << GetLastError();
+    EXPECT_EQ(ReadAll(request), "hello\n");
+    EXPECT_EQ(InternetConnect(session_, "no url", 0, nullptr, nullptr, INTERNET_SERVICE_URL, 0, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    const std::u16string wide = u"127.0.0.1";
+    EXPECT_NE(InternetConnectW(session_, wide.c_str(), static_cast<INTERNET_PORT>(server_.HttpPort()), nullptr, nullptr,
+                               INTERNET_SERVICE_HTTP, 0, 0),
+              0u);
+}
+
 TEST(CrackUrl, SplitsAUrl) {
     char host[64];
     char path[64];
