@@ -6,7 +6,9 @@
 #include "controls/buttons/push_button.h"
 #include "controls/buttons/size_grip.h"
 #include "controls/buttons/standard_images.h"
+#include "controls/dialogs/exception_dialog.h"
 #include "controls/helpers/application_hooks.h"
+#include "controls/media/media_player.h"
 #include "foundation/encryption/crypt_objects.h"
 #include "foundation/storage/data_storage.h"
 #include "foundation/storage/persistent_data.h"
@@ -28,7 +30,7 @@ void RegisterRecordsetClasses() {
 }
 
 void RegisterControlClasses() {
-    RegisterClasses({Class<TQXButton>(), Class<TQXGraphicButton>(), Class<TQXSizeGrip>()});
+    RegisterClasses({Class<TQXButton>(), Class<TQXGraphicButton>(), Class<TQXSizeGrip>(), Class<TQXWinMMPlayer>()});
 }
 
 const Library library{
@@ -38,6 +40,7 @@ const Library library{
     {QXInstallApplicationHooks, QXFreeShadeBitmap},
     {QXRegisterStandardBtnImages, QXFreeStandardBtnImages},
     {RegisterControlClasses},
+    {QXInitDialogs, QXDoneDialogs},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "controls/list_view.h"
 
+#include <atomic>
+
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
 
@@ -10,8 +12,19 @@ constexpr EnumArray<vsPreview, LongWord> kViewStyles{LVS_ICON, LVS_SMALLICON, LV
 constexpr EnumArray<haRight, TAlignment> kAlignments{taLeftJustify, taLeftJustify, taCenter, taRightJustify};
 constexpr EnumArray<true, LongWord> kCheckImages{StateImageBits(1), StateImageBits(2)};
 constexpr int kLongestText = 2047;
+constexpr ResourceString RStrInitCommonControlsFailed = "Failed to initialize ComCtl32 DLL";
+
+std::atomic<LongWord> initializedClasses = 0;
 
 }  // namespace
+
+void QXInitCommonControls(LongWord classes) {
+    if (initializedClasses & classes) return;
+    if (!InitCommonControlsEx({.dwSize = sizeof(INITCOMMONCONTROLSEX), .dwICC = classes})) {
+        throw Exception(RStrInitCommonControlsFailed);
+    }
+    initializedClasses |= classes;
+}
 
 LVITEM ListViewItem(int itemIdx, int subItemIdx, LongWord mask, const std::string& text, int imageIdx, int state,
                     int stateMask, std::intptr_t param) {
@@ -44,6 +57,7 @@ void TQXListView2::Create(TComponent* owner) {
 }
 
 void TQXListView2::CreateWnd() {
+    QXInitCommonControls(ICC_LISTVIEW_CLASSES);
     inherited::CreateWnd();
     SetWindowStyle(style_ | kViewStyles[view_style_]);
     SetExtendedStyle(ex_style_);

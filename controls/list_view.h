@@ -17,10 +17,8 @@ using TColNotifyProc = Event<void(TQXListView2& sender, int colIdx)>;
 using TItemDrawFunc = Event<int(TQXListView2& sender, NMLVCUSTOMDRAW& itemDraw)>;
 using TItemClickFunc = Event<int(TQXListView2& sender, NMITEMACTIVATE& itemClick)>;
 
-inline constexpr LongWord ICC_LISTVIEW_CLASSES = 1;
-
-/// The window layer's controls need no preparation, so every request is met as it stands.
-inline void QXInitCommonControls(LongWord /*classes*/) {}
+/// Prepares the classes of controls once for the process. Throws Exception when the system cannot.
+void QXInitCommonControls(LongWord classes);
 
 /// A record whose mask also names what is given: a text that is not empty, an image or a state that is not negative,
 /// and a parameter other than -1.

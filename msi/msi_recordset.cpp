@@ -162,21 +162,39 @@ void TQXMsiRecordset::MoveTo(int position, int expectedCount) {
     NotifyAfterPositionChange();
 }
 
-OleVariant TQXMsiRecordset::GetFieldValue(const OleVariant& index) { return QXGetFieldValueImpl(this, index); }
+// Reading a row is the common case, so a field found at once is asked directly; the rest fails as everywhere.
+OleVariant TQXMsiRecordset::GetFieldValue(const OleVariant& index) {
+    TQXMsiDBField* field = !GetActive()       ? nullptr
+                           : index.IsText()   ? FieldNamed(index.Text())
+                           : index.IsNumber() ? FieldAt(index.AsInteger())
+                                              : nullptr;
+    if (field) return field->GetValue();
+    return QXGetFieldValueImpl(this, index);
+}
 
 void TQXMsiRecordset::SetFieldValue(const OleVariant& index, const OleVariant& value) {
     QXSetFieldValueImpl(this, index, value);
 }
 
-HRESULT TQXMsiRecordset::GetIntfByName(const std::string& name, const IntfOut& intf) {
+TQXMsiDBField* TQXMsiRecordset::FieldNamed(std::string_view name) const {
     const auto found =
         std::ranges::find_if(fields_, [&](const TQXDBField* field) { return SameText(field->GetName(), name); });
-    return found == fields_.end() ? kUnknownName : (*found)->QueryInterface(intf);
+    return found == fields_.end() ? nullptr : *found;
+}
+
+TQXMsiDBField* TQXMsiRecordset::FieldAt(int position) const {
+    const auto found = std::ranges::find(fields_, position, &TQXDBField::GetPosition);
+    return found == fields_.end() ? nullptr : *found;
+}
+
+HRESULT TQXMsiRecordset::GetIntfByName(const std::string& name, const IntfOut& intf) {
+    TQXMsiDBField* field = FieldNamed(name);
+    return field ? field->QueryInterface(intf) : kUnknownName;
 }
 
 HRESULT TQXMsiRecordset::GetIntfByPosition(int position, const IntfOut& intf) {
-    const auto found = std::ranges::find(fields_, position, &TQXDBField::GetPosition);
-    return found == fields_.end() ? DISP_E_BADINDEX : (*found)->QueryInterface(intf);
+    TQXMsiDBField* field = FieldAt(position);
+    return field ? field->QueryInterface(intf) : DISP_E_BADINDEX;
 }
 
 void TQXMsiRecordset::EnumerateValues(int enumId, IUnknown* sink) {

@@ -112,6 +112,9 @@ private:
 
     /// Null when there is no row, or no such column.
     TFieldDataBuffer* CurrentCell(int fieldPosition);
+    /// Null when there is none.
+    TQXMsiDBField* FieldNamed(std::string_view name) const;
+    TQXMsiDBField* FieldAt(int position) const;
     void CreateFields();
     void ClearFields();
     void FetchRecords();

@@ -4,6 +4,7 @@
 #include "platform/gui/controls/form.h"
 #include "platform/gui/controls/menu.h"
 #include "platform/gui/internal/desktop.h"
+#include "platform/gui/media/media_player.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/gui/widgets/containers.h"
 #include "platform/gui/widgets/edits.h"
@@ -26,6 +27,7 @@ void HandleException() {
 void Initialize() {
     MakeQtApplication = MakeGuiApplication;
     plainHandleException = std::exchange(ApplicationHandleException, HandleException);
+    RegisterMediaPlayerClass();
     RegisterClasses({Class<TAction>(), Class<TActionList>(), Class<TForm>(), Class<TImageList>(), Class<TMainMenu>(),
                      Class<TMenuItem>(), Class<TPopupMenu>()});
     RegisterClasses({Class<TBevel>(),       Class<TBitBtn>(),    Class<TButton>(),      Class<TCheckBox>(),

@@ -58,7 +58,12 @@ bool IsIntegerType(std::string_view type) { return StartsText("i", type) || Star
 Record ToRecord(const LibmsiRecord* record, const Record& types = {}) {
     Record fields(libmsi_record_get_field_count(record) + 1);
     for (guint field = 0; field < fields.size(); ++field) {
-        if (libmsi_record_is_null(record, field) || (field < types.size() && IsStreamType(types[field]))) continue;
+        const std::string_view type = field < types.size() ? std::string_view(types[field]) : std::string_view();
+        if (libmsi_record_is_null(record, field) || IsStreamType(type)) continue;
+        if (IsIntegerType(type)) {  // Asked for a text, libmsi would print the number into a new one.
+            fields[field] = std::to_string(libmsi_record_get_int(record, field));
+            continue;
+        }
         const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
         if (text) fields[field] = text.get();
     }

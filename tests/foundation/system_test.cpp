@@ -54,6 +54,8 @@ TEST(Timer, ABurstOfRestartsGivesOneTickAFullIntervalLater) {
 }
 
 TEST(Timer, AHandlerThatThrowsStopsOnlyItsOwnTimer) {
+    // The dialogs point the hook at the application's handling when the library loads; here it shows a message box.
+    const ScopedValue<decltype(QXHandleException)> handling{QXHandleException, QXShowExceptionMsgBox};
     const MessageBoxes boxes(IDOK);
     int ticks = 0;
     const auto failing = New<TQXTimer>([](auto&) { throw Exception("Boom"); }, 1, true);

@@ -89,6 +89,8 @@ TEST_F(Msi, ARecordsetOpensItsDatabaseAndReadsTypedRows) {
 
     database.Close();
     EXPECT_EQ(rows.GetPosition(), 0);
+    EXPECT_EQ(ThrownMessage([&] { rows.GetFieldValue("ID"); }),
+              "The FieldValue Property can only be used when the Object is Active");
 }
 
 TEST_F(Msi, EditsInsertsAndDeletesReachTheFile) {

@@ -55,6 +55,10 @@ TEST_F(Records, AnEditIsCancelledFromMemoryOrWrittenByTheOldKey) {
     rows.MoveToNext();
     EXPECT_EQ(database.executed,
               Log{"UPDATE T SET Id = 9, Name = '{DB81F896-A3C3-4E00-BE3A-98A594A2B7CC}', Parent = NULL WHERE Id = 2"});
+
+    QXCheckExecRSOperation(&rows, roInsert);  // A record of nothing but defaults is a mistake.
+    EXPECT_THROW(QXCheckExecRSOperation(&rows, roApplyChanges), EAssertionFailed);
+    EXPECT_EQ(database.executed.size(), 1U);
 }
 
 TEST_F(Records, AreDeletedByTheirWholeKeyEvenWhenItWasNeverRead) {
@@ -113,6 +117,11 @@ TEST_F(Records, ACascadeEndsOnCyclesAndKeepsWhatIsAboveARefusal) {
     QXCheckExecRSOperation(&inserting, roInsert);
     QXDeleteCascaded(&inserting);
     EXPECT_TRUE(asked.empty());
+
+    database.Run("CREATE TABLE C (Id, Parent)");
+    database.Run("INSERT INTO C VALUES (NULL, NULL), (1, NULL)");
+    QXDeleteCascaded(&OpenTree("SELECT * FROM C ORDER BY Id"));  // A record without a key is no one's parent.
+    EXPECT_EQ(database.Column("SELECT Id FROM C"), "1");
 
     database.undeletable = 3;
     QXDeleteCascaded(&OpenTree());

@@ -98,6 +98,16 @@ struct NMITEMACTIVATE {
     TShiftState uKeyFlags;
 };
 
+inline constexpr LongWord ICC_LISTVIEW_CLASSES = 1;
+
+struct INITCOMMONCONTROLSEX {
+    LongWord dwSize = 8;
+    LongWord dwICC = 0;
+};
+
+/// The window layer's controls need no preparation, so every request succeeds.
+inline bool InitCommonControlsEx(const INITCOMMONCONTROLSEX& /*classes*/) { return true; }
+
 enum class TListViewClick { NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RDBLCLK };
 using enum TListViewClick;
 

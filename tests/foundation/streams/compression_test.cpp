@@ -97,6 +97,24 @@ TEST(Compression, EveryTruncationFails) {
     EXPECT_EQ(New<TQXDecompressorStream>(cut)->Read(start, sizeof start), 40);
 }
 
+TEST(Compression, ADamagedByteIsRefusedOrChangesNothing) {
+    std::string data;
+    for (int i = 0; data.size() < 3000; ++i) data += "order " + std::to_string(i * 7919 % 1000) + ", shipped\r\n";
+    for (const bool gzip : {false, true}) {
+        const std::string packed = Pack(data, gzip);
+        for (std::size_t at = 0; at < packed.size(); ++at) {
+            for (const char flip : {'\x01', '\x80'}) {
+                std::string damaged = packed;
+                damaged[at] ^= flip;
+                try {
+                    ASSERT_TRUE(Unpack(damaged) == data) << gzip << " " << at;
+                } catch (const EQXException&) {
+                }
+            }
+        }
+    }
+}
+
 TEST(Compression, StopsAtTheEndOfTheDataOrANeedForADictionary) {
     const std::string rest = RandomBytes(200'000);
     EXPECT_EQ(Unpack(Pack("data", false) + rest), "data");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/platform/jet/fixture.h"
+#include "tests/support/child_process.h"
 
 namespace qx::dao {
 namespace {
@@ -72,6 +73,103 @@ TEST_F(Files, AKilledProcessLeavesItsCommitsAndNothingElse) {
     rows->SetBookmark(first);
     EXPECT_EQ(Rest(rows), "1,Smith,7|2,ann,30|3,Émile,null|4,SMITH,50");
     EXPECT_EQ(Names(db->GetTableDefs()), "MSysObjects,People");
+}
+
+/// One end of a conversation between two processes, each of which waits for the other's turn.
+class Turns {
+public:
+    Turns() {
+        EXPECT_EQ(pipe(toChild_), 0);
+        EXPECT_EQ(pipe(toParent_), 0);
+    }
+    Turns(const Turns&) = delete;
+    Turns& operator=(const Turns&) = delete;
+    ~Turns() {
+        for (const int end : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]}) close(end);
+    }
+
+    /// Keeps only this side's ends, so that a side that dies ends the other's wait.
+    void BecomeChild() { Keep(toChild_[0], toParent_[1]); }
+    void BecomeParent() { Keep(toParent_[0], toChild_[1]); }
+
+    /// Hands the turn over and waits for it to come back.
+    void Pass() {
+        const char token = 't';
+        ASSERT_EQ(write(out_, &token, 1), 1);
+        Wait();
+    }
+    void Wait() {
+        char token = 0;
+        ASSERT_EQ(read(in_, &token, 1), 1) << "the other process ended";
+    }
+    void Finish() {
+        const char token = 'f';
+        ASSERT_EQ(write(out_, &token, 1), 1);
+    }
+
+private:
+    void Keep(int in, int out) {
+        for (int* end : {&toChild_[0], &toChild_[1], &toParent_[0], &toParent_[1]}) {
+            if (*end != in && *end != out) close(std::exchange(*end, -1));
+        }
+        in_ = in;
+        out_ = out;
+    }
+
+    int toChild_[2]{-1, -1};
+    int toParent_[2]{-1, -1};
+    int in_ = -1;
+    int out_ = -1;
+};
+
+TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
+    const test::TempFolder folder;
+    const std::string path = folder / "shared.mdb";
+    {
+        const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
+        db->Execute("CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)");
+        db->Execute("INSERT INTO T VALUES (1, 0)");
+    }
+    // Nothing of the file is open while the process is copied: each side opens it on its own.
+    Turns turns;
+    test::ChildProcess child([&] {
+        turns.BecomeChild();
+        const auto db = NewEngine()->OpenDatabase(path);
+        const auto rows = db->OpenRecordset("T", dbOpenDynaset);
+        rows->Edit();
+        turns.Pass();  // The parent meets the lock.
+        rows->SetCollect("V", 1);
+        rows->Update();
+        turns.Pass();  // The parent reads the commit.
+        db->BeginTrans();
+        db->Execute("UPDATE T SET V = 2");
+        turns.Pass();  // The parent sees nothing uncommitted.
+        db->Rollback();
+        turns.Pass();  // The parent starts an optimistic edit.
+        Change(rows, "V", 4);
+        turns.Finish();
+    });
+    turns.BecomeParent();
+    const auto db = NewEngine()->OpenDatabase(path);
+    const auto rows = db->OpenRecordset("T", dbOpenDynaset);
+    turns.Wait();
+    EXPECT_FAILS(rows->Edit(), "locked");
+    EXPECT_FAILS(db->Execute("UPDATE T SET V = 9"), "locked");
+    turns.Pass();
+    EXPECT_EQ(Rows(db, "SELECT V FROM T"), "1");
+    EXPECT_EQ(rows->GetCollect("V"), 1);
+    turns.Pass();
+    EXPECT_EQ(Rows(db, "SELECT V FROM T"), "1");
+    EXPECT_FAILS(db->Execute("UPDATE T SET V = 9"), "locked");
+    turns.Pass();
+    rows->SetLockEdits(false);
+    rows->Edit();
+    rows->SetCollect("V", 5);
+    turns.Pass();
+    EXPECT_FAILS(rows->Update(), "changed by another user");
+    rows->CancelUpdate();
+    EXPECT_EQ(rows->GetCollect("V"), 4);
+    EXPECT_TRUE(child.Succeeds());
 }
 
 TEST_F(Files, ExclusiveAndReadOnlyUse) {

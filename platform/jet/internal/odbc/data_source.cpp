@@ -40,6 +40,26 @@ std::string ConnectionString(const OdbcSession& session, const std::string& name
     return hasSource ? connect : Item("DSN", name) + connect;
 }
 
+/// The value of an item; empty when there is none.
+std::string ItemValue(const std::string& connect, std::string_view key) {
+    for (const std::string& item : Split(connect, ';')) {
+        const std::size_t equals = item.find('=');
+        if (equals != std::string::npos && SameText(Trim(item.substr(0, equals)), key)) return item.substr(equals + 1);
+    }
+    return {};
+}
+
+/// Some drivers complete a connection string without the driver that it named, so that it cannot connect again: the
+/// driver of the request then goes in front.
+std::string KeepingTheDriver(const std::string& requested, const std::string& completed) {
+    const bool namesSource =
+        !ItemValue(completed, "DSN").empty() || HasItem(completed, "DRIVER") || HasItem(completed, "FILEDSN");
+    std::string driver = Trim(ItemValue(requested, "DRIVER"));
+    if (driver.size() >= 2 && driver.front() == '{' && driver.back() == '}')
+        driver = driver.substr(1, driver.size() - 2);
+    return namesSource || driver.empty() ? completed : Item("DRIVER", driver) + completed;
+}
+
 /// Writes each #date# as ODBC's timestamp literal. Any other "#" is the server's business.
 std::string WithOdbcDates(std::string_view sql) {
     const auto pieces = odbc::SplitSql(sql);
@@ -152,8 +172,9 @@ protected:
             link_ = std::make_shared<Link>(session.environment, workspace.GetTransactionState());
             SQLSetConnectAttr(link_->Handle(), SQL_ATTR_LOGIN_TIMEOUT, odbc::AsAttribute(workspace.GetLoginTimeout()),
                               SQL_IS_UINTEGER);
+            const std::string requested = ConnectionString(session, name, connect);
             connect_ =
-                std::string(kConnectPrefix) + odbc::Connect(link_->Handle(), ConnectionString(session, name, connect));
+                std::string(kConnectPrefix) + KeepingTheDriver(requested, odbc::Connect(link_->Handle(), requested));
             const std::string source = odbc::InfoText(link_->Handle(), SQL_DATA_SOURCE_NAME);
             inherited::Create(workspace, source.empty() ? name : source, readOnly);
         });

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <sys/socket.h>
+#include <string>
+
+#include "platform/internet/wininet.h"
+#include "tests/support/internet_servers.h"
+
+namespace qx::test {
+namespace {
+
+class FtpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        session_ = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        connection_ = InternetConnect(session_, "127.0.0.1", static_cast<INTERNET_PORT>(server_.Port()), "qx", "secret",
+                                      INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+        ASSERT_NE(connection_, 0u) << GetLastError();
+    }
+    void TearDown() override { InternetCloseHandle(session_); }
+
+    FtpServer& server_ = FtpServer::Shared();
+    HINTERNET session_ = 0;
+    HINTERNET connection_ = 0;
+};
+
+TEST_F(FtpTest, DoesOneTransferAtATime) {
+    std::ofstream(server_.Root() + "/one.txt") << "one";
+    const HINTERNET file = FtpOpenFile(connection_, "one.txt", GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
+    ASSERT_NE(file, 0u) << GetLastError();
+    EXPECT_FALSE(FtpDeleteFile(connection_, "one.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_FTP_TRANSFER_IN_PROGRESS);
+    char buffer[16];
+    LongWord read = 0;
+    EXPECT_TRUE(InternetReadFile(file, buffer, sizeof buffer, &read));
+    EXPECT_EQ(std::string(buffer, read), "one");
+    EXPECT_TRUE(InternetReadFile(file, buffer, sizeof buffer, &read));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(InternetCloseHandle(file));
+    EXPECT_TRUE(FtpDeleteFile(connection_, "one.txt"));
+}
+
+TEST_F(FtpTest, RefusesLineBreaksAndReportsTheServersReply) {
+    EXPECT_FALSE(FtpCreateDirectory(connection_, "x\r\nRMD y"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(FtpSetCurrentDirectory(connection_, "no-such-directory"));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    char reply[256];
+    LongWord length = sizeof reply;
+    LongWord error = 0;
+    ASSERT_TRUE(InternetGetLastResponseInfo(&error, reply, &length));
+    EXPECT_TRUE(std::string(reply, length).starts_with("550 ")) << std::string(reply, length);
+    length = 2;
+    EXPECT_FALSE(InternetGetLastResponseInfo(&error, reply, &length));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_GT(length, 2u);
+    EXPECT_EQ(FtpOpenFile(connection_, "no-such-directory/file", GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    length = sizeof reply;
+    ASSERT_TRUE(InternetGetLastResponseInfo(&error, reply, &length));
+    EXPECT_TRUE(std::string(reply, length).starts_with("550 ")) << std::string(reply, length);
+    EXPECT_TRUE(FtpDeleteFile(connection_, "no-such-file") == false && GetLastError() == ERROR_INTERNET_EXTENDED_ERROR)
+        << "the connection is free again";
+    EXPECT_EQ(FtpFindFirstFile(connection_, "no-such-*", nullptr, 0, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+}
+
+TEST(FtpLogin, EndsInATimeOutWhenTheServerFallsSilent) {
+    ScriptedServer silent([](int socket) {
+        ScriptedServer::Send(socket, "220 Hello\r\n");
+        char byte;
+        recv(socket, &byte, 1, 0);
+        ScriptedServer::ReadHead(socket);  // Until the client gives up.
+    });
+    const HINTERNET session = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const LongWord limit = 300;
+    ASSERT_TRUE(InternetSetOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &limit, sizeof limit));
+    EXPECT_EQ(InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(silent.Port()), "qx", "secret",
+                              INTERNET_SERVICE_FTP, 0, 0),
+              0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+    InternetCloseHandle(session);
+}
+
+TEST(FtpListing, ReadsTheListsOfServersWithoutMlsd) {
+    const FtpServer server(false);
+    std::ofstream(server.Root() + "/listed.txt") << "12345";
+    std::filesystem::create_directory(server.Root() + "/folder");
+    const HINTERNET session = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const HINTERNET connection = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "qx",
+                                                 "secret", INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+    WIN32_FIND_DATA data;
+    const HINTERNET find = FtpFindFirstFile(connection, "", &data, 0, 0);
+    ASSERT_NE(find, 0u) << GetLastError();
+    std::map<std::string, WIN32_FIND_DATA> entries{{data.cFileName, data}};
+    while (InternetFindNextFile(find, &data)) entries.emplace(data.cFileName, data);
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries["listed.txt"].nFileSizeLow, 5u);
+    EXPECT_EQ(entries["listed.txt"].dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(entries["folder"].dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_GT(entries["listed.txt"].ftLastWriteTime.Ticks, FILETIME::FromUnixTime(1'600'000'000).Ticks);
+    InternetCloseHandle(session);
+}
+
+}  // namespace
+}  // namespace qx::test

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/support/testing.h"
+
+// Throw-away internet servers on loopback, each in a folder of its own. A server ends with its object, and with the
+// process at the latest.
+
+namespace qx::test {
+
+/// A port on loopback that nothing listens on just now.
+int FreeLoopbackPort();
+
+/// A server program run as an unprivileged user in its folder.
+class ServerProcess {
+public:
+    ServerProcess() = default;
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    ~ServerProcess() { Stop(); }
+
+    const TempFolder& Folder() const { return folder_; }
+    /// The text of a file in the folder.
+    std::string Read(const std::string& name) const;
+
+protected:
+    /// Runs the command in the folder, and returns when the port takes connections.
+    void Start(const std::string& command, int port);
+    void Stop();
+
+private:
+    TempFolder folder_;
+    pid_t process_ = 0;
+};
+
+/// nginx with HTTP and HTTPS on loopback. Its certificate is self-signed for "localhost". The documents are in
+/// `Documents()`; "/upload/" takes PUT, "/secret/" wants the user "qx" with the password "secret"; "/moved" leads to
+/// "/file.txt", "/to-http" from HTTPS to HTTP, and "/elsewhere" to the host "localhost". The access log
+/// holds one line a request: the request line, Host, Authorization, the status and Cookie, separated by "|", with "-"
+/// for a header that is missing.
+class WebServer : public ServerProcess {
+public:
+    WebServer();
+    /// One for the whole test program, started on first use.
+    static WebServer& Shared();
+
+    int HttpPort() const { return http_port_; }
+    int HttpsPort() const { return https_port_; }
+    std::string Documents() const { return Folder() / "www"; }
+    /// Writes a document; answers its path.
+    std::string Put(const std::string& name, const std::string& content) const;
+    std::string AccessLog() const { return Read("access.log"); }
+
+private:
+    int http_port_;
+    int https_port_;
+};
+
+/// pyftpdlib with the user "qx", password "secret", whose home is `Root()`; it takes active and passive transfers.
+/// Without `machineListings` it knows no MLSD, as many servers do not, and lists only as "ls -l" does.
+class FtpServer : public ServerProcess {
+public:
+    explicit FtpServer(bool machineListings = true);
+    static FtpServer& Shared();
+
+    int Port() const { return port_; }
+    std::string Root() const { return Folder() / "root"; }
+    /// What the server logged.
+    std::string Log() const { return Read("log"); }
+
+private:
+    int port_;
+};
+
+/// tinyproxy, which logs each request it passes on.
+class ProxyServer : public ServerProcess {
+public:
+    ProxyServer();
+
+    int Port() const { return port_; }
+    std::string Log() const { return Read("log"); }
+
+private:
+    int port_;
+};
+
+/// A server whose answer a test writes: each connection goes to `serve` with its socket, which it closes after.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::function<void(int socket)> serve);
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+    ~ScriptedServer();
+
+    int Port() const { return port_; }
+    /// Reads what the client sends up to the blank line that ends its headers.
+    static std::string ReadHead(int socket);
+    static void Send(int socket, const std::string& data);
+
+private:
+    std::function<void(int)> serve_;
+    int listener_;
+    int port_;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace qx::test
