@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/collections/lists.h"
+#include "foundation/components/connection_points.h"
 #include "odbc/fields.h"
 #include "odbc/statement.h"
 #include "recordset/recordset_properties.h"
@@ -106,8 +107,6 @@ public:
     int AskBoolean(int valueId) override;
     int AskInteger(int valueId) override;
     bool CanModify() override;
-    /// The position-change point counts the sinks that connect.
-    HRESULT FindConnectionPoint(const TGUID& iid, Ref<IConnectionPoint>& point) override;
 
     // Record operations.
     virtual void Edit();
@@ -230,10 +229,7 @@ private:
     int position_ = 0;
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
-    Ref<IConnectionPoint> position_point_;
-    Ref<IConnectionPoint> counted_point_;
-    /// Shared with the counted point, which a sink may hold after the recordset is gone.
-    std::shared_ptr<int> advised_ = std::make_shared<int>(0);
+    Ref<TQXConnectionPointImpl> position_point_;
     std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 
