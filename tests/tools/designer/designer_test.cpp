@@ -153,8 +153,23 @@ TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
             host->EditProperty("About");
             EXPECT_TRUE(caption.starts_with(about));
         }
-        const WhenBlocked blocked([&] { ModalForm()->Close(); });
-        host->ExecuteVerb(0);
+        {
+            const WhenBlocked blocked([&] { ModalForm()->Close(); });
+            host->ExecuteVerb(0);
+        }
+        // A tool opens its window, or shows why it cannot; the host carries on either way.
+        for (int verb = 1; verb < std::ssize(verbs); ++verb) {
+            const WhenBlocked blocked([&] {
+                Screenshot(std::string("designer_tool_") + c.type);
+                if (TForm* form = ModalForm()) {
+                    form->Close();
+                } else {
+                    ClickDialogButton("OK");
+                }
+            });
+            host->ExecuteVerb(verb);
+        }
+        EXPECT_EQ(host->Verbs(), verbs);
     }
 }
 
