@@ -152,8 +152,8 @@ TEST_F(BaseDesign, NameListsComeFromTheEditedObjectAndEndQuietlyOnFailure) {
     Owned<TPropertyEditor> where = Editor(rows.GetSQL(), "SQLWhere");
     EXPECT_EQ(Values(*where), (std::vector<std::string>{"Id", "Name"}));
 
-    auto& source = *New<TQXFieldIntfSource>(&rows).release();
-    Owned<TPropertyEditor> field = Editor(source, "FieldName");
+    Owned<TQXFieldIntfSource> source = New<TQXFieldIntfSource>(&rows);
+    Owned<TPropertyEditor> field = Editor(*source, "FieldName");
     EXPECT_EQ(field->ClassName(), "TQXIFieldNameProperty");
     // Without a recordset there is nothing to enumerate, and no error either.
     EXPECT_EQ(Values(*field), std::vector<std::string>{});
