@@ -224,6 +224,8 @@ protected:
     virtual void AssignFromOwner(TComponent* owner);
     virtual void CheckFixups(const std::string& routineName);
     void InternalHandleException() override { QXHandleExceptionDuringLoad(); }
+    /// The parameters of an SQL text read from a form are known before the dataset opens.
+    void Loaded() override;
 
     // What a descendant supplies.
     /// Opens the recordset and stores it in `com_recordset_`.

@@ -153,6 +153,11 @@ void TQXComDataset::SQLChanged(TObject&) {
     if (IsQueryType(record_set_type_) && !IsLoading()) RebuildSQLParameters();
 }
 
+void TQXComDataset::Loaded() {
+    if (IsQueryType(record_set_type_)) RebuildSQLParameters();
+    inherited::Loaded();
+}
+
 void TQXComDataset::RebuildSQLParameters() {
     if (GetComponentState().Contains(csReading)) return;
     TryIgnore([this] {

@@ -111,8 +111,11 @@ void TQXDBImage::LoadDroppedFile(const std::string& fileName) {
     const auto loaded = New<TPicture>();
     loaded->LoadFromFile(fileName);
     if (!IsStorable(loaded->GetGraphic())) throw EInvalidGraphic(kNoStorableGraphic);
-    GetPicture().Assign(loaded.get());
-    GetField()->Assign(&GetPicture());
+    // The field may tell the image at once, which then reads the picture from it anew.
+    SetPictureLoaded(false);
+    GetField()->Assign(loaded.get());
+    if (!IsPictureLoaded()) ShowPicture(loaded->GetGraphic());
+    SetPictureLoaded(true);
 }
 
 void TQXDBImage::PasteFromClipboard() {

@@ -7,6 +7,8 @@
 #include "dbcontrols/framed_controls.h"
 #include "dbcontrols/grid_images.h"
 #include "dbcontrols/lookup_controls.h"
+#include "dbcontrols/media_player.h"
+#include "dbcontrols/ole_container.h"
 #include "foundation/system/environment.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/system/module.h"
@@ -22,7 +24,8 @@ namespace {
 
 void RegisterControlClasses() {
     RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>(), Class<TQXDBSearchEdit>(), Class<TQXDBMemo>(),
-                     Class<TQXDBImage>()});
+                     Class<TQXDBRichEdit>(), Class<TQXDBImage>(), Class<TQXDBLookupListBox>(),
+                     Class<TQXDBLookupComboBox>(), Class<TQXDBWinMMPlayer>(), Class<TQXDBOleContainer>()});
 }
 
 const Library library{

@@ -71,6 +71,7 @@ void TQXDaoDBOperationsDlg::Create(TQXDaoEngine* engine) {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         auto button = New<TQXCustomGraphicBtn>(&panel);
         button->SetParent(&panel);
+        button->SetAutoSize(false);
         button->SetLeft(client_bevel_->GetLeft() + kButtonLeft);
         button->SetCaption(*kButtonFaces[i].caption);
         button->SetHint(*kButtonFaces[i].hint);

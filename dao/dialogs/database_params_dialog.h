@@ -110,6 +110,9 @@ protected:
     void Resize() override;
 
 private:
+    /// Makes the dialog wide enough that the lists show their longest entries whole.
+    void WidenForEntries();
+
     TQXDaoDBData* data_ = nullptr;
     std::array<TComboBox*, 4> combo_boxes_{};
     TBevel* password_frame_ = nullptr;

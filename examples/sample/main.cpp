@@ -1,16 +1,55 @@
-// Builds a small tree of components and prints its form file.
+// The sample application: a shop's customers and orders in a DAO database, its notes in an SQLite database over
+// ODBC and its features in an installer file, all made on the spot in a folder of its own.
+// usage: sample [--console]      without a display, or with --console, it does its data work in the terminal, prints
+//                                what it read and wrote, and exits
 
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
 
-#include "foundation/interfaced_object.h"
-#include "platform/rtl/forms/form_file.h"
+#include "examples/sample/window.h"
 
-int main() {
-    using namespace qx;
-    const auto module = New<TComponent>(nullptr);
-    module->SetName("Shop");
-    auto* orders = New<TQXInterfacedComponent>(module).release();  // Freed with its owner.
-    orders->SetName("Orders");
-    orders->SetTag(42);
-    std::fputs(WriteForm(*module).c_str(), stdout);
+namespace {
+
+/// A new folder for the sample's files, removed again at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qx-sample.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a folder for the sample data");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+int RunInTerminal(shop::Shop& shop) {
+    shop.Print(std::cout);
+    shop.Edit(std::cout);
+    shop.Print(std::cout);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool console = (argc > 1 && std::string_view(argv[1]) == "--console") || !std::getenv("DISPLAY");
+    try {
+        const ScratchFolder folder;
+        shop::Shop shop(folder.Path());
+        shop.MakeSampleData();
+        if (console) return RunInTerminal(shop);
+        shop::RunWindow(shop);
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << "sample: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/internet/internal/handles.h"
+#include "platform/internet/internal/listing.h"
 #include "platform/rtl/scope.h"
 
 namespace qx {
@@ -93,12 +94,16 @@ void SetSize(WIN32_FIND_DATA& data, std::uint64_t size) {
     data.nFileSizeLow = static_cast<LongWord>(size);
 }
 
-/// "type=file;size=12;modify=20240101120000; name". Nothing for the directory itself and its parent.
+}  // namespace
+
 std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == line.npos) return std::nullopt;
+    // Whatever type the server claims, these name no file of the folder.
+    const std::string_view name = line.substr(space + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     WIN32_FIND_DATA data;
-    data.cFileName = std::string(line.substr(space + 1));
+    data.cFileName = std::string(name);
     data.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
     std::string_view facts = line.substr(0, space);
     while (!facts.empty()) {
@@ -129,7 +134,6 @@ std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     return data;
 }
 
-/// "drwxr-xr-x 2 owner group 4096 Jan 31 12:00 name", as Unix servers list.
 std::optional<WIN32_FIND_DATA> ParseList(std::string_view line) {
     std::vector<std::string_view> fields;
     std::string_view rest = line;
@@ -171,6 +175,8 @@ std::optional<WIN32_FIND_DATA> ParseList(std::string_view line) {
     }
     return data;
 }
+
+namespace {
 
 /// The directory of a 257 reply: '257 "/a ""b"""' is /a "b".
 std::optional<std::string> QuotedPath(std::string_view reply) {

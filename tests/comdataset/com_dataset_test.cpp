@@ -203,6 +203,19 @@ TEST(ComDataset, SurvivesAFormFile) {
     EXPECT_EQ(GetClass("TQXDBField"), Class<com::TQXDBField>());
 }
 
+TEST(ComDataset, AWrittenFormFindsTheParametersInItsSQL) {
+    RegisterClasses({Class<TAdoDataset>()});
+    const auto form = New<TComponent>(nullptr);
+    ReadForm(
+        "object Form: TComponent\n  object Orders: TAdoDataset\n    RecordSetType = rtQuery\n"
+        "    SQL.Strings = (\n      \"SELECT * FROM T WHERE A = :A\")\n  end\nend\n",
+        *form);
+    auto& read = Cast<TAdoDataset>(form->FindComponent("Orders"));
+    ASSERT_EQ(read.GetParams().GetCount(), 1);
+    read.GetParams().ParamByName("A").SetValue("x");
+    EXPECT_EQ(Trim(read.GetPreparedSQLStatement()), "SELECT * FROM T WHERE A = 'x'");
+}
+
 struct Indexes : testing::Test {
     void SetUp() override {
         rows->Fill({{"E-Mail", ftString}, {"Name", ftString}, {"Name2", ftString}, {"City", ftString}},

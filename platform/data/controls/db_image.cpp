@@ -100,7 +100,10 @@ void TDBImage::UpdateData(TObject&) {
     TField& field = *GetField();
     TGraphic* graphic = picture_->GetGraphic();
     if (As<TBitmap>(graphic) || As<TMetafile>(graphic) || As<TIcon>(graphic)) {
-        field.Assign(picture_.get());
+        // From a copy: a field that reports the change at once has the image show its contents anew meanwhile.
+        const auto copy = New<TPicture>();
+        copy->Assign(picture_.get());
+        field.Assign(copy.get());
     } else {
         field.Clear();
     }

@@ -1,0 +1,126 @@
+#include "examples/sample/shop.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "platform/rtl/forms/form_file.h"
+
+namespace shop {
+namespace {
+
+using namespace qx;
+
+constexpr std::string_view kShopForm =
+#include "examples/sample/shop.form.inc"
+    ;
+
+std::string Text(const Variant& value) { return value.IsNull() ? "(none)" : value.AsString(); }
+
+}  // namespace
+
+Shop::Shop(std::filesystem::path folder) : folder_(std::move(folder)), module_(New<TComponent>(nullptr)) {
+    ReadForm(kShopForm, *module_);
+}
+
+void Shop::MakeSampleData() {
+    // Customers and their orders, in a file of the DAO engine.
+    const std::string shop = (folder_ / "shop.mdb").string();
+    auto& engine = Part<TQXDaoEngine>("Engine");
+    engine.Open();
+    engine.CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
+    auto& database = Part<TQXDaoDataBase>("Database");
+    database.SetDatabaseFile(shop);
+    database.Open();
+    database.Execute(
+        "CREATE TABLE Customers (Id COUNTER PRIMARY KEY, Name TEXT(40) NOT NULL, City TEXT(40), "
+        "Photo LONGBINARY, Remarks MEMO)",
+        0);
+    database.Execute("CREATE INDEX ByName ON Customers (Name)", 0);
+    database.Execute(
+        "CREATE TABLE Orders (No COUNTER PRIMARY KEY, Customer LONG NOT NULL REFERENCES Customers (Id), "
+        "Item TEXT(40), Total CURRENCY)",
+        0);
+    for (const char* values : {"'Ann Archer', 'Bristol'", "'Bob Baker', 'Cardiff'", "'Cy Cooper', NULL"})
+        database.Execute(std::string("INSERT INTO Customers (Name, City) VALUES (") + values + ")", 0);
+    for (const char* values : {"1, 'Tea', 3.5", "1, 'Cake', 12.25", "2, 'Pie', 4"})
+        database.Execute(std::string("INSERT INTO Orders (Customer, Item, Total) VALUES (") + values + ")", 0);
+    Customers().Open();
+    Orders().Open();
+
+    // Notes in an SQLite database, edited over ODBC.
+    auto& notes = Part<TQXOdbcConnection>("Notes");
+    notes.SetConnectionString("DRIVER=SQLite3;Database=" + (folder_ / "notes.db").string());
+    notes.ExecuteSQL("CREATE TABLE notes (id INTEGER PRIMARY KEY, note VARCHAR(80))");
+    notes.ExecuteSQL("INSERT INTO notes VALUES (1, 'Open at nine'), (2, 'Closed on Sundays')");
+    Notes().Open();
+
+    // The features of an installer file. The installer creates its databases in a file that exists.
+    const std::string setup = (folder_ / "shop.msi").string();
+    std::ofstream{setup};
+    auto& installer = Part<TQXMsiDatabase>("Installer");
+    installer.SetMsiDBFileName(setup);
+    installer.ExecuteSQL(
+        "CREATE TABLE Feature (Feature CHAR(38) NOT NULL, Title CHAR(64), Level SHORT "
+        "PRIMARY KEY Feature)");
+    installer.ExecuteSQL("INSERT INTO Feature (Feature, Title, Level) VALUES ('Main', 'The shop', 1)");
+    installer.ExecuteSQL("INSERT INTO Feature (Feature, Title, Level) VALUES ('Help', 'Its manual', 3)");
+    installer.CommitTransaction();
+    Features().Open();
+}
+
+void Shop::Print(std::ostream& out) {
+    out << "Customers and their orders (DAO):\n";
+    TQXDaoDataset& customers = Customers();
+    for (customers.First(); !customers.GetEOF(); customers.Next()) {
+        out << "  " << customers.FieldByName("Id").GetAsString() << "  " << customers.FieldByName("Name").GetAsString()
+            << ", " << Text(customers.FieldByName("City").GetValue()) << '\n';
+        // The orders follow the customer.
+        TQXDaoDataset& orders = Orders();
+        for (orders.First(); !orders.GetEOF(); orders.Next()) {
+            out << "      order " << orders.FieldByName("No").GetAsString() << ": "
+                << orders.FieldByName("Item").GetAsString() << ", " << orders.FieldByName("Total").GetAsString()
+                << '\n';
+        }
+    }
+
+    // A recordset stands on its last row when it reports the end.
+    out << "Notes (SQLite over ODBC):\n";
+    TQXOdbcRecordset& notes = Notes();
+    for (notes.MoveToFirst(); !notes.IsEmpty(); notes.MoveToNext()) {
+        out << "  " << Text(notes.GetFieldValue("id")) << "  " << Text(notes.GetFieldValue("note")) << '\n';
+        if (notes.GetEOF()) break;
+    }
+
+    out << "Features (installer file):\n";
+    TQXMsiRecordset& features = Features();
+    for (features.MoveToFirst(); !features.GetIsEmpty(); features.MoveToNext()) {
+        out << "  " << Text(features.GetFieldValue("Feature")) << "  " << Text(features.GetFieldValue("Title"))
+            << ", level " << Text(features.GetFieldValue("Level")) << '\n';
+        if (features.GetEOF()) break;
+    }
+}
+
+void Shop::Edit(std::ostream& out) {
+    TQXDaoDataset& customers = Customers();
+    customers.Locate("Name", "Cy Cooper");
+    customers.Edit();
+    customers.FieldByName("City").SetAsString("Dundee");
+    customers.Post();
+    out << "Wrote: Cy Cooper lives in " << customers.FieldByName("City").GetAsString() << '\n';
+
+    TQXOdbcRecordset& notes = Notes();
+    notes.MoveToFirst();
+    notes.Edit();
+    notes.SetFieldValue("note", "Open at eight");
+    notes.Applychanges();
+    out << "Wrote: note 1 is now \"" << Text(notes.GetFieldValue("note")) << "\"\n";
+
+    TQXMsiRecordset& features = Features();
+    features.MoveToLast();
+    features.SetFieldValue("Level", 2);
+    features.ApplyChanges();
+    Part<TQXMsiDatabase>("Installer").CommitTransaction();
+    out << "Wrote: feature Help is now at level " << Text(features.GetFieldValue("Level")) << '\n';
+}
+
+}  // namespace shop

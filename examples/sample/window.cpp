@@ -1,0 +1,40 @@
+#include "examples/sample/window.h"
+
+#include "controls/dialogs/about_box.h"
+#include "controls/dialogs/exception_dialog.h"
+#include "foundation/system/environment.h"
+#include "platform/gui/controls/application.h"
+#include "platform/gui/widgets/buttons.h"
+#include "platform/rtl/forms/form_file.h"
+
+namespace shop {
+namespace {
+
+using namespace qx;
+
+constexpr std::string_view kWindowForm =
+#include "examples/sample/window.form.inc"
+    ;
+
+template <class T>
+T& Part(TComponent& form, std::string_view name) {
+    if (auto* part = dynamic_cast<T*>(form.FindComponent(name))) return *part;
+    throw std::logic_error("window.form has no " + std::string(name));
+}
+
+}  // namespace
+
+void RunWindow(Shop&) {
+    // The window refers to the components of the shop's data, which are loaded already.
+    const auto window = New<TForm>(nullptr);
+    ReadForm(kWindowForm, *window);
+    Part<TButton>(*window, "AboutButton").OnClick = [](TObject&) {
+        QXShowAboutForm({{"Program", QXApplicationExeName()}}, "About QX Shop", "", nullptr, "", nullptr);
+    };
+    // An exception that no one catches reaches the exception dialog.
+    Part<TButton>(*window, "FailButton").OnClick = [](TObject&) { throw Exception("This button always fails."); };
+    InstallQXExceptionHandler();
+    Application().Run(*window);
+}
+
+}  // namespace shop
