@@ -4,6 +4,8 @@
 #include "dbcontrols/db_edit.h"
 #include "dbcontrols/framed_controls.h"
 #include "dbcontrols/lookup_controls.h"
+#include "dbcontrols/media_player.h"
+#include "dbcontrols/ole_container.h"
 #include "dbcontrols/search_edit.h"
 #include "foundation/system/environment.h"
 #include "platform/data/data_source.h"
@@ -11,8 +13,6 @@
 #include "platform/ide/palette.h"
 
 namespace qx {
-
-std::string QXDBCtrlsAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
 
 void QXShowDBCtrlsPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
 
@@ -29,12 +29,13 @@ void dbctrls_reg::Register() {
     // The data-aware OLE container and media player are not among the controls yet.
     RegisterComponents(
         "QXDB", {Class<TQXDBLookupComboBox>(), Class<TQXDBLookupListBox>(), Class<TQXDBEdit>(), Class<TQXDBImage>(),
-                 Class<TQXDBMemo>(), Class<TQXDBRichEdit>(), Class<TQXDBSearchEdit>(), Class<TQXDBDataGrid>()});
+                 Class<TQXDBMemo>(), Class<TQXDBRichEdit>(), Class<TQXDBSearchEdit>(), Class<TQXDBDataGrid>(),
+                 Class<TQXDBOleContainer>(), Class<TQXDBWinMMPlayer>()});
     const TPropertyType text = TypeOf<std::string>();
-    const ClassInfo* controls[] = {&TQXDBLookupControl::StaticClass(), &TQXDBEdit::StaticClass(),
-                                   &TQXDBImage::StaticClass(),         &TQXDBMemo::StaticClass(),
-                                   &TQXDBRichEdit::StaticClass(),      &TQXDBSearchEdit::StaticClass(),
-                                   &TQXDBDataGrid::StaticClass()};
+    const ClassInfo* controls[] = {
+        &TQXDBLookupControl::StaticClass(), &TQXDBEdit::StaticClass(),         &TQXDBImage::StaticClass(),
+        &TQXDBMemo::StaticClass(),          &TQXDBRichEdit::StaticClass(),     &TQXDBSearchEdit::StaticClass(),
+        &TQXDBDataGrid::StaticClass(),      &TQXDBOleContainer::StaticClass(), &TQXDBWinMMPlayer::StaticClass()};
     for (const ClassInfo* control : controls) {
         RegisterPropertyEditor(text, control, "About", Class<TQXDBCtrlsAboutProperty>());
     }

@@ -54,16 +54,18 @@ TEST_F(DBCtrlsEditors, TheAboutVerbIsTheLastOfEachControl) {
     const auto& pages = PalettePages();
     const auto page = std::ranges::find(pages, "QXDB", &TPalettePage::Name);
     ASSERT_NE(page, pages.end());
+    ASSERT_EQ(page->Classes.size(), 10u);
     EXPECT_EQ(page->Classes.front()->ClassName(), "TQXDBLookupComboBox");
+    EXPECT_EQ(page->Classes.back()->ClassName(), "TQXDBWinMMPlayer");
     for (TComponentClass type : page->Classes) {
         SCOPED_TRACE(type->ClassName());
         TComponent& control = *type.New(root.get()).release();
         Owned<TComponentEditor> editor = GetComponentEditor(control, designer);
         ASSERT_GE(editor->GetVerbCount(), 1);
-        EXPECT_EQ(editor->GetVerb(editor->GetVerbCount() - 1), QXDBCtrlsAboutCaption() + " ...");
+        EXPECT_EQ(editor->GetVerb(editor->GetVerbCount() - 1), QXDBControlsAboutCaption() + " ...");
         Owned<TPropertyEditor> about =
             CreatePropertyEditor(designer, {&control}, *control.ClassType().FindProperty("About"));
-        EXPECT_EQ(about->GetValue(), QXDBCtrlsAboutCaption());
+        EXPECT_EQ(about->GetValue(), QXDBControlsAboutCaption());
     }
 }
 

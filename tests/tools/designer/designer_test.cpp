@@ -126,6 +126,8 @@ TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
         {"TQXDaoDataBase", "qxdao", {"Database Design Editor ..."}},
         {"TQXDBLookupComboBox", "qxdbctrls", {}},
         {"TQXDBDataGrid", "qxdbctrls", {}},
+        {"TQXDBOleContainer", "qxdbctrls", {}},
+        {"TQXDBWinMMPlayer", "qxdbctrls", {}},
         {"TQXHttpConnection", "qxinet", {}},
         {"TQXGopherConnection", "qxinet", {}},
     };
