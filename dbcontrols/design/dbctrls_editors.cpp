@@ -14,6 +14,15 @@
 
 namespace qx {
 
+namespace {
+
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "dbcontrols/design/images/palette_images.inc"
+};
+
+}  // namespace
+
 void QXShowDBCtrlsPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
 
 void TQXDBSourceFieldProperty::GetValues(const TGetStrProc& proc) {
@@ -26,6 +35,7 @@ void TQXDBSourceFieldProperty::GetValues(const TGetStrProc& proc) {
 }
 
 void dbctrls_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     // The data-aware OLE container and media player are not among the controls yet.
     RegisterComponents(
         "QXDB", {Class<TQXDBLookupComboBox>(), Class<TQXDBLookupListBox>(), Class<TQXDBEdit>(), Class<TQXDBImage>(),

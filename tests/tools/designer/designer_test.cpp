@@ -1,5 +1,6 @@
 #include "tools/designer/host/designer_form.h"
 
+#include "platform/gui/widgets/page_control.h"
 #include "platform/ide/palette.h"
 #include "platform/ide/property_editor.h"
 #include "platform/rtl/file_stream.h"
@@ -39,6 +40,26 @@ TEST_F(Designer, ListsEveryPageOfTheRegisteredPackages) {
     const auto pages = PalettePages().size();
     designer::LoadPackages();
     EXPECT_EQ(PalettePages().size(), pages);
+}
+
+TEST_F(Designer, ThePaletteShowsTheImageOfTheChosenComponent) {
+    const std::pair<const char*, const char*> cases[] = {{"TQXOdbcConnection", "TQXODBCCONNECTION"},
+                                                         {"TQXDaoDataset", "TQXDAOBASEDATASET"},
+                                                         {"TQXDBWinMMPlayer", "TQXDBWINMMPLAYER"},
+                                                         {"TQXDBMemo", ""},
+                                                         {"TQXGopherConnection", "TQXGOPHERCONNECTION"}};
+    for (const auto& [type, image] : cases) EXPECT_EQ(PaletteImageName(*GetClass(type)), image) << type;
+    ShowForm(*host);
+    host->GetPalette().SetActivePage(&host->GetPalette().GetPage(2));
+    TListBox& list = host->GetPaletteList(2);
+    ASSERT_EQ(list.GetItems().Get(1), "TQXOdbcConnection");
+    list.SetItemIndex(1);
+    list.Click();
+    Settle();
+    Screenshot("designer_palette", host.get());
+    const TGraphic* shown = host->GetPaletteImage().GetPicture().GetGraphic();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetWidth(), 24);
 }
 
 TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {

@@ -93,10 +93,14 @@ void TDesignerForm::CreatePalette(TWinControl& parent) {
         auto& list = Put<TListBox>(sheet, alClient);
         for (TComponentClass type : page.Classes) list.GetItems().Add(type->ClassName());
         list.OnDblClick = {this, &TDesignerForm::AddClick};
+        list.OnClick = [this](TObject&) { ShowPaletteImage(); };
         palette_lists_.push_back(&list);
     }
     auto& bar = Put<TPanel>(parent, alTop, 38);
     PutButton(bar, "Add", 6, {this, &TDesignerForm::AddClick});
+    palette_image_ = New<TImage>(&bar).release();
+    palette_image_->SetParent(&bar);
+    palette_image_->SetBounds(110, 7, 24, 24);
     component_list_ = &Put<TListBox>(parent, alClient);
     component_list_->OnClick = [this](TObject&) {
         const int index = component_list_->GetItemIndex();
@@ -302,6 +306,17 @@ TComponentClass TDesignerForm::ChosenPaletteClass() const {
     const TListBox& list = *palette_lists_[found - pages.begin()];
     const int index = list.GetItemIndex();
     return index < 0 ? TComponentClass() : PalettePages()[found - pages.begin()].Classes[index];
+}
+
+void TDesignerForm::ShowPaletteImage() {
+    const TComponentClass type = ChosenPaletteClass();
+    const std::string name = type ? PaletteImageName(*type) : std::string();
+    if (name.empty()) {
+        palette_image_->GetPicture().SetGraphic(nullptr);
+    } else {
+        palette_image_->GetPicture().GetBitmap().LoadFromResourceName(name);
+    }
+    palette_image_->Invalidate();
 }
 
 void TDesignerForm::NewClick(TObject&) {
