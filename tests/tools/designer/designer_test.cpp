@@ -1,10 +1,14 @@
 #include "tools/designer/host/designer_form.h"
 
+#include <filesystem>
+#include <sstream>
+
 #include "platform/gui/widgets/page_control.h"
 #include "platform/ide/palette.h"
 #include "platform/ide/property_editor.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/system/module.h"
 #include "tests/support/gui/gui_testing.h"
 #include "tools/designer/host/packages.h"
 
@@ -40,6 +44,21 @@ TEST_F(Designer, ListsEveryPageOfTheRegisteredPackages) {
     const auto pages = PalettePages().size();
     designer::LoadPackages();
     EXPECT_EQ(PalettePages().size(), pages);
+}
+
+TEST(DesignerProgram, ListsThePagesOfAllSevenLibraries) {
+    const std::string program = std::filesystem::path(ExecutableFileName()).parent_path() / "designer";
+    const CommandResult result = RunCommand(program + " --list");
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> pages;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ') pages.push_back(line);
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"QXCtrls", "QXICtrls", "QXODBC", "QXMsi", "QXDAO", "QXDB", "QXINet"}));
+    EXPECT_NE(result.output.find("QXINet\n  TQXInternetSession\n  TQXFtpConnection\n  TQXHttpConnection\n"
+                                 "  TQXGopherConnection\n"),
+              std::string::npos);
 }
 
 TEST_F(Designer, ThePaletteShowsTheImageOfTheChosenComponent) {
