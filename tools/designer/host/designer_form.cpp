@@ -178,20 +178,18 @@ void TDesignerForm::Refresh() {
 
     rows_.clear();
     if (selected_) {
-        GetComponentProperties(*designer_, {selected_}, [&](TPropertyEditor& editor) {
-            // The editors handed over live only during the call: each row gets one of its own.
-            std::function<void(TPropertyEditor&, const std::string&)> keep = [&](TPropertyEditor& e,
-                                                                                 const std::string& prefix) {
-                const std::string name = prefix + e.GetName();
-                std::vector<TPersistent*> objects;
-                for (int i = 0; i < e.PropCount(); ++i) objects.push_back(e.GetComponent(i));
-                rows_.push_back({name, CreatePropertyEditor(*designer_, objects, e.GetPropInfo())});
-                if (e.GetAttributes().Contains(paSubProperties)) {
-                    e.GetProperties([&](TPropertyEditor& part) { keep(part, name + "."); });
-                }
-            };
-            keep(editor, "");
-        });
+        // The editors handed over live only during the call: each row gets one of its own.
+        std::function<void(TPropertyEditor&, const std::string&)> keep = [&](TPropertyEditor& editor,
+                                                                             const std::string& prefix) {
+            const std::string name = prefix + editor.GetName();
+            std::vector<TPersistent*> objects;
+            for (int i = 0; i < editor.PropCount(); ++i) objects.push_back(editor.GetComponent(i));
+            rows_.push_back({name, CreatePropertyEditor(*designer_, objects, editor.GetPropInfo())});
+            if (editor.GetAttributes().Contains(paSubProperties)) {
+                editor.GetProperties([&](TPropertyEditor& part) { keep(part, name + "."); });
+            }
+        };
+        GetComponentProperties(*designer_, {selected_}, [&](TPropertyEditor& editor) { keep(editor, ""); });
     }
     property_list_->Clear();
     for (Row& row : rows_) property_list_->GetItems().Add(row.name + " = " + ShownValue(*row.editor));
