@@ -38,6 +38,42 @@ SQLULEN CursorTypeValue(TQXCursorType type) {
     throw EQXException(MsgUnknownValue("TQXCursorType", Ord(type)), nullptr, "SetODBCCursorType");
 }
 
+/// The point of the position-change sinks as sinks find it. It counts who connects, so that a recordset that nobody
+/// follows moves without asking its point row after row.
+class TCountedConnectionPoint : public Implements<TQXInterfacedObject, IConnectionPoint> {
+    QX_CLASS(TCountedConnectionPoint, TQXInterfacedObject);
+
+public:
+    HRESULT GetConnectionInterface(TGUID& iid) override { return inner_->GetConnectionInterface(iid); }
+    HRESULT GetConnectionPointContainer(Ref<IConnectionPointContainer>& container) override {
+        return inner_->GetConnectionPointContainer(container);
+    }
+    HRESULT Advise(IUnknown* sink, int& cookie) override {
+        const HRESULT result = inner_->Advise(sink, cookie);
+        if (Succeeded(result)) ++*advised_;
+        return result;
+    }
+    HRESULT Unadvise(int cookie) override {
+        const HRESULT result = inner_->Unadvise(cookie);
+        if (Succeeded(result) && *advised_ > 0) --*advised_;
+        return result;
+    }
+    HRESULT EnumConnections(Ref<IEnumConnections>& connections) override {
+        return inner_->EnumConnections(connections);
+    }
+
+protected:
+    void Create(IConnectionPoint* inner, std::shared_ptr<int> advised) {
+        inherited::Create(true);
+        inner_ = inner;
+        advised_ = std::move(advised);
+    }
+
+private:
+    Ref<IConnectionPoint> inner_;
+    std::shared_ptr<int> advised_;
+};
+
 TCompareResult Reversed(TCompareResult result) {
     return result == crALessThanB ? crAGreaterThanB : result == crAGreaterThanB ? crALessThanB : result;
 }
@@ -86,10 +122,20 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
                              IQXNamedValueChange::IID, IQXValidateValues::IID}) {
         CreateConnectionPoint(iid);
     }
-    FindConnectionPoint(IQXPositionChangeNotifications::IID, position_point_);
+    inherited::FindConnectionPoint(IQXPositionChangeNotifications::IID, position_point_);
+    counted_point_ = NewRef<TCountedConnectionPoint>(position_point_.get(), advised_);
+}
+
+HRESULT TQXOdbcRecordsetBase::FindConnectionPoint(const TGUID& iid, Ref<IConnectionPoint>& point) {
+    if (iid != IQXPositionChangeNotifications::IID || !counted_point_)
+        return inherited::FindConnectionPoint(iid, point);
+    point = counted_point_;
+    return S_OK;
 }
 
 bool TQXOdbcRecordsetBase::PositionChangeListened() {
+    // Every sink connects through the counted point; one that let go elsewhere is still counted, which costs time only.
+    if (*advised_ == 0) return false;
     Ref<IEnumConnections> connections;
     if (!position_point_ || Failed(position_point_->EnumConnections(connections))) return true;
     CONNECTDATA connection;

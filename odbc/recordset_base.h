@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,8 @@ public:
     int AskBoolean(int valueId) override;
     int AskInteger(int valueId) override;
     bool CanModify() override;
+    /// The position-change point counts the sinks that connect.
+    HRESULT FindConnectionPoint(const TGUID& iid, Ref<IConnectionPoint>& point) override;
 
     // Record operations.
     virtual void Edit();
@@ -228,6 +231,9 @@ private:
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
     Ref<IConnectionPoint> position_point_;
+    Ref<IConnectionPoint> counted_point_;
+    /// Shared with the counted point, which a sink may hold after the recordset is gone.
+    std::shared_ptr<int> advised_ = std::make_shared<int>(0);
     std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 
