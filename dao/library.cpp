@@ -3,6 +3,8 @@
 #include "platform/rtl/library.h"
 
 #include "dao/dao_dataset.h"
+#include "dao/dialogs/database_operations_dialog.h"
+#include "dao/dialogs/workspace_admin_dialog.h"
 #include "platform/rtl/forms/form_file.h"
 
 namespace qx {
@@ -15,10 +17,18 @@ void RegisterDaoClasses() {
     RegisterClasses({Class<TQXDaoEngine>(), Class<TQXDaoWorkspace>(), Class<TQXDaoDataBase>(), Class<TQXDaoDataset>()});
 }
 
-const Library library{{RegisterDaoClasses}, {InitializeDaoEngines, [] {
-                                                 FinalizeDaoEngines();
-                                                 ReleaseSeekDispIDs();
-                                             }}};
+void RegisterDaoDialogs() {
+    RegisterClasses({Class<TWorkspaceAdminDlg>()});
+    QXRegisterDaoDlgBtnImages();
+}
+
+const Library library{{RegisterDaoClasses},
+                      {InitializeDaoEngines,
+                       [] {
+                           FinalizeDaoEngines();
+                           ReleaseSeekDispIDs();
+                       }},
+                      {RegisterDaoDialogs, QXFreeDaoDlgBtnImages}};
 
 }  // namespace
 

@@ -46,6 +46,12 @@ void TQXDBFieldDataLink::ActiveChanged() {
     SetupControlForDataSetState();
 }
 
+// Also when the link takes another field, which may change what the control can do.
+void TQXDBFieldDataLink::EditingChanged() {
+    inherited::EditingChanged();
+    if (GetActive()) SetupControlForDataSetState();
+}
+
 void TQXDBFieldDataLink::DataSetChanged() {
     TDataLink::DataSetChanged();
     SetupControlForDataSetState();

@@ -45,6 +45,7 @@ public:
 
 protected:
     void ActiveChanged() override;
+    void EditingChanged() override;
     void DataSetChanged() override;
     void RecordChanged(TField* field) override;
     void DataEvent(TDataEvent event, TDataEventInfo info) override;

@@ -4,7 +4,11 @@
 
 #include "dbcontrols/data_grid.h"
 #include "dbcontrols/db_edit.h"
+#include "dbcontrols/framed_controls.h"
 #include "dbcontrols/grid_images.h"
+#include "dbcontrols/lookup_controls.h"
+#include "dbcontrols/media_player.h"
+#include "dbcontrols/ole_container.h"
 #include "foundation/system/environment.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/system/module.h"
@@ -19,7 +23,9 @@ std::string QXDBControlsAboutCaption() { return QXAboutModuleCaption(ThisModule(
 namespace {
 
 void RegisterControlClasses() {
-    RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>(), Class<TQXDBSearchEdit>()});
+    RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>(), Class<TQXDBSearchEdit>(), Class<TQXDBMemo>(),
+                     Class<TQXDBRichEdit>(), Class<TQXDBImage>(), Class<TQXDBLookupListBox>(),
+                     Class<TQXDBLookupComboBox>(), Class<TQXDBWinMMPlayer>(), Class<TQXDBOleContainer>()});
 }
 
 const Library library{

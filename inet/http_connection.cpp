@@ -230,26 +230,19 @@ std::string TQXHttpRequest::GetStrHeader(LongWord infoLevel, const std::string& 
 }
 
 std::string TQXHttpRequest::GetCustomHeader(const std::string& name, const std::string& defaultValue) {
-    const auto query = [&](std::size_t size) -> std::optional<std::string> {
+    // The buffer takes the name in and the value out: a copy of its own, never the caller's text.
+    const auto query = [&](std::size_t size, LongWord& length) -> std::optional<std::string> {
         std::vector<char> buffer(std::max(size, name.size() + 1), '\0');
-        std::copy(name.begin(), name.end(), buffer.begin());
-        auto length = static_cast<LongWord>(buffer.size());
+        std::ranges::copy(name, buffer.begin());
+        length = static_cast<LongWord>(buffer.size());
         LongWord index = 0;
-        if (HttpQueryInfo(handle_, HTTP_QUERY_CUSTOM, buffer.data(), &length, &index))
-            return std::string(buffer.data(), length);
-        if (GetLastError() == ERROR_INSUFFICIENT_BUFFER && size < length) return std::optional<std::string>();
-        return defaultValue;
+        if (!HttpQueryInfo(handle_, HTTP_QUERY_CUSTOM, buffer.data(), &length, &index)) return std::nullopt;
+        return std::string(buffer.data(), length);
     };
-    if (auto value = query(name.size() + 1)) return *value;
     LongWord length = 0;
-    {
-        std::vector<char> probe(name.begin(), name.end());
-        probe.push_back('\0');
-        length = static_cast<LongWord>(probe.size());
-        LongWord index = 0;
-        HttpQueryInfo(handle_, HTTP_QUERY_CUSTOM, probe.data(), &length, &index);
-    }
-    return query(length).value_or(defaultValue);
+    if (auto value = query(name.size() + 1, length)) return *value;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return defaultValue;
+    return query(length, length).value_or(defaultValue);
 }
 
 Ref<IStream> TQXHttpRequest::CreateDownloadStream(TINetTransferMode) {

@@ -16,7 +16,7 @@ namespace qx {
 namespace {
 
 /// Serialises dialling across the process's threads.
-Ref<IQXCriticalSection> diallingLock;
+constinit Ref<IQXCriticalSection> diallingLock;
 
 /// A part of a URL through `InternetCrackUrl`; the URL itself when it cannot be split.
 std::string UrlPart(const std::string& url, std::size_t size, char* URL_COMPONENTS::*buffer,

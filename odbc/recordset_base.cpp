@@ -86,6 +86,14 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
                              IQXNamedValueChange::IID, IQXValidateValues::IID}) {
         CreateConnectionPoint(iid);
     }
+    FindConnectionPoint(IQXPositionChangeNotifications::IID, position_point_);
+}
+
+bool TQXOdbcRecordsetBase::PositionChangeListened() {
+    Ref<IEnumConnections> connections;
+    if (!position_point_ || Failed(position_point_->EnumConnections(connections))) return true;
+    CONNECTDATA connection;
+    return connections->Next(1, &connection, nullptr) == S_OK;
 }
 
 ClassOf<TQXActivationProperties> TQXOdbcRecordsetBase::ActivationPropertyCreateClass() const {
@@ -354,16 +362,20 @@ void TQXOdbcRecordsetBase::CreateFields() {
         }
     }
     std::ranges::sort(fields_, {}, &TQXOdbcField::GetPosition);
+    fields_at_.assign(fields_.empty() ? 0 : fields_.back()->GetPosition() + 1, nullptr);
+    for (TQXOdbcField* field : fields_) {
+        if (field->GetPosition() >= 0) fields_at_[field->GetPosition()] = field;
+    }
 }
 
 void TQXOdbcRecordsetBase::ClearFieldLists() {
     fields_.clear();
+    fields_at_.clear();
     fields_by_position_->Clear();
 }
 
 TQXOdbcField* TQXOdbcRecordsetBase::FieldAt(int position) const {
-    const auto found = std::ranges::find(fields_, position, &TQXOdbcField::GetPosition);
-    return found == fields_.end() ? nullptr : *found;
+    return position >= 0 && position < std::ssize(fields_at_) ? fields_at_[position] : nullptr;
 }
 
 HRESULT TQXOdbcRecordsetBase::GetIntfByName(const std::string& name, const IntfOut& intf) {
@@ -378,10 +390,24 @@ HRESULT TQXOdbcRecordsetBase::GetIntfByPosition(int position, const IntfOut& int
     return field ? field->QueryInterface(intf) : kBadIndex;
 }
 
-OleVariant TQXOdbcRecordsetBase::GetFieldValue(const OleVariant& index) { return QXGetFieldValueImpl(this, index); }
+TQXOdbcField* TQXOdbcRecordsetBase::FieldOf(const OleVariant& index) const {
+    if (index.IsNumber()) return FieldAt(index.AsInteger());
+    if (!index.IsText()) return nullptr;
+    const auto found = std::ranges::find_if(fields_, [&](const TQXOdbcField* field) {
+        return field->GetPosition() != 0 && SameText(field->GetName(), index.Text());
+    });
+    return found == fields_.end() ? nullptr : *found;
+}
+
+OleVariant TQXOdbcRecordsetBase::GetFieldValue(const OleVariant& index) {
+    // The same as through the interfaces, without their detour for each value.
+    TQXOdbcField* field = FieldOf(index);
+    return field ? field->GetValue() : QXGetFieldValueImpl(this, index);
+}
 
 void TQXOdbcRecordsetBase::SetFieldValue(const OleVariant& index, const OleVariant& value) {
-    QXSetFieldValueImpl(this, index, value);
+    TQXOdbcField* field = FieldOf(index);
+    field ? field->SetValue(value) : QXSetFieldValueImpl(this, index, value);
 }
 
 int TQXOdbcRecordsetBase::AskBoolean(int valueId) {
@@ -555,10 +581,19 @@ auto TQXOdbcRecordsetBase::Searching(int notifyKind, Search&& search) {
         } else if (GetActive() && position_ != position && position > 0) {
             // The pending change has been saved: only the position comes back, browsing.
             DoCursorFetch(SQL_FETCH_ABSOLUTE, position, false, "RestoreState");
-            QXNotifyFieldsAfterPositionChange(fields_by_position_);
+            NotifyFieldsAfterPositionChange();
         }
     };
     return TryFinally([&] { return search(restore); }, [&] { EnableNotifications(notifyKind); });
+}
+
+int TQXOdbcRecordsetBase::BisectLastRowPosition(int low, int high) {
+    // The first position that cannot be fetched.
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        ODBCSucceeded(Cursor().FetchScroll(SQL_FETCH_ABSOLUTE, middle)) ? low = middle + 1 : high = middle;
+    }
+    return low;
 }
 
 int TQXOdbcRecordsetBase::CountRecordsByPositioning() {
@@ -568,23 +603,17 @@ int TQXOdbcRecordsetBase::CountRecordsByPositioning() {
         TryFinally(
             [&] {
                 LeaveModifyingState();
-                QXNotifyFieldsBeforePositionChange(fields_by_position_);
+                NotifyFieldsBeforePositionChange();
                 const auto fetches = [this](int row) {
                     return ODBCSucceeded(Cursor().FetchScroll(SQL_FETCH_ABSOLUTE, row));
                 };
                 int high = kFirstProbe;
                 while (fetches(high)) high *= 2;
-                int low = 1;
-                // The first row that cannot be fetched.
-                while (low < high) {
-                    const int middle = low + (high - low) / 2;
-                    fetches(middle) ? low = middle + 1 : high = middle;
-                }
-                count = low - 1;
+                count = BisectLastRowPosition(1, high) - 1;
                 fetch_result_.ReturnCode = Cursor().FetchScroll(SQL_FETCH_ABSOLUTE, std::max(position_, 1));
             },
             [&] {
-                QXNotifyFieldsAfterPositionChange(fields_by_position_);
+                NotifyFieldsAfterPositionChange();
                 record_count_ = count;
                 restore();
             });
@@ -594,26 +623,38 @@ int TQXOdbcRecordsetBase::CountRecordsByPositioning() {
 
 // Notifications.
 
+void TQXOdbcRecordsetBase::NotifyFieldsBeforePositionChange() {
+    for (TQXOdbcField* field : fields_) field->BeforePositionChange();
+}
+
+void TQXOdbcRecordsetBase::NotifyFieldsAfterPositionChange() {
+    for (TQXOdbcField* field : fields_) TryIgnore([field] { field->AfterPositionChange(); });
+}
+
 void TQXOdbcRecordsetBase::NotifyBeforePositionChange() {
     NotifyConnectedObjectsBeforePositionChange();
-    QXNotifyFieldsBeforePositionChange(fields_by_position_);
+    NotifyFieldsBeforePositionChange();
     LeaveModifyingState();
 }
 
 void TQXOdbcRecordsetBase::NotifyAfterPositionChange() {
-    QXNotifyFieldsAfterPositionChange(fields_by_position_);
+    NotifyFieldsAfterPositionChange();
     NotifyConnectedObjectsAfterPositionChange();
 }
 
 void TQXOdbcRecordsetBase::NotifyConnectedObjectsBeforePositionChange() {
     inherited::NotifyConnectedObjectsBeforePositionChange();
     if (DoCallEvents()) OnBeforePositionChange(*this);
-    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkBeforePositionChange);
+    moving_listened_ = PositionChangeListened();
+    if (*moving_listened_) NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkBeforePositionChange);
 }
 
 void TQXOdbcRecordsetBase::NotifyConnectedObjectsAfterPositionChange() {
     inherited::NotifyConnectedObjectsAfterPositionChange();
-    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkAfterPositionChange);
+    // The sinks that heard of the move before it hear of its end.
+    const bool listened = moving_listened_ ? *moving_listened_ : PositionChangeListened();
+    moving_listened_.reset();
+    if (listened) NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkAfterPositionChange);
     if (DoCallEvents()) OnAfterPositionChange(*this);
 }
 
@@ -668,8 +709,8 @@ void TQXOdbcRecordsetBase::InternalApplyChanges() {
         } else {
             DoCursorFetch(SQL_FETCH_LAST, 0, false, "InternalApplyChanges");
         }
-        QXNotifyFieldsBeforePositionChange(fields_by_position_);
-        QXNotifyFieldsAfterPositionChange(fields_by_position_);
+        NotifyFieldsBeforePositionChange();
+        NotifyFieldsAfterPositionChange();
     } else if (state_ == rsEditing && modified) {
         ApplyChangesWithDataAtExec(1, SQL_UPDATE);
     }
@@ -686,13 +727,19 @@ void TQXOdbcRecordsetBase::CheckRowWritten(const std::string& methodName) {
 
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
+    // Only the fields that were prepared get their lengths back.
+    std::vector<TQXOdbcField*> prepared;
+    const auto restore = [&] {
+        for (TQXOdbcField* field : prepared) TryIgnore([&] { field->RestoreDataLength(); });
+    };
     for (TQXOdbcField* field : fields_) {
+        prepared.push_back(field);
         try {
             field->SetupDataLengthForUpdate();
         } catch (...) {
             if (!field->GetModified()) continue;
             // A value that cannot be prepared must not be left out of a write that reports success.
-            for (TQXOdbcField* other : fields_) TryIgnore([&] { other->RestoreDataLength(); });
+            restore();
             throw;
         }
     }
@@ -724,9 +771,7 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
             ODBCCheck(result, this, kRoutine);
             if (result == SQL_SUCCESS_WITH_INFO) CheckRowWritten(kRoutine);
         },
-        [&] {
-            for (TQXOdbcField* field : fields_) TryIgnore([&] { field->RestoreDataLength(); });
-        });
+        restore);
 }
 
 void TQXOdbcRecordsetBase::Delete() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "foundation/collections/lists.h"
@@ -183,14 +184,24 @@ protected:
     virtual bool CountsWithSQL() const { return true; }
     int CountRecordsBySelectCount();
     int CountRecordsByPositioning();
+    /// The first position in [low, high] that cannot be fetched, by halving.
+    int BisectLastRowPosition(int low, int high);
     /// Whether the cursor keeps its rows, and writes them by key.
     bool KeepsRows() const { return !IsForwardOnly() || update_strategy_ != usReadOnly; }
 
     std::vector<TQXOdbcField*> fields_;  // By position, the bookmark field included.
     Owned<TQXObjectList> fields_by_position_;
+    std::vector<TQXOdbcField*> fields_at_;  // Indexed by position, with gaps.
 
 private:
     TQXOdbcField* FieldAt(int position) const;
+    /// By position or by name; null when there is none.
+    TQXOdbcField* FieldOf(const OleVariant& index) const;
+    /// Each field of the position list; they are the same objects.
+    void NotifyFieldsBeforePositionChange();
+    void NotifyFieldsAfterPositionChange();
+    /// Whether a sink listens to moves: finding out costs less than telling nobody, row after row.
+    bool PositionChangeListened();
     TQXFieldCreateData ColumnCreateData(SQLUSMALLINT column, TQXCompressionType compression);
     void CheckLocateValues(IUnknown* values);
     TCompareResult CompareRowAt(IUnknown* values, int position);
@@ -216,6 +227,8 @@ private:
     int position_ = 0;
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
+    Ref<IConnectionPoint> position_point_;
+    std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 
 /// A closed, forward-only list of the tables of the recordset's data source.

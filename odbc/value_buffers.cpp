@@ -14,6 +14,7 @@
 #include "odbc/recordset_base.h"
 #include "platform/odbc/statement_cursor.h"
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/unicode.h"
 
 namespace qx {
 
@@ -34,12 +35,14 @@ constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offse
 
 void TODBCFieldStateValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
                                         const std::string& fieldName, int sizeInBytes, THandle handle) {
+    recordset_ = As<TQXOdbcRecordsetBase>(owner);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
     data_length_ = SQL_NULL_DATA;
 }
 
 TQXOdbcRecordsetBase& TODBCFieldStateValueBuffer::OwnerRecordset() const {
-    return Cast<TQXOdbcRecordsetBase>(owner_.get());
+    Assert(owner_ && recordset_ != nullptr, "The value buffer belongs to no recordset.");
+    return *recordset_;
 }
 
 int TODBCFieldStateValueBuffer::CalculateBufferSize() const {
@@ -94,6 +97,15 @@ OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
         case fdtDate: return DateTimeFromODBCDate(Load<SQL_DATE_STRUCT>());
         case fdtTime: return DateTimeFromODBCTime(Load<SQL_TIME_STRUCT>());
         case fdtDateTime: return DateTimeFromODBCTimestamp(Load<SQL_TIMESTAMP_STRUCT>());
+        case fdtWideString:
+        case fdtWideMemo: {
+            // The driver's characters in one copy, up to the terminator, then UTF-8.
+            const std::string_view bytes = Bytes();
+            std::u16string text(bytes.size() / 2, u'\0');
+            std::memcpy(text.data(), bytes.data(), text.size() * 2);
+            text.resize(std::min(text.find(u'\0'), text.size()));
+            return Variant::OleStr(ToUtf8(text));
+        }
         default: return inherited::InternalGetValue();
     }
 }
@@ -257,8 +269,8 @@ void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
 }
 
 void TODBCFieldValueBuffer::SetupDataLengthForUpdate(TQXCompressionType compressionType) {
+    saved_data_length_ = data_length_;  // First: restoring must not bring back an older length.
     BindBlobBuffer(true);
-    saved_data_length_ = data_length_;
     outgoing_.clear();
     if (!GetModified()) {
         data_length_ = SQL_COLUMN_IGNORE;
@@ -372,6 +384,8 @@ void TODBCFieldValueBuffer::ReadRest(std::size_t have) {
     ResizeKeepingLength(static_cast<int>(have + terminator));
     if (terminator > 0) std::memset(static_cast<char*>(Memory()) + have, 0, terminator);
     data_length_ = have == 0 && total == SQL_NULL_DATA ? SQL_NULL_DATA : static_cast<SQLLEN>(have);
+    // A driver that did not tell the total stores what it delivered.
+    if (stored_data_length_ <= 0) stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
 }
 
 void TODBCFieldValueBuffer::Decompress() {
@@ -413,34 +427,37 @@ void TODBCFieldValueBuffer::InternalFetchData(bool forDisplay) {
             if (forDisplay && data_type_ == fdtBinary) return ReadFirstData();
             return FetchBlobData();
         }
-        if (IsStringFieldDataType(data_type_)) {
-            const int charSize = CharSize();
-            const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
-            if (IsNull() || room < charSize) {
-                ResizeKeepingLength(0);
-            } else {
-                // A cut value announces more than its buffer holds.
-                const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
-                ResizeKeepingLength(static_cast<int>(length + charSize));
-                auto* bytes = static_cast<char*>(Memory());
-                std::size_t end = length / charSize;
-                const auto blankAt = [&](std::size_t index) {
-                    return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
-                };
-                while (end > 0 && blankAt(end - 1)) --end;
-                std::memset(bytes + end * charSize, 0, charSize);
-            }
-        }
+        if (IsStringFieldDataType(data_type_)) TrimFetchedText();
         stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
     }
     data_fetched_ = true;
+}
+
+void TODBCFieldValueBuffer::TrimFetchedText() {
+    const int charSize = CharSize();
+    const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
+    // The memory stays where the driver writes it; only the size of the data follows the value.
+    if (IsNull() || room < charSize) {
+        size_ = GetOffset();
+        return;
+    }
+    // A cut value announces more than its buffer holds.
+    const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
+    size_ = GetOffset() + static_cast<int>(length) + charSize;
+    auto* bytes = static_cast<char*>(Memory());
+    std::size_t end = length / charSize;
+    const auto blankAt = [&](std::size_t index) {
+        return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
+    };
+    while (end > 0 && blankAt(end - 1)) --end;
+    std::memset(bytes + end * charSize, 0, charSize);
 }
 
 // Streams.
 
 void TOdbcBlobReadStream::Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead,
                                  SQLLEN total) {
-    owner_ = owner;
+    inherited::Create(owner);
     data_type_ = dataType;
     column_ = column;
     already_read_ = alreadyRead;
@@ -497,8 +514,6 @@ std::int64_t TOdbcBlobReadStream::Seek(std::int64_t offset, TSeekOrigin origin) 
         throw EQXException(Format(RStrUnsupportedSeek, offset, Ord(origin)), owner_.get(), "TOdbcBlobReadStream.Seek");
     return position_;
 }
-
-void TOdbcBlobWriteStream::Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
 
 std::int64_t TOdbcBlobWriteStream::Read(void*, std::int64_t) {
     throw EQXException(Format(RStrUnsupportedStreamOp, "TOdbcBlobWriteStream.Read"), owner_.get(),

@@ -51,6 +51,10 @@ protected:
     SQLLEN data_length_ = SQL_NULL_DATA;
     SQLLEN stored_data_length_ = 0;
     bool first_data_read_ = false;
+
+private:
+    /// The owner, found once: each fetch asks it.
+    TQXOdbcRecordsetBase* recordset_ = nullptr;
 };
 
 /// The buffer of a field of an open recordset: short values are bound to their column, long ones read in pieces
@@ -87,6 +91,8 @@ private:
     SQLSMALLINT CType() const;
     /// Reads the rest of a long value in pieces, from `have` bytes on.
     void ReadRest(std::size_t have);
+    /// Cuts the blanks at the end of a bound text.
+    void TrimFetchedText();
     void Decompress();
 
     SQLLEN saved_data_length_ = 0;
@@ -98,9 +104,20 @@ private:
     SQLINTEGER column_token_ = 0;
 };
 
+/// A stream over one long column of a recordset's statement; the recordset raises its errors.
+class TOdbcBlobStreamBase : public TStream {
+    QX_CLASS(TOdbcBlobStreamBase, TStream);
+
+protected:
+    void Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
+
+    Weak<TQXOdbcRecordsetBase> owner_;
+    std::int64_t position_ = 0;
+};
+
 /// Reads a long column as bytes from where an earlier read stopped, also when the driver starts over.
-class TOdbcBlobReadStream : public TStream {
-    QX_CLASS(TOdbcBlobReadStream, TStream);
+class TOdbcBlobReadStream : public TOdbcBlobStreamBase {
+    QX_CLASS(TOdbcBlobReadStream, TOdbcBlobStreamBase);
 
 public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -114,10 +131,8 @@ protected:
 private:
     SQLRETURN GetData(void* buffer, SQLLEN count, SQLLEN& indicator);
 
-    Weak<TQXOdbcRecordsetBase> owner_;
     TQXFieldDataType data_type_ = fdtBinary;
     int column_ = 0;
-    std::int64_t position_ = 0;
     std::int64_t size_ = -1;
     SQLLEN already_read_ = 0;
     SQLLEN total_ = 0;
@@ -125,8 +140,8 @@ private:
 };
 
 /// Sends bytes as data at execution.
-class TOdbcBlobWriteStream : public TStream {
-    QX_CLASS(TOdbcBlobWriteStream, TStream);
+class TOdbcBlobWriteStream : public TOdbcBlobStreamBase {
+    QX_CLASS(TOdbcBlobWriteStream, TOdbcBlobStreamBase);
 
 public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -134,11 +149,7 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
 protected:
-    void Create(TQXOdbcRecordsetBase* owner);
-
-private:
-    Weak<TQXOdbcRecordsetBase> owner_;
-    std::int64_t position_ = 0;
+    using TOdbcBlobStreamBase::Create;
 };
 
 }  // namespace qx

@@ -4,7 +4,6 @@
 #include "foundation/errors/hooks.h"
 #include "foundation/streams/transfers.h"
 #include "foundation/system/system_objects.h"
-#include "foundation/text/string_utils.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/widgets/font_dialog.h"
 #include "platform/rtl/file_stream.h"
@@ -28,11 +27,14 @@ void CopyAll(TStream& source, TStream& dest) {
 std::vector<std::string> QXDataDumpLines(std::string_view bytes) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < bytes.size(); start += kBytesPerLine) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
         std::string hex;
         std::string text;
         for (const char byte : bytes.substr(start, kBytesPerLine)) {
             const auto code = static_cast<unsigned char>(byte);
-            hex = QXAppendWithSeparator(std::move(hex), " ", Format("%.2x", code));
+            if (!hex.empty()) hex += ' ';
+            hex += kDigits[code >> 4];
+            hex += kDigits[code & 0xF];
             // A byte is one character, whatever follows it.
             if (code < 32) {
                 text += '.';
@@ -65,8 +67,7 @@ void TQXDataStorageEditForm::CreateComponents() {
     GetConstraints().SetMinWidth(340);
     GetConstraints().SetMinHeight(300);
     SetPosition(poDefaultPosOnly);
-    bottom_bar_ = &QXCreateBottomBar(*this, 36);
-    size_grip_ = As<TQXSizeGrip>(bottom_bar_->GetControls().back());
+    bottom_bar_ = &QXCreateBottomBar(*this, 36, &size_grip_);
     ok_btn_ = New<TQXStandardBtn>(bottom_bar_, bnOk).release();
     QXPlaceBarButton(*ok_btn_, *bottom_bar_, 15);
     cancel_btn_ = New<TQXStandardBtn>(bottom_bar_, bnCancel).release();
@@ -108,7 +109,10 @@ void TQXDataStorageEditForm::LoadFromstream(TStream* stream) {
     UpdateCaption();
     data_->SetPosition(0);
     const auto busy = New<TQXTempCursor>(QXWaitCursor);
-    memo_->GetLines().Update([&] { memo_->GetLines().SetLines(QXDataDumpLines(data_->Bytes())); });
+    // All lines in one change: a large file would take long line by line.
+    std::string dump;
+    for (const std::string& line : QXDataDumpLines(data_->Bytes())) dump += line + "\r\n";
+    memo_->GetLines().Update([&] { memo_->SetText(dump); });
 }
 
 void TQXDataStorageEditForm::UpdateCaption() {

@@ -106,8 +106,7 @@ void TQXStandardDlg::Create(TComponent* owner, TQXStandardBtnKinds buttons) {
 }
 
 void TQXStandardDlg::CreateControls(TQXStandardBtnKinds buttons) {
-    bottom_bar_ = &QXCreateBottomBar(*this, 37);
-    size_grip_ = As<TQXSizeGrip>(bottom_bar_->GetControls().back());
+    bottom_bar_ = &QXCreateBottomBar(*this, 37, &size_grip_);
     if (buttons.Contains(bnClose)) {
         close_btn_ = New<TQXStandardBtn>(bottom_bar_, bnClose).release();
         QXPlaceBarButton(*close_btn_, *bottom_bar_, kBarRightSpace);
@@ -168,7 +167,7 @@ void QXPrintForm(TForm* form) {
 
 TQXColumnDesc QXColumnDesc(const std::string& caption, int width) { return {caption, width, haDefault}; }
 
-TQXWinControl& QXCreateBottomBar(TWinControl& parent, int height) {
+TQXWinControl& QXCreateBottomBar(TWinControl& parent, int height, TQXSizeGrip** grip) {
     auto* bar = MakeControl<TQXWinControl>(&parent, [height](TQXWinControl& bar) {
         bar.SetAlign(alBottom);
         bar.SetCaption({});
@@ -177,7 +176,9 @@ TQXWinControl& QXCreateBottomBar(TWinControl& parent, int height) {
         bar.SetHeight(height);
         bar.SetColor(clBtnFace);
     });
-    New<TQXSizeGrip>(bar).release()->SetParent(bar);
+    auto* made = New<TQXSizeGrip>(bar).release();
+    made->SetParent(bar);
+    if (grip) *grip = made;
     return *bar;
 }
 

@@ -122,8 +122,8 @@ TQXFramedWinControl* QXCreateRaisedPanel(TComponent* owner);
 void QXPrintForm(TForm* form);
 TQXColumnDesc QXColumnDesc(const std::string& caption, int width);
 
-/// A bar at the bottom of `parent`, with a size grip.
-TQXWinControl& QXCreateBottomBar(TWinControl& parent, int height);
+/// A bar at the bottom of `parent`, with a size grip; the grip may be asked for.
+TQXWinControl& QXCreateBottomBar(TWinControl& parent, int height, TQXSizeGrip** grip = nullptr);
 /// Puts a button at the right end of the bar, `rightSpace` pixels from it and centred as the dialogs do.
 void QXPlaceBarButton(TControl& button, const TQXWinControl& bar, int rightSpace);
 

@@ -122,7 +122,8 @@ LongWord InternetErrorDlg(THandle parentWindow, HINTERNET request, LongWord erro
         InternetErrorQuestion question{InternetErrorQuestion::kConfirm, error, ServerOf(request), {}, false};
         if (error == ERROR_SUCCESS || error == ERROR_INTERNET_INCORRECT_PASSWORD) {
             const int status = ResponseStatus(request);
-            if (status != 401 && status != 407) {
+            // Nothing to ask about a response that wants no credentials; a refused password is asked about anyway.
+            if (error == ERROR_SUCCESS && status != 401 && status != 407) {
                 result = ERROR_SUCCESS;
                 return true;
             }

@@ -256,6 +256,13 @@ public:
     }
 
 protected:
+    /// Ends the exchange, and frees the connection for the next.
+    void Release() {
+        transfer_.reset();
+        if (owns_busy_) GetConnection().busy = false;
+        owns_busy_ = false;
+    }
+
     template <class Step>
     LongWord Checked(Step step) {
         try {
@@ -270,12 +277,6 @@ protected:
     std::string replies_;
 
 private:
-    void Release() {
-        transfer_.reset();
-        if (owns_busy_) GetConnection().busy = false;
-        owns_busy_ = false;
-    }
-
     bool upload_ = false;
     bool owns_busy_ = false;
 };
@@ -296,7 +297,7 @@ public:
             if (failure.code != ERROR_INTERNET_EXTENDED_ERROR ||
                 !(reply.starts_with("500") || reply.starts_with("502")))
                 throw;
-            GetConnection().busy = false;
+            Release();
             replies_.clear();
             mlsd_ = false;
             Open(url, false, FTP_TRANSFER_TYPE_ASCII, "LIST");

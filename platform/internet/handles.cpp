@@ -179,11 +179,45 @@ HINTERNET InternetOpen(const char* agent, LongWord accessType, const char* proxy
     });
 }
 
+namespace {
+
+/// What a URL names for `INTERNET_SERVICE_URL`: the server, its port, the service, and credentials where the caller
+/// gives none.
+void TakeUrl(std::string& host, INTERNET_PORT& port, LongWord& service, std::string& userName, std::string& password) {
+    std::string server(1024, '\0');
+    std::string user(1024, '\0');
+    std::string secret(1024, '\0');
+    URL_COMPONENTS parts;
+    parts.lpszHostName = server.data();
+    parts.dwHostNameLength = static_cast<LongWord>(server.size());
+    parts.lpszUserName = user.data();
+    parts.dwUserNameLength = static_cast<LongWord>(user.size());
+    parts.lpszPassword = secret.data();
+    parts.dwPasswordLength = static_cast<LongWord>(secret.size());
+    if (!InternetCrackUrl(host.c_str(), 0, 0, &parts)) Fail(GetLastError());
+    const std::pair<INTERNET_SCHEME, LongWord> services[] = {{INTERNET_SCHEME_FTP, INTERNET_SERVICE_FTP},
+                                                             {INTERNET_SCHEME_GOPHER, INTERNET_SERVICE_GOPHER},
+                                                             {INTERNET_SCHEME_HTTP, INTERNET_SERVICE_HTTP},
+                                                             {INTERNET_SCHEME_HTTPS, INTERNET_SERVICE_HTTP}};
+    const auto found = std::ranges::find(services, parts.nScheme, &std::pair<INTERNET_SCHEME, LongWord>::first);
+    if (found == std::end(services)) Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    service = found->second;
+    host = server.substr(0, parts.dwHostNameLength);
+    if (port == 0) port = parts.nPort;
+    if (userName.empty()) userName = user.substr(0, parts.dwUserNameLength);
+    if (password.empty()) password = secret.substr(0, parts.dwPasswordLength);
+}
+
+}  // namespace
+
 HINTERNET InternetConnect(HINTERNET session, const char* serverName, INTERNET_PORT port, const char* userName,
                           const char* password, LongWord service, LongWord flags, DWORD_PTR context) {
     return Guarded<HINTERNET>(0, [&] {
         auto parent = FindAs<Session>(session);
-        const std::string host = Text(serverName);
+        std::string host = Text(serverName);
+        std::string user = Text(userName);
+        std::string secret = Text(password);
+        if (service == INTERNET_SERVICE_URL) TakeUrl(host, port, service, user, secret);
         if (host.empty() || !IsOneLine(host) || host.find_first_of("/@ ") != host.npos) Fail(ERROR_INVALID_PARAMETER);
         const std::pair<LongWord, LongWord> types[] = {{INTERNET_SERVICE_FTP, INTERNET_HANDLE_TYPE_CONNECT_FTP},
                                                        {INTERNET_SERVICE_GOPHER, INTERNET_HANDLE_TYPE_CONNECT_GOPHER},
@@ -195,8 +229,8 @@ HINTERNET InternetConnect(HINTERNET session, const char* serverName, INTERNET_PO
                                                      : std::make_shared<Connection>(type->second, parent);
         connection->host = host;
         connection->port = port;
-        connection->userName = Text(userName);
-        connection->password = Text(password);
+        connection->userName = user;
+        connection->password = secret;
         connection->flags = flags;
         connection->context = context;
         if (!IsOneLine(connection->userName) || !IsOneLine(connection->password)) Fail(ERROR_INVALID_PARAMETER);

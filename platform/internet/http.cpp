@@ -83,6 +83,7 @@ public:
     void EndUpload(DWORD_PTR callContext);
     std::optional<std::string> Query(LongWord level, bool requestSide, std::string_view custom, LongWord index) const;
 
+    bool HasResponse() const { return response_done_; }
     LongWord Read(void* buffer, LongWord count) override;
     LongWord Write(const void* buffer, LongWord count) override;
     void Close() override { transfer_.reset(); }
@@ -398,12 +399,14 @@ void Request::SetOption(LongWord option, const void* buffer, LongWord length) {
 
 int ResponseStatus(HINTERNET request) {
     const auto found = FindAs<Request>(request);
+    if (!found->HasResponse()) return 0;
     const auto status = found->Query(HTTP_QUERY_STATUS_CODE, false, {}, 0);
     return status ? std::atoi(status->c_str()) : 0;
 }
 
 std::string ResponseRealm(HINTERNET request, bool proxy) {
     const auto found = FindAs<Request>(request);
+    if (!found->HasResponse()) return {};
     const auto challenge = found->Query(HTTP_QUERY_CUSTOM, false, proxy ? "Proxy-Authenticate" : "WWW-Authenticate", 0);
     if (!challenge) return {};
     const std::size_t start = challenge->find("realm=\"");

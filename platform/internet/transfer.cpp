@@ -123,7 +123,7 @@ void Transfer::SetTimeouts(const Timeouts& timeouts) {
 }
 
 void Transfer::Start() {
-    if (added_) return;
+    if (added_ || done_) return;  // An ended exchange is never started again.
     Touch();
     if (curl_multi_add_handle(multi_->Get(), easy_) != CURLM_OK) Fail(ERROR_INTERNET_INTERNAL_ERROR);
     added_ = true;

@@ -218,7 +218,9 @@ struct URL_COMPONENTS {
 HINTERNET InternetOpen(const char* agent, LongWord accessType, const char* proxy, const char* proxyBypass,
                        LongWord flags);
 /// FTP logs in here and answers ERROR_INTERNET_EXTENDED_ERROR with the server's reply when it is refused; HTTP
-/// connects only when a request is sent. Port 0 is the service's default.
+/// connects only when a request is sent. Port 0 is the service's default. With `INTERNET_SERVICE_URL` the server name
+/// is a URL, which names the service, the server, the port and the credentials that the call leaves empty; an
+/// "https" one gives port 443, and its requests still ask for TLS with INTERNET_FLAG_SECURE.
 HINTERNET InternetConnect(HINTERNET session, const char* serverName, INTERNET_PORT port, const char* userName,
                           const char* password, LongWord service, LongWord flags, DWORD_PTR context);
 HINTERNET InternetConnectA(HINTERNET session, const char* serverName, INTERNET_PORT port, const char* userName,

@@ -206,25 +206,31 @@ StatementCursor::StatementCursor(SQLHSTMT statement, SQLHDBC connection)
 
 StatementCursor::~StatementCursor() { ClearDiagnostics(statement_); }
 
+void StatementCursor::Post(std::vector<Diagnostic> records) {
+    PostDiagnostics(statement_, std::move(records));
+    posted_ = true;
+}
+
 SQLRETURN StatementCursor::Pass(SQLRETURN result) {
-    ClearDiagnostics(statement_);
+    if (posted_) ClearDiagnostics(statement_);
+    posted_ = false;
     return result;
 }
 
 SQLRETURN StatementCursor::Fail(const std::string& state, const std::string& message, SQLRETURN result) {
-    PostDiagnostics(statement_, {{state, 0, message}});
+    Post({{state, 0, message}});
     return result;
 }
 
 template <class Steps>
 SQLRETURN StatementCursor::Guarded(Steps&& steps) {
-    ClearDiagnostics(statement_);
+    Pass(SQL_SUCCESS);
     try {
         return steps();
     } catch (const EOdbcFailure& failure) {
-        PostDiagnostics(statement_, failure.Records);
+        Post(failure.Records);
     } catch (const Exception& error) {
-        PostDiagnostics(statement_, {{"HY000", 0, error.Message}});
+        Post({{"HY000", 0, error.Message}});
     }
     return SQL_ERROR;
 }
@@ -327,7 +333,7 @@ SQLRETURN StatementCursor::Fetch() { return IsKept() ? FetchScroll(SQL_FETCH_NEX
 
 SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
     if (!IsKept()) return Pass(SQLFetchScroll(statement_, orientation, offset));
-    ClearDiagnostics(statement_);
+    Pass(SQL_SUCCESS);
     const int count = rows_->Count();
     switch (orientation) {
         case SQL_FETCH_NEXT: return MoveTo(std::min(position_ + 1, count + 1));
@@ -359,6 +365,14 @@ void StatementCursor::FillBound() {
     read_offset_ = 0;
     const Values& row = CurrentValues();
     for (const auto& [column, binding] : bound_) {
+        if (column == 0 && binding.indicator) {
+            // The bookmark of a kept row is its slot, which it keeps for good.
+            const std::string bookmark = BytesOf(static_cast<SQLLEN>(rows_->SlotAt(position_ - 1) + 1));
+            *binding.indicator = static_cast<SQLLEN>(bookmark.size());
+            if (binding.data && binding.length >= static_cast<SQLLEN>(bookmark.size()))
+                std::memcpy(binding.data, bookmark.data(), bookmark.size());
+            continue;
+        }
         if (column < 1 || column > static_cast<int>(row.size()) || !binding.indicator) continue;
         const Variant& value = row[column - 1];
         if (value.IsNullOrEmpty()) {
@@ -374,7 +388,7 @@ void StatementCursor::FillBound() {
 SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER data, SQLLEN length,
                                    SQLLEN* indicator) {
     if (!IsKept()) return Pass(SQLGetData(statement_, column, cType, data, length, indicator));
-    ClearDiagnostics(statement_);
+    Pass(SQL_SUCCESS);
     if (!OnRow()) return Fail("24000", "Invalid cursor state");
     const Values& row = CurrentValues();
     if (column < 1 || column > row.size()) return Fail("07009", "Invalid descriptor index");
@@ -403,7 +417,7 @@ SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPO
     CopyOut(rest.substr(0, count), cType, data, length);
     read_offset_ += std::max<std::size_t>(count, rest.empty() ? 1 : 0);
     if (count == rest.size()) return SQL_SUCCESS;
-    PostDiagnostics(statement_, {{"01004", 0, "String data, right truncated"}});
+    Post({{"01004", 0, "String data, right truncated"}});
     return SQL_SUCCESS_WITH_INFO;
 }
 

@@ -78,6 +78,7 @@ private:
         bool started = false;
     };
 
+    void Post(std::vector<Diagnostic> records);
     SQLRETURN Pass(SQLRETURN result);
     SQLRETURN Fail(const std::string& state, const std::string& message, SQLRETURN result = SQL_ERROR);
     template <class Steps>
@@ -99,6 +100,7 @@ private:
     int read_column_ = 0;           // Of the last GetData, and how far it got.
     std::size_t read_offset_ = 0;
     std::unique_ptr<PendingWrite> pending_;
+    bool posted_ = false;  // Diagnostics of this layer are waiting on the handle.
 };
 
 }  // namespace qx::odbc

@@ -28,6 +28,8 @@ void TEngineRows::InternalInitFieldDefs() {
     GetFieldDefs().Add("Name", ftString, 20);
     GetFieldDefs().Add("City", ftString, 20);
     GetFieldDefs().Add("Amount", ftFloat);
+    GetFieldDefs().Add("Notes", ftMemo);
+    GetFieldDefs().Add("Photo", ftBlob);
 }
 
 int TEngineRows::GetRecordCount() {
@@ -81,11 +83,13 @@ void TEngineRows::InternalDelete() {
 
 EngineTable::EngineTable(int count) {
     database = engine->CreateDatabase(folder / "test.mdb", ";LANGID=0x409;CP=1252;COUNTRY=0");
-    database->Execute("CREATE TABLE T (Id LONG, Name TEXT(20), City TEXT(20), Amount DOUBLE)");
+    database->Execute(
+        "CREATE TABLE T (Id LONG, Name TEXT(20), City TEXT(20), Amount DOUBLE, Notes MEMO, Photo LONGBINARY)");
     database->Execute("CREATE UNIQUE INDEX ById ON T (Id)");
     database->BeginTrans();
     for (int i = 1; i <= count; ++i) {
-        database->Execute(Format("INSERT INTO T VALUES (%d, 'Name %0:d', 'City %d', %g)", i, i % 7, i * 1.5));
+        database->Execute(Format("INSERT INTO T (Id, Name, City, Amount) VALUES (%d, 'Name %0:d', 'City %d', %g)", i,
+                                 i % 7, i * 1.5));
     }
     database->CommitTrans();
     rows->Database = database;

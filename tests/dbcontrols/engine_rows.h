@@ -26,6 +26,9 @@ public:
     int GetRecNo() override;
     void SetRecNo(int value) override;
     void SetKey() { SetState(dsSetKey); }
+    bool GetCanModify() override { return !ReadOnly; }
+    /// Like a snapshot.
+    bool ReadOnly = false;
     /// How many rows the engine has read since the last call.
     int TakeCursorMoves() { return std::exchange(cursor_moves_, 0); }
 
@@ -55,7 +58,8 @@ private:
     int cursor_moves_ = 0;
 };
 
-/// A database file with the table T (Id, Name, City, Amount) and `count` rows: Id i, "Name i", "City i % 7", i * 1.5.
+/// A database file with the table T (Id, Name, City, Amount, Notes, Photo) and `count` rows: Id i, "Name i",
+/// "City i % 7", i * 1.5, and Null.
 struct EngineTable {
     explicit EngineTable(int count);
     /// The names in the file, by Id, read past the dataset.

@@ -38,6 +38,34 @@ TEST(InetCheck, BuildsMessagesFromTheCode) {
     EXPECT_EQ(QXInetErrorSymbolicName(12110), "ERROR_FTP_TRANSFER_IN_PROGRESS");
 }
 
+TEST(UrlConnections, ConnectToTheServerThatTheUrlNames) {
+    const auto session = New<TQXInternetSession>(nullptr);
+    session->Open();
+    const FtpServer& server = FtpServer::Shared();
+    const std::string url = "ftp://qx:secret@127.0.0.1:" + std::to_string(server.Port()) + "/";
+    const HINTERNET ftp = InternetConnectUrl(session->GetHandle(), url.c_str(), INTERNET_FLAG_PASSIVE, 0);
+    ASSERT_NE(ftp, 0u) << GetLastError();
+    char directory[64];
+    LongWord length = sizeof directory;
+    EXPECT_TRUE(FtpGetCurrentDirectory(ftp, directory, &length));
+    EXPECT_EQ(std::string(directory, length), "/");
+    EXPECT_NE(InternetConnectUrlW(session->GetHandle(), u"http://127.0.0.1:1/", 0, 0), 0u) << "HTTP connects later";
+}
+
+TEST(Dialling, GoesOnlineOrSaysWhyNot) {
+    if (InternetGetConnectedState(nullptr, 0)) {
+        EXPECT_NO_THROW(QXForceInternetOnline("Offline", 0));
+    } else {
+        try {
+            QXForceInternetOnline("Offline", 0);
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const EQXException& error) {
+            EXPECT_EQ(error.GetMessage(), "Offline");
+            EXPECT_EQ(error.GetRoutineName(), "QXForceInternetOnline");
+        }
+    }
+}
+
 TEST(HttpStatus, LooksCodesUp) {
     EXPECT_EQ(HttpCheck(200, {200}, "", nullptr, "Check"), 200);
     EXPECT_EQ(HttpStatusInfo(418).Code, 0);

@@ -145,6 +145,10 @@ TEST_P(FtpConnectionTest, DownloadsAndUploadsLocalFiles) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(down), {}), "uploaded");
     EXPECT_EQ(InetFailure([&] { connection_->DownloadFile("up.txt", folder / "down.txt", true, tmBinary, 0); }).second,
               "DownloadFile");
+    connection_->DownloadFile("up.txt", folder / "kept.txt", false, tmBinary, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(std::filesystem::status(folder / "kept.txt").permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none)
+        << "read-only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, testing::Bool(),
@@ -167,6 +171,14 @@ TEST(FtpLogin, RefusalCarriesTheServersReply) {
         EXPECT_TRUE(error.GetMessage().starts_with("530")) << error.GetMessage();
     }
     EXPECT_FALSE(connection->GetActive());
+
+    connection->SetUserName("qx\r\nDELE a");
+    connection->SetPassword("secret");
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }), std::pair(87, std::string("InternalOpen")))
+        << "a user name that would send another command";
+    connection->SetUserName("qx");
+    connection->SetPassword(std::string("secret\nDELE a"));
+    EXPECT_EQ(InetFailure([&] { connection->Open(); }).first, 87);
 }
 
 }  // namespace

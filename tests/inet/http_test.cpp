@@ -124,6 +124,37 @@ TEST_F(HttpConnectionTest, UploadsThroughAStreamAndTracesWithoutCredentials) {
     EXPECT_FALSE(has("sweet"));
 }
 
+TEST_F(HttpConnectionTest, SendsABodyAndTracesItAsText) {
+    std::string received;
+    ScriptedServer echo([&](int socket) {
+        const std::string head = ScriptedServer::ReadHead(socket);
+        const std::size_t length = head.find("Content-Length: ");
+        std::string body(length == std::string::npos ? 0 : std::stoul(head.substr(length + 16)), '\0');
+        for (std::size_t done = 0; done < body.size();) {
+            const ssize_t got = recv(socket, body.data() + done, body.size() - done, 0);
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        received = head.substr(0, head.find(' ')) + " " + body;
+        ScriptedServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok");
+    });
+    connection_->SetServerPort(static_cast<Word>(echo.Port()));
+    const TracedLines traced;
+    const std::string body = "<a><b>1</b></a>";
+    const auto request = connection_->CreateHttpRequest("POST", "/echo", 0, "");
+    request->SendRequest("Content-Type: text/xml\r\n", body.data(), static_cast<LongWord>(body.size()));
+    MemoryIStream answer;
+    request->ReadResponseContent(answer.stream, {});
+    EXPECT_EQ(received, "POST " + body);
+    EXPECT_EQ(answer.Bytes(), "ok");
+    const Log& lines = TracedLines::lines;
+    EXPECT_NE(std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with("<b>1</b>"); }),
+              lines.end())
+        << "the body, broken after closing tags";
+    EXPECT_NE(std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with("] ok"); }), lines.end())
+        << "the text that came back";
+}
+
 TEST_F(HttpConnectionTest, RefusesLineBreaksInTheRequestHead) {
     const struct {
         const char* verb;

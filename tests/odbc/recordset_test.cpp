@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <random>
 
 #include "foundation/operations.h"
@@ -99,6 +101,50 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(rows.GetPosition(), 2);
     EXPECT_EQ(rows.GetFieldValue("id"), Variant(3));
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
+}
+
+TEST_P(Recordsets, RefuseToWriteOverAnotherUsersChange) {
+    MakeTable("contested", 3);
+    TQXOdbcRecordset& rows = Open("SELECT id, name FROM contested ORDER BY id");
+    Run("DELETE FROM contested WHERE id = 1");
+    rows.SetFieldValue("name", "mine");
+    EXPECT_THROW(rows.Applychanges(), EODBCError);
+    EXPECT_EQ(rows.GetState(), Ord(rsEditing));
+    rows.CancelChanges();
+    rows.MoveToNext();
+    EXPECT_THROW(rows.SetFieldValue("id", "not a number"), Exception);
+
+    // What cannot be written back by key is refused clearly, before anything is written.
+    TQXOdbcRecordset& computed = Open("SELECT id + 1 AS next FROM contested ORDER BY 1");
+    computed.SetFieldValue("next", 5);
+    EXPECT_THAT(ThrownMessage<EODBCError>([&] { computed.Applychanges(); }), ::testing::HasSubstr("read-only"));
+    computed.CancelChanges();
+    EXPECT_EQ(computed.GetFieldValue("next"), Variant(3));
+}
+
+TEST_P(Recordsets, KeepBookmarksAndCopySettingsWithoutTouchingTheConnection) {
+    MakeTable("marked", 2);
+    TQXOdbcRecordset& rows = Make("SELECT id FROM marked ORDER BY id");
+    rows.SetRecordsetAttributes(rows.GetRecordsetAttributes() | TQXRecordsetAttributes{raBookmarksEnabled});
+    rows.Open();
+    Ref<IQXGetValue> bookmark;
+    ASSERT_TRUE(Succeeded(rows.GetIntfByPosition(0, bookmark)));
+    EXPECT_EQ(rows.GetIntfByName("Bookmark", bookmark), MakeHResult(0x80020006));
+    Ref<IQXGetValue> atZero;
+    rows.GetIntfByPosition(0, atZero);
+    const Variant first = atZero->GetValue();
+    rows.MoveToNext();
+    EXPECT_FALSE(first.IsNull());
+    EXPECT_NE(atZero->GetValue(), first);
+
+    connection->Open();
+    const auto source = New<TQXOdbcRecordset>(nullptr);
+    source->GetTimeoutProperties().SetUseValueFromConnection(false);
+    source->GetTimeoutProperties().SetTimeoutForStatements(20);
+    TQXOdbcRecordset& copy = Make("SELECT 1");
+    copy.GetTimeoutProperties().Assign(&source->GetTimeoutProperties());
+    EXPECT_EQ(copy.GetTimeoutProperties().GetTimeoutForStatements(), 20u);
+    EXPECT_EQ(connection->GetTimeoutForStatements(), 0u);
 }
 
 }  // namespace

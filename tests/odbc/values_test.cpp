@@ -84,6 +84,9 @@ TEST_P(Values, KeepLongValuesCompressedAndReadThemBackExactly) {
         EXPECT_EQ(LongValue(rows, "second"), second);
         EXPECT_EQ(rows.GetFieldValue("note"), Variant(note));
         EXPECT_EQ(LongValue(rows, "first"), first);
+        Ref<IQXGetModified> loaded;
+        ASSERT_TRUE(Succeeded(rows.GetIntfByName("first", loaded)));
+        EXPECT_FALSE(loaded->GetModified());  // Decompressing is no change.
         rows.MoveToNext();
         EXPECT_EQ(LongValue(rows, "first"), "\x01\x02\x03\x04\x05");
         EXPECT_EQ(DisplayText(rows, "first"),
@@ -131,6 +134,26 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(again.GetFieldValue("moment").AsDateTime(), moment);
     again.MoveToNext();
     EXPECT_TRUE(again.GetFieldValue("fixed").IsNull());
+}
+
+// A driver that never tells how much of a long value remains.
+TEST(NoTotalDriver, ReadsTheValueInPiecesToItsEnd) {
+    const auto environment = New<TQXOdbcEnvironment>(nullptr);
+    const auto connection = New<TQXOdbcConnection>(nullptr);
+    connection->SetODBCEnvironment(environment.get());
+    connection->SetConnectionString(std::string("DRIVER=") + QX_NO_TOTAL_DRIVER);
+    connection->SetCursorOrigin(coUseDriverCursors);  // The driver manager's cursors would hold the value whole.
+    const auto rows = New<TQXOdbcRecordset>(nullptr);
+    rows->SetODBCConnection(connection.get());
+    rows->GetSQL().GetSQLText().SetText("SELECT id, data FROM anything");
+    rows->SetSimplestConfiguration();
+    rows->Open();
+    EXPECT_EQ(rows->GetFieldValue("id"), Variant(7));
+    std::string expected(200'000, '\0');
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    EXPECT_EQ(LongValue(*rows, "data"), expected);
+    EXPECT_EQ(DisplayText(*rows, "data"),
+              "<binary data, size: 200000 bytes, stored size: 200000 bytes, compression ratio: 0%>");
 }
 
 }  // namespace

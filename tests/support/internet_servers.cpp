@@ -108,14 +108,15 @@ WebServer::WebServer() : http_port_(FreeLoopbackPort()), https_port_(FreeLoopbac
                "-subj /CN=localhost -addext subjectAltName=DNS:localhost 2>/dev/null && "
                "printf 'qx:%%s\\n' \"$(openssl passwd -apr1 secret)\" >htpasswd",
                path));
+    // One process, so that ending it leaves no workers behind.
     Write(Folder() / "nginx.conf",
-          Filled(R"(worker_processes 1;
+          Filled(R"(master_process off;
 daemon off;
 pid {dir}/nginx.pid;
 error_log {dir}/error.log;
 events { worker_connections 64; }
 http {
-    log_format qx '$request|$http_host|$http_authorization|$status';
+    log_format qx '$request|$http_host|$http_authorization|$status|$http_cookie';
     access_log {dir}/access.log qx;
     client_body_temp_path {dir}/temp/body;
     proxy_temp_path {dir}/temp/proxy;
@@ -135,6 +136,7 @@ http {
         location /secret/ { auth_basic "QX"; auth_basic_user_file {dir}/htpasswd; }
         location = /moved { return 302 /file.txt; }
         location = /to-http { return 302 http://127.0.0.1:{http}/file.txt; }
+        location = /elsewhere { return 302 http://localhost:{http}/file.txt; }
     }
 }
 )",

@@ -264,6 +264,7 @@ private:
         const int value = parameter.value_or(1);
         if (word == "par" || word == "sect") return Paragraph();
         if (word == "u") {
+            if (!parameter) return;
             Character(QChar(static_cast<char16_t>(value)), false);
             skip_count_ = state.skip_after_unicode;
             return;
@@ -338,6 +339,8 @@ private:
         if (countsForSkip && SkippedBehindUnicode()) return;
         switch (Skipping() ? Destination::Skipped : State().destination) {
             case Destination::Text:
+                // Control characters are no text, but for the tab.
+                if (character.unicode() < 0x20 && character != '\t') return;
                 if (!pending_text_.isEmpty() && !pending_.SameLook(State())) Flush();
                 pending_ = State();
                 pending_text_ += character;

@@ -29,9 +29,8 @@ constinit Global<TPrinter> printer;
 QPrinter& TPrinter::Device() const {
     if (!printer_) {
         RequireGui();
-        auto& self = const_cast<TPrinter&>(*this);
-        self.printer_ = MakeOpaque<QPrinter>(QPrinter::HighResolution);
-        if (QPrinterInfo::defaultPrinter().isNull()) self.printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_ = MakeOpaque<QPrinter>(QPrinter::HighResolution);
+        if (QPrinterInfo::defaultPrinter().isNull()) printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     return *printer_;
 }

@@ -50,7 +50,7 @@ public:
 private:
     void PrepareJob();
 
-    Opaque<QPrinter> printer_;
+    mutable Opaque<QPrinter> printer_;  // Made on first use.
     Opaque<QPainter> painter_;
     Owned<TCanvas> canvas_;
     std::string title_;

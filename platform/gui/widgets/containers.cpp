@@ -195,12 +195,15 @@ void TSplitter::MouseMove(TShiftState shift, int x, int y) {
     if (GetAlign() == alRight) bounds.Left = bounds.Right - size;
     if (GetAlign() == alTop) bounds.Bottom = bounds.Top + size;
     if (GetAlign() == alBottom) bounds.Top = bounds.Bottom - size;
+    if (bounds == resized_->GetBoundsRect()) return;
     resized_->SetBoundsRect(bounds);
+    OnMoved(*this);
 }
 
 void TSplitter::Publish(Publisher<TSplitter> published) {
     published.Property("MinSize", &TSplitter::GetMinSize, &TSplitter::SetMinSize).Default(30);
     published.Inherited("Align").Default(alLeft);
+    published.Event("OnMoved", &TSplitter::OnMoved);
 }
 
 }  // namespace qx

@@ -70,6 +70,9 @@ public:
     int GetMinSize() const { return min_size_; }
     void SetMinSize(int value) { min_size_ = std::max(value, 1); }
 
+    /// The user has dragged it, and the control beside it has its new size.
+    TNotifyEvent OnMoved;
+
     static void Publish(Publisher<TSplitter> published);
 
 protected:

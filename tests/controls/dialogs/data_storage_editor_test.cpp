@@ -1,4 +1,6 @@
 #include "controls/dialogs/data_storage_editor.h"
+#include <chrono>
+
 #include "platform/rtl/file_stream.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -93,6 +95,17 @@ TEST_F(DataStorageEditor, CancelKeepsAndClearEmpties) {
     EXPECT_EQ(caption, "Data Storage: S [0 bytes]");
     EXPECT_EQ(storage->GetSize(), 0);
     EXPECT_EQ(QXEditDataStorageComponent(nullptr), mrCancel);
+}
+
+TEST_F(DataStorageEditor, ShowsLargeDataAtOnce) {
+    std::string bytes(2 << 20, 'q');
+    storage->GetData().WriteBytes(bytes);
+    const auto started = std::chrono::steady_clock::now();
+    const auto editor = New<TQXDataStorageEditForm>(storage.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(editor->GetMemo().GetLines().GetCount(), (2 << 20) / 20 + 1);
+    EXPECT_EQ(editor->GetCaption(), "Data Storage: S [2097152 bytes]");
+    EXPECT_TRUE(editor->GetModified());
 }
 
 TEST_F(DataStorageEditor, WorksFromTheKeyboard) {

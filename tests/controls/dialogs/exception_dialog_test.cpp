@@ -7,6 +7,7 @@
 #include "platform/gui/desktop/desktop.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/system/message_loop.h"
 #include "tests/controls/dialogs/fake_opener.h"
 #include "tests/foundation/hook_spies.h"
 #include "tests/support/gui/gui_testing.h"
@@ -192,6 +193,17 @@ TEST(ExceptionDialog, HandlerForwardsWhileSwitchedOffOrEnding) {
         QXHandleException();
     }
     EXPECT_EQ(previous, (Log{"forwarded", "through the hook"}));
+
+    // An application that is ending gets no dialog either.
+    UseQXExceptionDlg = true;
+    Application().Terminate();
+    Exception ending("ending");
+    Application().OnException(nullptr, ending);
+    EXPECT_EQ(previous.back(), "ending");
+    auto form = New<TForm>(nullptr);
+    PostToMainThread([&] { form = nullptr; });
+    Application().Run(*form);
+    EXPECT_FALSE(Application().GetTerminated());
 }
 
 TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {

@@ -106,6 +106,26 @@ TEST(ProgressDialog, EstimatesTheRemainingTimeEveryThirdTick) {
     EXPECT_EQ(QXDurationText(TDateTime((25 * 3600 + 61) / 86400.0)), "25.01.01");
 }
 
+TEST(ProgressDialog, ItsTimerShowsTheTimesWhileTheOperationRuns) {
+    std::vector<std::string> shown;
+    QXExecuteProgressDlg(
+        [&](TQXProgressForm& sender, TObject*) {
+            sender.SetupPhaseProgressRange(0, 100000, 0);
+            int progress = 0;
+            ASSERT_TRUE(WaitFor([&] {
+                sender.SetCurrentPhaseProgress(std::min(++progress, 99999));
+                if (shown.empty() || shown.back() != sender.GetTimeText()) shown.push_back(sender.GetTimeText());
+                return sender.GetTimeText().starts_with("Remaining Time: ");
+            }));
+            Screenshot("progress_times", &sender);
+        },
+        3, nullptr, nullptr, csNormalCaption, true);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "");
+    EXPECT_TRUE(shown[1].starts_with("Consumed Time: 00:00:0")) << shown[1];
+    EXPECT_NE(shown.back().find("   Consumed Time: 00:00:0"), std::string::npos) << shown.back();
+}
+
 TEST(ProgressDialog, RunsModallyAndClosingCancels) {
     int steps = 0;
     const auto operation = [&](TQXProgressForm& sender, TObject*) {

@@ -171,6 +171,12 @@ TEST_F(ReportDialog, SearchesDownAndUp) {
     ASSERT_TRUE(WaitFor([&] { return edit.GetSelStart() == 6; }));
     Screenshot("report_find");
     find.CloseDialog();
+
+    // The close button has the focus, so Enter hides the window.
+    report->Show();
+    ShowForm(*report);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !report->GetVisible(); }));
 }
 
 TEST_F(ReportDialog, FollowsItsWindowMenuEntryAndActionUntilTheyGo) {

@@ -3,6 +3,8 @@
 #include "platform/gui/printing/printer.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/text/format.h"
+#include "platform/rtl/text/unicode.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
@@ -26,6 +28,17 @@ protected:
         edit.GetLines().SaveToStream(*stream);
         stream->SetPosition(0);
         return stream->ReadToEnd();
+    }
+    /// The attributes of each character.
+    Log Looks() {
+        Log looks;
+        const int length = static_cast<int>(ToWide(edit.GetText()).size());
+        for (int i = 0; i < length; ++i) {
+            const TTextAttributes& look = At(i);
+            looks.push_back(Format("%s %d %x %d", look.GetName(), look.GetSize(), look.GetColor(),
+                                   static_cast<int>(look.GetStyle().Bits())));
+        }
+        return looks;
     }
     TTextAttributes& At(int position) {
         edit.Select(position, 1);
@@ -70,6 +83,25 @@ TEST_F(RichEdit, LoadsDamagedFilesWithoutHarm) {
     for (const std::string& bytes : cases) {
         Load(bytes);
         EXPECT_LE(edit.GetLines().GetCount(), 2) << bytes.substr(0, 40);
+    }
+    // Any mix of the pieces of rich text loads.
+    const char* pieces[] = {"{",      "}",         "\\",          "\\par ",   "\\'",  "\\'e9", "\\u",    "\\u-1",
+                            "\\uc5 ", "\\fonttbl", "\\colortbl;", "\\red300", "\\f",  "\\f2 ", "\\fs0 ", "\\cf1 ",
+                            "\\*",    "\\bin5 ",   ";",           "text ",    "\xFF", "\n"};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = "{\\rtf1";
+        for (int i = 0; i < 40; ++i) {
+            seed = seed * 1103515245 + 12345;
+            bytes += pieces[(seed >> 16) % std::size(pieces)];
+        }
+        Load(bytes);
+        // What was read is written so that it reads back the same.
+        const std::string text = edit.GetText();
+        const Log looks = Looks();
+        Load(Saved());
+        EXPECT_EQ(edit.GetText(), text) << bytes;
+        EXPECT_EQ(Looks(), looks) << bytes;
     }
     Load("{\\rtf1 \\fs-5 \\cf999 \\f77 text}}}}}");
     EXPECT_EQ(edit.GetText(), "text");

@@ -58,6 +58,13 @@ TEST_F(FtpTest, RefusesLineBreaksAndReportsTheServersReply) {
     EXPECT_FALSE(InternetGetLastResponseInfo(&error, reply, &length));
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_GT(length, 2u);
+    EXPECT_EQ(FtpOpenFile(connection_, "no-such-directory/file", GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    length = sizeof reply;
+    ASSERT_TRUE(InternetGetLastResponseInfo(&error, reply, &length));
+    EXPECT_TRUE(std::string(reply, length).starts_with("550 ")) << std::string(reply, length);
+    EXPECT_TRUE(FtpDeleteFile(connection_, "no-such-file") == false && GetLastError() == ERROR_INTERNET_EXTENDED_ERROR)
+        << "the connection is free again";
     EXPECT_EQ(FtpFindFirstFile(connection_, "no-such-*", nullptr, 0, 0), 0u);
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
 }

@@ -111,6 +111,21 @@ TEST_F(HttpTest, LeavesNoWaivedConnectionToAStrictRequest) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INVALID_CA);
 }
 
+TEST_F(HttpTest, GivesNoCredentialsToAnotherHost) {
+    const HINTERNET connection = InternetConnect(session_, "127.0.0.1", static_cast<INTERNET_PORT>(server_.HttpPort()),
+                                                 "qx", "secret", INTERNET_SERVICE_HTTP, 0, 0);
+    const HINTERNET request = Open(connection, "GET", "/elsewhere");
+    ASSERT_TRUE(HttpAddRequestHeaders(request, "Cookie: taste=sweet", static_cast<LongWord>(-1), HTTP_ADDREQ_FLAG_ADD));
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(ReadAll(request), "hello\n");
+    const std::string log = server_.AccessLog();
+    const std::string port = std::to_string(server_.HttpPort());
+    EXPECT_NE(log.find("GET /elsewhere HTTP/1.1|127.0.0.1:" + port + "|Basic cXg6c2VjcmV0|302|taste=sweet"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("GET /file.txt HTTP/1.1|localhost:" + port + "|-|200|-"), std::string::npos) << log;
+}
+
 TEST_F(HttpTest, RefusesLineBreaksWhereTheyWouldStartAnotherLine) {
     const HINTERNET connection = Connect("127.0.0.1", server_.HttpPort());
     EXPECT_EQ(HttpOpenRequest(connection, "GET", "/a\r\nX: 1", nullptr, nullptr, nullptr, 0, 0), 0u);
@@ -151,6 +166,41 @@ TEST_F(HttpTest, WorksOfflineOnNothing) {
     EXPECT_FALSE(InternetQueryOption(request, INTERNET_OPTION_HANDLE_TYPE, &type, &length))
         << "closed with its session";
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(HttpTest, EndsASilentBodyInATimeOut) {
+    ScriptedServer pausing([](int socket) {
+        ScriptedServer::ReadHead(socket);
+        ScriptedServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+        ScriptedServer::ReadHead(socket);  // Until the client gives up.
+    });
+    const LongWord limit = 300;
+    ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_RECEIVE_TIMEOUT, &limit, sizeof limit));
+    const HINTERNET request = Open(Connect("127.0.0.1", pausing.Port()), "GET", "/pause");
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0)) << GetLastError();
+    char block[100];
+    LongWord read = 0;
+    ASSERT_TRUE(InternetReadFile(request, block, sizeof block, &read));
+    EXPECT_EQ(std::string(block, read), "0123456789") << "what came before the silence";
+    EXPECT_FALSE(InternetReadFile(request, block, sizeof block, &read));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(read, 0u);
+}
+
+TEST_F(HttpTest, ConnectsToWhatAUrlNames) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(server_.HttpPort()) + "/ignored";
+    const HINTERNET connection =
+        InternetConnect(session_, url.c_str(), 0, nullptr, nullptr, INTERNET_SERVICE_URL, 0, 0);
+    ASSERT_NE(connection, 0u) << GetLastError();
+    const HINTERNET request = Open(connection, "GET", "/file.txt");
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0)) << GetLastError();
+    EXPECT_EQ(ReadAll(request), "hello\n");
+    EXPECT_EQ(InternetConnect(session_, "no url", 0, nullptr, nullptr, INTERNET_SERVICE_URL, 0, 0), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    const std::u16string wide = u"127.0.0.1";
+    EXPECT_NE(InternetConnectW(session_, wide.c_str(), static_cast<INTERNET_PORT>(server_.HttpPort()), nullptr, nullptr,
+                               INTERNET_SERVICE_HTTP, 0, 0),
+              0u);
 }
 
 TEST(CrackUrl, SplitsAUrl) {

@@ -1,0 +1,151 @@
+#pragma once
+
+// A container of a document stored in a BLOB field as a compound file. No document servers run here: the container
+// reads the layouts that other programs store, keeps the document's storage intact, shows its class, and writes it
+// back as a bare compound file.
+
+#include <string>
+
+#include "controls/base/control_bases.h"
+#include "controls/helpers/drawing.h"
+#include "controls/helpers/ole_documents.h"
+#include "dbcontrols/field_data_link.h"
+#include "platform/com/global_memory.h"
+#include "platform/com/structured_storage.h"
+
+namespace qx {
+
+class TDataSource;
+class TMenuItem;
+class TPopupMenu;
+class TQXDBOleContainer;
+
+enum class TAdditionalCtxMenuEntry { acCreateObject, acSaveToFile, acShowAsIcon };
+using enum TAdditionalCtxMenuEntry;
+using TAdditionalCtxMenuEntries = Set<TAdditionalCtxMenuEntry>;
+
+/// Holds the document: the compound file in global memory, and its root storage.
+class TOleClientSite : public TQXInterfacedObject {
+    QX_CLASS(TOleClientSite, TQXInterfacedObject);
+
+public:
+    bool OleObjDefined() const { return storage_ != nullptr; }
+    /// The document's class, as a name; empty when unknown.
+    const std::string& GetObjectClass() const { return class_name_; }
+    void CloseAndRelease();
+    /// Reads a compound file from the stream's position to its end. Throws EQXException "Invalid Storage Format".
+    void CreateOleObjFromStream(TStream& stream);
+    /// Writes the storage's changes into its bytes; throws EOleSysError when that fails.
+    void SaveObject();
+    /// Writes the bytes of the compound file; nothing without a document.
+    void SaveToStream(TStream* stream);
+    /// A new document that holds the file's bytes and name, or with `link` its name only.
+    void CreateOleObjFromFile(const std::string& fileName, bool link);
+    /// The document on the clipboard, in a format of the library's own, and back.
+    void Copy();
+    void Paste();
+
+protected:
+    void Create(TQXDBOleContainer* container);
+
+private:
+    void CreateNewStorage();
+
+    TQXDBOleContainer* container_ = nullptr;
+    Ref<ILockBytes> lock_bytes_;
+    Ref<IStorage> storage_;
+    std::string class_name_;
+};
+
+/// Shows the document kept in a BLOB field, and writes it back when the record is posted.
+class TQXDBOleContainer : public TQXFramedWinControl, public IQXDBStateFollower {
+    QX_CLASS(TQXDBOleContainer, TQXFramedWinControl);
+
+public:
+    std::string GetAbout() const;
+    TField* GetField() const { return data_link_->GetField(); }
+    const std::string& GetDataField() const { return data_link_->GetFieldName(); }
+    void SetDataField(const std::string& value) { data_link_->SetFieldName(value); }
+    TDataSource* GetDataSource() const { return data_link_->GetDataSource(); }
+    void SetDataSource(TDataSource* value);
+    bool GetChangeColorOnDataSetStateChange() const { return change_color_; }
+    void SetChangeColorOnDataSetStateChange(bool value) { change_color_ = value; }
+    /// The link has a field of an active data set.
+    bool GetActive() const;
+    TOleClientSite& OleClientSite();
+    const std::string& GetLastLoadError() const { return last_load_error_; }
+    TQXDBFieldDataLink& GetDataLink() const { return *data_link_; }
+
+    void SetupForDatasetState(TDataSet* dataset) override;
+    /// Reads any of the layouts; only one behind the container stream header passes its load error on.
+    virtual void LoadFromStream(TStream* stream);
+    /// Whether 12 bytes start with "BDOC"; they stay read then, and otherwise the position goes back.
+    static bool IsContainerStreamFormat(TStream& stream);
+    /// A bare compound file, or one behind a header with an object and a class name. Never throws.
+    void LoadOleDocFromStream(TStream* stream);
+    void SaveToStream(TStream* stream) { OleClientSite().SaveToStream(stream); }
+    void SaveToFile(const std::string& fileName);
+    /// Each of these needs the record in edit mode, and marks it modified.
+    void LoadFromFile(const std::string& fileName, bool link);
+    void Copy();
+    void Cut();
+    void Paste();
+    /// Asks for a file to embed; the document shown goes only once one is chosen and the record is in edit mode.
+    void CreateObject();
+    TOleDrawAspect GetDrawAspect() const { return draw_aspect_; }
+    void SetDrawAspect(TOleDrawAspect value);
+    TLayoutAttributes GetLayout() const { return layout_; }
+    void SetLayout(TLayoutAttributes value);
+    TContextMenuOrigins GetContextMenuOrigins() const { return menu_origins_; }
+    void SetContextMenuOrigins(TContextMenuOrigins value);
+    TAdditionalCtxMenuEntries GetAdditionalContextMenuEntries() const { return menu_entries_; }
+    void SetAdditionalContextMenuEntries(TAdditionalCtxMenuEntries value);
+    /// The assigned popup menu when the origins allow it, else the container's own.
+    TPopupMenu* GetPopupMenu() const override;
+    /// Puts the own commands into the menu, or takes them out, and sets their states.
+    void BuildContextMenu();
+    void SetupcontextMenu();
+    TFileDropAction GetFileDropAction() const { return file_drop_action_; }
+    void SetFileDropAction(TFileDropAction value);
+    void RegisterFileDropping();
+    /// Embeds or links the first file, as `FileDropAction` says.
+    virtual void DroppedFilesAction(const TStrings& fileNames);
+
+    TQXFilesDroppedEvent OnFilesDropped;
+
+    static void Publish(Publisher<TQXDBOleContainer> published);
+
+protected:
+    void Create(TComponent* owner) override;
+    void Destroy() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    virtual void DataChange(TObject& sender);
+    virtual void UpdateData(TObject& sender);
+    virtual void ActiveChanged(TObject& sender);
+    virtual void CloseClientSite();
+    void Paint() override;
+    void KeyDown(Word& key, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void FilesDropped(const std::vector<std::string>& fileNames) override;
+    void Loaded() override;
+    void GotFocus() override { Invalidate(); }
+    void LostFocus() override { Invalidate(); }
+
+private:
+    bool TryLoad(TStream& stream);
+
+    TPopupMenu& VerbMenu() const;
+
+    Owned<TQXDBFieldDataLink> data_link_;
+    Owned<TOleClientSite> site_;
+    mutable Owned<TPopupMenu> verb_menu_;
+    TOleDrawAspect draw_aspect_ = daContent;
+    TLayoutAttributes layout_{laCentered, laAdjustToControlSize, laKeepXYRatio};
+    TContextMenuOrigins menu_origins_{coControlMenu, coOleObject, coCreateNew};
+    TAdditionalCtxMenuEntries menu_entries_{acCreateObject, acSaveToFile, acShowAsIcon};
+    std::string last_load_error_;
+    TFileDropAction file_drop_action_ = fdaCreateObjectFromFile;
+    bool change_color_ = true;
+};
+
+}  // namespace qx

@@ -1,0 +1,162 @@
+#include "tools/designer/host/designer_form.h"
+
+#include "platform/ide/palette.h"
+#include "platform/ide/property_editor.h"
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/forms/form_file.h"
+#include "tests/support/gui/gui_testing.h"
+#include "tools/designer/host/packages.h"
+
+namespace qx::test {
+namespace {
+
+class Designer : public testing::Test {
+protected:
+    static void SetUpTestSuite() { failures = designer::LoadPackages(); }
+
+    /// Runs the action, which is to fail, and answers the message that the host showed.
+    std::string ShownError(const std::function<void()>& action) {
+        std::string shown;
+        const WhenBlocked blocked([&] {
+            shown = MessageBoxText();
+            Screenshot("designer_error");
+            ClickDialogButton("OK");
+        });
+        action();
+        return shown;
+    }
+
+    static inline std::vector<std::string> failures;
+    TempFolder folder;
+    Owned<designer::TDesignerForm> host = New<designer::TDesignerForm>(nullptr);
+};
+
+TEST_F(Designer, ListsEveryPageOfTheRegisteredPackages) {
+    const std::string listing = designer::PaletteListing();
+    EXPECT_TRUE(listing.starts_with("QXCtrls\n  TQXDataStorage\n  TQXSizeGrip\n  TQXPersistentData\nQXICtrls\n"));
+    EXPECT_NE(listing.find("QXMsi\n  TQXMsiDatabase\n  TQXMsiStatement\n  TQXMsiRecordset\n"), std::string::npos);
+    // Loading a package twice registers it once.
+    const auto pages = PalettePages().size();
+    designer::LoadPackages();
+    EXPECT_EQ(PalettePages().size(), pages);
+}
+
+TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
+    ShowForm(*host);
+    for (const TPalettePage& page : PalettePages()) {
+        for (TComponentClass type : page.Classes) {
+            SCOPED_TRACE(type->ClassName());
+            TComponent& component = host->AddComponent(type);
+            EXPECT_TRUE(component.IsDesigning());
+            EXPECT_EQ(host->GetSelected(), &component);
+            ASSERT_TRUE(host->Property("Tag"));
+            host->SetProperty("Tag", "7");
+            EXPECT_EQ(component.GetTag(), 7);
+        }
+    }
+    Screenshot("designer_all_components", host.get());
+    EXPECT_TRUE(host->GetDesigner().GetModified());
+    const std::string file = folder / "all.qxf";
+    host->SaveForm(file);
+    EXPECT_FALSE(host->GetDesigner().GetModified());
+
+    // An application loads the file.
+    Owned<TComponent> loaded = CreateForm(New<TFileStream>(file, fmOpenRead)->ReadToEnd());
+    EXPECT_EQ(WriteForm(*loaded), WriteForm(host->GetRoot()));
+    EXPECT_EQ(loaded->GetComponentCount(), host->GetRoot().GetComponentCount());
+    EXPECT_FALSE(loaded->IsDesigning());
+
+    designer::TDesignerForm& other = *New<designer::TDesignerForm>(nullptr).release();
+    other.OpenForm(file);
+    EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
+    EXPECT_TRUE(other.GetRoot().GetComponents().front()->IsDesigning());
+    other.Free();
+}
+
+TEST_F(Designer, AFailingEditorShowsItsErrorAndLeavesTheFormIntact) {
+    ShowForm(*host);
+    TComponent& storage = host->AddComponent(GetClass("TQXDataStorage"));
+    host->SetProperty("Tag", "3");
+    const std::string shown = ShownError([&] { host->SetProperty("Tag", "three"); });
+    EXPECT_NE(shown.find("three"), std::string::npos);
+    EXPECT_EQ(storage.GetTag(), 3);
+
+    // A file that is no form leaves the present form as it was.
+    const std::string bad = folder / "bad.qxf";
+    New<TFileStream>(bad, fmCreate)->WriteBytes("object X: TForm\n  object Y: TNoSuchClass\n  end\nend\n");
+    EXPECT_FALSE(ShownError([&] { host->OpenForm(bad); }).empty());
+    EXPECT_EQ(host->GetRoot().GetComponentCount(), 1);
+    EXPECT_EQ(host->GetSelected(), &storage);
+    EXPECT_EQ(host->Verbs().size(), 2u);
+}
+
+TEST_F(Designer, ShowsTheChosenComponentsPropertiesAndVerbs) {
+    ShowForm(*host);
+    host->AddComponent(GetClass("TQXMsiRecordset"));
+    const auto names = host->PropertyNames();
+    EXPECT_NE(std::ranges::find(names, "SQL.SQLText"), names.end());
+    EXPECT_NE(std::ranges::find(names, "About"), names.end());
+    ASSERT_EQ(host->Verbs().size(), 1u);
+    EXPECT_TRUE(host->Verbs()[0].starts_with("About libqxmsi.so"));
+    const auto about = std::ranges::find(names, "About") - names.begin();
+    host->GetPropertyList().SetItemIndex(static_cast<int>(about));
+    host->GetPropertyList().Click();
+    Screenshot("designer_recordset", host.get());
+    EXPECT_TRUE(host->GetValueBox().GetText().starts_with("About libqxmsi.so"));
+}
+
+TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    struct Case {
+        const char* type;
+        const char* library;
+        std::vector<std::string> tools;  // The verbs after About.
+        bool about_dialog = true;        // Statements keep a plain About text.
+    };
+    const Case cases[] = {
+        {"TQXDataStorage", "qxbase", {"Edit Data ..."}},
+        {"TQXInterfaceSourceLink", "qxbase", {}},
+        {"TQXOdbcEnvironment", "qxodbc", {}},
+        {"TQXOdbcConnection", "qxodbc", {"Explore ODBC Connection ..."}},
+        {"TQXOdbcSchemaRecordset", "qxodbc", {}, false},
+        {"TQXMsiDatabase", "qxmsi", {}},
+        {"TQXMsiStatement", "qxmsi", {}, false},
+        {"TQXDaoEngine", "qxdao", {"Database Tools ..."}},
+        {"TQXDaoWorkspace", "qxdao", {"User Administration ..."}},
+        {"TQXDaoDataBase", "qxdao", {"Database Design Editor ..."}},
+        {"TQXDBLookupComboBox", "qxdbctrls", {}},
+        {"TQXDBDataGrid", "qxdbctrls", {}},
+        {"TQXHttpConnection", "qxinet", {}},
+        {"TQXGopherConnection", "qxinet", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        host->AddComponent(GetClass(c.type));
+        const std::string about = "About lib" + std::string(c.library) + ".so";
+        const auto verbs = host->Verbs();
+        ASSERT_EQ(verbs.size(), 1 + c.tools.size());
+        EXPECT_TRUE(verbs.front().starts_with(about) && verbs.front().ends_with(" ...")) << verbs.front();
+        EXPECT_EQ(std::vector<std::string>(verbs.begin() + 1, verbs.end()), c.tools);
+        // Where the component publishes About, it shows the same caption and opens the same box.
+        TPropertyEditor* property = host->Property("About");
+        if (property && !c.about_dialog) {
+            EXPECT_EQ(property->ClassName(), "TStringProperty");
+        }
+        if (property && c.about_dialog) {
+            EXPECT_TRUE(property->GetValue().starts_with(about));
+            EXPECT_EQ(property->GetAttributes(), (TPropertyAttributes{paDialog, paReadOnly}));
+            std::string caption;
+            const WhenBlocked blocked([&] {
+                caption = DialogCaption();
+                ModalForm()->Close();
+            });
+            host->EditProperty("About");
+            EXPECT_TRUE(caption.starts_with(about));
+        }
+        const WhenBlocked blocked([&] { ModalForm()->Close(); });
+        host->ExecuteVerb(0);
+    }
+}
+
+}  // namespace
+}  // namespace qx::test

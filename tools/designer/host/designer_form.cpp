@@ -1,0 +1,338 @@
+#include "tools/designer/host/designer_form.h"
+
+#include "platform/gui/controls/application.h"
+#include "platform/gui/widgets/containers.h"
+#include "platform/gui/widgets/file_dialogs.h"
+#include "platform/ide/palette.h"
+#include "platform/rtl/file_stream.h"
+#include "platform/rtl/forms/form_file.h"
+
+namespace qx::designer {
+
+namespace {
+
+constexpr char kFormFilter[] = "Form Files (*.qxf)|*.qxf|All Files (*.*)|*.*";
+
+template <class T>
+T& Put(TWinControl& parent, TAlign align, int size = 0) {
+    T& control = *New<T>(&parent).release();
+    control.SetParent(&parent);
+    control.SetAlign(align);
+    if (align == alTop || align == alBottom) control.SetHeight(size);
+    if (align == alLeft || align == alRight) control.SetWidth(size);
+    return control;
+}
+
+TButton& PutButton(TWinControl& parent, const std::string& caption, int left, TNotifyEvent onClick) {
+    TButton& button = *New<TButton>(&parent).release();
+    button.SetParent(&parent);
+    button.SetCaption(caption);
+    button.SetBounds(left, 6, 90, 26);
+    button.OnClick = std::move(onClick);
+    return button;
+}
+
+/// A name for a new component of the class that no other in the form has: its class name without the "T", and a
+/// number.
+std::string FreeName(const TComponent& root, const ClassInfo& type) {
+    std::string base = type.ClassName();
+    if (base.starts_with('T')) base.erase(0, 1);
+    for (int number = 1;; ++number) {
+        const std::string name = base + std::to_string(number);
+        if (!root.FindComponent(name)) return name;
+    }
+}
+
+std::string ShownValue(TPropertyEditor& editor) {
+    try {
+        return editor.GetValue();
+    } catch (const Exception& error) {
+        return "(" + error.Message + ")";
+    }
+}
+
+}  // namespace
+
+void TDesignerForm::Create(TComponent* owner) {
+    CreateNew(owner);
+    SetCaption("QX Designer");
+    SetBounds(GetLeft(), GetTop(), 900, 560);
+    CreateToolbar();
+    auto& left = Put<TPanel>(*this, alLeft, 260);
+    CreatePalette(left);
+    CreateInspector(*this);
+    NewRoot(New<TForm>(nullptr));
+}
+
+void TDesignerForm::Destroy() {
+    // The editors refer to the form's components, which go with the root.
+    component_editor_.reset();
+    rows_.clear();
+    designer_.reset();
+    root_.reset();
+    inherited::Destroy();
+}
+
+void TDesignerForm::CreateToolbar() {
+    auto& bar = Put<TPanel>(*this, alTop, 38);
+    PutButton(bar, "New", 6, {this, &TDesignerForm::NewClick});
+    PutButton(bar, "Open ...", 100, {this, &TDesignerForm::OpenClick});
+    PutButton(bar, "Save", 194, {this, &TDesignerForm::SaveClick});
+    PutButton(bar, "Save As ...", 288, {this, &TDesignerForm::SaveAsClick});
+    file_label_ = New<TLabel>(&bar).release();
+    file_label_->SetParent(&bar);
+    file_label_->SetBounds(392, 12, 480, 20);
+}
+
+void TDesignerForm::CreatePalette(TWinControl& parent) {
+    palette_ = &Put<TPageControl>(parent, alTop, 220);
+    for (const TPalettePage& page : PalettePages()) {
+        TTabSheet& sheet = *New<TTabSheet>(palette_).release();
+        sheet.SetPageControl(palette_);
+        sheet.SetCaption(page.Name);
+        auto& list = Put<TListBox>(sheet, alClient);
+        for (TComponentClass type : page.Classes) list.GetItems().Add(type->ClassName());
+        list.OnDblClick = {this, &TDesignerForm::AddClick};
+        palette_lists_.push_back(&list);
+    }
+    auto& bar = Put<TPanel>(parent, alTop, 38);
+    PutButton(bar, "Add", 6, {this, &TDesignerForm::AddClick});
+    component_list_ = &Put<TListBox>(parent, alClient);
+    component_list_->OnClick = [this](TObject&) {
+        const int index = component_list_->GetItemIndex();
+        const auto& components = root_->GetComponents();
+        Select(index >= 0 && index < std::ssize(components) ? components[index] : nullptr);
+    };
+    component_list_->OnDblClick = [this](TObject&) { EditComponent(); };
+}
+
+void TDesignerForm::CreateInspector(TWinControl& parent) {
+    verb_list_ = &Put<TListBox>(parent, alRight, 220);
+    verb_list_->OnDblClick = [this](TObject&) { ExecuteVerb(verb_list_->GetItemIndex()); };
+    auto& bar = Put<TPanel>(parent, alBottom, 38);
+    value_box_ = New<TComboBox>(&bar).release();
+    value_box_->SetParent(&bar);
+    value_box_->SetBounds(6, 7, 300, 24);
+    // Choosing a value from the list sets it at once.
+    value_box_->OnClick = [this](TObject&) {
+        if (ChosenProperty()) SetProperty(rows_[property_list_->GetItemIndex()].name, value_box_->GetText());
+    };
+    PutButton(bar, "Set", 312, [this](TObject&) {
+        const int index = property_list_->GetItemIndex();
+        if (index >= 0) SetProperty(rows_[index].name, value_box_->GetText());
+    });
+    dialog_button_ = &PutButton(bar, "...", 406, [this](TObject&) {
+        const int index = property_list_->GetItemIndex();
+        if (index >= 0) EditProperty(rows_[index].name);
+    });
+    property_list_ = &Put<TListBox>(parent, alClient);
+    property_list_->OnClick = [this](TObject&) { ShowValue(); };
+    property_list_->OnDblClick = [this](TObject&) {
+        const int index = property_list_->GetItemIndex();
+        if (index >= 0) EditProperty(rows_[index].name);
+    };
+}
+
+void TDesignerForm::NewRoot(Owned<TForm> root) {
+    Select(nullptr);
+    designer_.reset();
+    root_ = std::move(root);
+    designer_ = std::make_unique<TFormDesigner>(*root_);
+    // An editor may still be running: the rows, and so the editors, are made again only once it has returned.
+    designer_->OnModified = [this] { ShowFileName(); };
+    Refresh();
+}
+
+TComponent& TDesignerForm::AddComponent(TComponentClass type) {
+    Owned<TComponent> component = type.New(root_.get());
+    component->SetName(FreeName(*root_, *type));
+    // Controls live in the form's window, and the form file holds them inside it.
+    if (auto* control = As<TControl>(component.get())) control->SetParent(root_.get());
+    TComponent& added = *component.release();
+    Select(&added);
+    designer_->Modified();
+    return added;
+}
+
+void TDesignerForm::Select(TComponent* component) {
+    selected_ = component;
+    component_editor_.reset();
+    if (component) component_editor_ = GetComponentEditor(*component, *designer_);
+    Refresh();
+}
+
+void TDesignerForm::Refresh() {
+    if (!designer_) return;
+    const int chosen = property_list_ ? property_list_->GetItemIndex() : -1;
+    component_list_->Clear();
+    for (TComponent* component : root_->GetComponents()) {
+        component_list_->GetItems().Add(component->GetName() + ": " + component->ClassName());
+    }
+    const auto& components = root_->GetComponents();
+    const auto found = std::ranges::find(components, selected_);
+    component_list_->SetItemIndex(found == components.end() ? -1 : static_cast<int>(found - components.begin()));
+
+    rows_.clear();
+    if (selected_) {
+        GetComponentProperties(*designer_, {selected_}, [&](TPropertyEditor& editor) {
+            // The editors handed over live only during the call: each row gets one of its own.
+            std::function<void(TPropertyEditor&, const std::string&)> keep = [&](TPropertyEditor& e,
+                                                                                 const std::string& prefix) {
+                const std::string name = prefix + e.GetName();
+                std::vector<TPersistent*> objects;
+                for (int i = 0; i < e.PropCount(); ++i) objects.push_back(e.GetComponent(i));
+                rows_.push_back({name, CreatePropertyEditor(*designer_, objects, e.GetPropInfo())});
+                if (e.GetAttributes().Contains(paSubProperties)) {
+                    e.GetProperties([&](TPropertyEditor& part) { keep(part, name + "."); });
+                }
+            };
+            keep(editor, "");
+        });
+    }
+    property_list_->Clear();
+    for (Row& row : rows_) property_list_->GetItems().Add(row.name + " = " + ShownValue(*row.editor));
+    property_list_->SetItemIndex(chosen < std::ssize(rows_) ? chosen : -1);
+    ShowValue();
+
+    verb_list_->Clear();
+    for (const std::string& verb : Verbs()) verb_list_->GetItems().Add(verb);
+    ShowFileName();
+}
+
+void TDesignerForm::ShowFileName() {
+    file_label_->SetCaption((file_name_.empty() ? std::string("(new form)") : file_name_) +
+                            (designer_->GetModified() ? " *" : ""));
+}
+
+void TDesignerForm::ShowValue() {
+    TPropertyEditor* editor = ChosenProperty();
+    value_box_->Clear();
+    if (!editor) {
+        value_box_->SetText("");
+        value_box_->SetEnabled(false);
+        dialog_button_->SetEnabled(false);
+        return;
+    }
+    const TPropertyAttributes attributes = editor->GetAttributes();
+    if (attributes.Contains(paValueList)) {
+        Guard([&] { editor->GetValues([&](const std::string& value) { value_box_->GetItems().Add(value); }); });
+    }
+    value_box_->SetText(ShownValue(*editor));
+    value_box_->SetEnabled(!attributes.Contains(paReadOnly) || attributes.Contains(paValueList));
+    dialog_button_->SetEnabled(attributes.Contains(paDialog));
+}
+
+TPropertyEditor* TDesignerForm::ChosenProperty() const {
+    const int index = property_list_->GetItemIndex();
+    return index >= 0 && index < std::ssize(rows_) ? rows_[index].editor.get() : nullptr;
+}
+
+std::vector<std::string> TDesignerForm::PropertyNames() const {
+    std::vector<std::string> names;
+    for (const Row& row : rows_) names.push_back(row.name);
+    return names;
+}
+
+TPropertyEditor* TDesignerForm::Property(const std::string& name) const {
+    const auto found = std::ranges::find(rows_, name, &Row::name);
+    return found == rows_.end() ? nullptr : found->editor.get();
+}
+
+void TDesignerForm::SetProperty(const std::string& name, const std::string& value) {
+    if (TPropertyEditor* editor = Property(name)) Guard([&] { editor->SetValue(value); });
+}
+
+void TDesignerForm::EditProperty(const std::string& name) {
+    if (TPropertyEditor* editor = Property(name)) Guard([&] { editor->Edit(); });
+}
+
+std::vector<std::string> TDesignerForm::Verbs() const {
+    std::vector<std::string> verbs;
+    if (component_editor_) {
+        for (int i = 0; i < component_editor_->GetVerbCount(); ++i) verbs.push_back(component_editor_->GetVerb(i));
+    }
+    return verbs;
+}
+
+void TDesignerForm::ExecuteVerb(int index) {
+    if (component_editor_ && index >= 0 && index < component_editor_->GetVerbCount()) {
+        Guard([&] { component_editor_->ExecuteVerb(index); });
+    }
+}
+
+void TDesignerForm::EditComponent() {
+    if (component_editor_) Guard([&] { component_editor_->Edit(); });
+}
+
+void TDesignerForm::OpenForm(const std::string& fileName) {
+    Guard([&] {
+        Owned<TForm> root = New<TForm>(nullptr);
+        root->SetDesigning(true);
+        LoadFormFile(fileName, *root);
+        file_name_ = fileName;
+        NewRoot(std::move(root));
+    });
+}
+
+void TDesignerForm::SaveForm(const std::string& fileName) {
+    Guard([&] {
+        SaveFormFile(*root_, fileName);
+        file_name_ = fileName;
+        designer_->SetModified(false);
+    });
+}
+
+bool TDesignerForm::Guard(const std::function<void()>& action) {
+    bool done = false;
+    try {
+        action();
+        done = true;
+    } catch (const Exception& error) {
+        Application().ShowException(error);
+    }
+    Refresh();
+    return done;
+}
+
+TComponentClass TDesignerForm::ChosenPaletteClass() const {
+    const TTabSheet* page = palette_->GetActivePage();
+    const auto pages = palette_->GetPages();
+    const auto found = std::ranges::find(pages, page);
+    if (found == pages.end()) return {};
+    const TListBox& list = *palette_lists_[found - pages.begin()];
+    const int index = list.GetItemIndex();
+    return index < 0 ? TComponentClass() : PalettePages()[found - pages.begin()].Classes[index];
+}
+
+void TDesignerForm::NewClick(TObject&) {
+    file_name_.clear();
+    NewRoot(New<TForm>(nullptr));
+}
+
+void TDesignerForm::OpenClick(TObject&) {
+    Owned<TOpenDialog> dialog = New<TOpenDialog>(nullptr);
+    dialog->SetFilter(kFormFilter);
+    dialog->SetDefaultExt("qxf");
+    dialog->SetOptions({ofHideReadOnly, ofFileMustExist, ofEnableSizing});
+    if (dialog->Execute()) OpenForm(dialog->GetFileName());
+}
+
+void TDesignerForm::SaveClick(TObject& sender) {
+    if (file_name_.empty()) return SaveAsClick(sender);
+    SaveForm(file_name_);
+}
+
+void TDesignerForm::SaveAsClick(TObject&) {
+    Owned<TSaveDialog> dialog = New<TSaveDialog>(nullptr);
+    dialog->SetFilter(kFormFilter);
+    dialog->SetDefaultExt("qxf");
+    dialog->SetFileName(file_name_);
+    dialog->SetOptions({ofHideReadOnly, ofOverwritePrompt, ofEnableSizing});
+    if (dialog->Execute()) SaveForm(dialog->GetFileName());
+}
+
+void TDesignerForm::AddClick(TObject&) {
+    if (const TComponentClass type = ChosenPaletteClass()) Guard([&] { AddComponent(type); });
+}
+
+}  // namespace qx::designer

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/controls/form.h"
+#include "platform/gui/widgets/buttons.h"
+#include "platform/gui/widgets/displays.h"
+#include "platform/gui/widgets/lists.h"
+#include "platform/gui/widgets/page_control.h"
+#include "platform/ide/component_editor.h"
+#include "platform/ide/designer.h"
+#include "platform/ide/property_editor.h"
+
+namespace qx::designer {
+
+/// The host's one window: the palette, the components of the form, the published properties of the chosen one with
+/// their editors, and its verbs. An editor that fails shows its error; the form stays as the editor left it.
+class TDesignerForm : public TForm {
+    QX_CLASS(TDesignerForm, TForm);
+
+public:
+    /// The form being designed: a `TForm` whose components are what the form file holds.
+    TForm& GetRoot() const { return *root_; }
+    TFormDesigner& GetDesigner() const { return *designer_; }
+    std::string GetFileName() const { return file_name_; }
+
+    /// Adds a component of the class to the form, named after the class, and chooses it.
+    TComponent& AddComponent(TComponentClass type);
+    /// Chooses a component of the form, or none.
+    void Select(TComponent* component);
+    TComponent* GetSelected() const { return selected_; }
+
+    /// The rows of the property list: the name, with the parts of an object property behind a dot.
+    std::vector<std::string> PropertyNames() const;
+    /// The editor of a row; null when there is none of that name.
+    TPropertyEditor* Property(const std::string& name) const;
+    /// Types the value into the row's editor.
+    void SetProperty(const std::string& name, const std::string& value);
+    /// Presses the ellipsis button of the row.
+    void EditProperty(const std::string& name);
+    std::vector<std::string> Verbs() const;
+    void ExecuteVerb(int index);
+    /// A double click on the chosen component.
+    void EditComponent();
+
+    /// Replaces the form by the one in the file. A file that cannot be read leaves the present form as it is.
+    void OpenForm(const std::string& fileName);
+    void SaveForm(const std::string& fileName);
+    /// Runs an action of the user; shows what it throws. Answers whether it succeeded.
+    bool Guard(const std::function<void()>& action);
+
+    /// What the user sees of the chosen property.
+    TComboBox& GetValueBox() const { return *value_box_; }
+    TListBox& GetPropertyList() const { return *property_list_; }
+    TListBox& GetComponentList() const { return *component_list_; }
+
+protected:
+    void Create(TComponent* owner) override;
+    void Destroy() override;
+
+private:
+    struct Row {
+        std::string name;
+        Owned<TPropertyEditor> editor;
+    };
+
+    void CreateToolbar();
+    void CreatePalette(TWinControl& parent);
+    void CreateInspector(TWinControl& parent);
+    void NewRoot(Owned<TForm> root);
+    void Refresh();
+    void ShowFileName();
+    void ShowValue();
+    TPropertyEditor* ChosenProperty() const;
+    TComponentClass ChosenPaletteClass() const;
+
+    void NewClick(TObject&);
+    void OpenClick(TObject&);
+    void SaveClick(TObject&);
+    void SaveAsClick(TObject&);
+    void AddClick(TObject&);
+
+    Owned<TForm> root_;
+    std::unique_ptr<TFormDesigner> designer_;
+    TComponent* selected_ = nullptr;
+    Owned<TComponentEditor> component_editor_;
+    std::vector<Row> rows_;
+    std::string file_name_;
+
+    TLabel* file_label_ = nullptr;
+    TPageControl* palette_ = nullptr;
+    std::vector<TListBox*> palette_lists_;
+    TListBox* component_list_ = nullptr;
+    TListBox* property_list_ = nullptr;
+    TComboBox* value_box_ = nullptr;
+    TButton* dialog_button_ = nullptr;
+    TListBox* verb_list_ = nullptr;
+};
+
+}  // namespace qx::designer
