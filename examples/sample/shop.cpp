@@ -13,6 +13,9 @@ using namespace qx;
 constexpr std::string_view kShopForm =
 #include "examples/sample/shop.form.inc"
     ;
+constexpr std::string_view kPhoto =
+#include "examples/sample/photo.bmp.inc"
+    ;
 
 std::string Text(const Variant& value) { return value.IsNull() ? "(none)" : value.AsString(); }
 
@@ -40,12 +43,20 @@ void Shop::MakeSampleData() {
         "CREATE TABLE Orders (No COUNTER PRIMARY KEY, Customer LONG NOT NULL REFERENCES Customers (Id), "
         "Item TEXT(40), Total CURRENCY)",
         0);
-    for (const char* values : {"'Ann Archer', 'Bristol'", "'Bob Baker', 'Cardiff'", "'Cy Cooper', NULL"})
-        database.Execute(std::string("INSERT INTO Customers (Name, City) VALUES (") + values + ")", 0);
+    for (const char* values : {"'Ann Archer', 'Bristol', 'Pays on delivery'", "'Bob Baker', 'Cardiff', NULL",
+                               "'Cy Cooper', NULL, 'New this year'"})
+        database.Execute(std::string("INSERT INTO Customers (Name, City, Remarks) VALUES (") + values + ")", 0);
     for (const char* values : {"1, 'Tea', 3.5", "1, 'Cake', 12.25", "2, 'Pie', 4"})
         database.Execute(std::string("INSERT INTO Orders (Customer, Item, Total) VALUES (") + values + ")", 0);
     Customers().Open();
     Orders().Open();
+    Part<TQXDaoDataset>("CustomerList").Open();
+
+    // A BLOB is written through its field.
+    Customers().First();
+    Customers().Edit();
+    Customers().FieldByName("Photo").SetAsString(std::string(kPhoto));
+    Customers().Post();
 
     // Notes in an SQLite database, edited over ODBC.
     auto& notes = Part<TQXOdbcConnection>("Notes");
@@ -73,7 +84,9 @@ void Shop::Print(std::ostream& out) {
     TQXDaoDataset& customers = Customers();
     for (customers.First(); !customers.GetEOF(); customers.Next()) {
         out << "  " << customers.FieldByName("Id").GetAsString() << "  " << customers.FieldByName("Name").GetAsString()
-            << ", " << Text(customers.FieldByName("City").GetValue()) << '\n';
+            << ", " << Text(customers.FieldByName("City").GetValue()) << ", "
+            << Text(customers.FieldByName("Remarks").GetValue()) << ", photo of "
+            << customers.FieldByName("Photo").GetAsString().size() << " bytes\n";
         // The orders follow the customer.
         TQXDaoDataset& orders = Orders();
         for (orders.First(); !orders.GetEOF(); orders.Next()) {
