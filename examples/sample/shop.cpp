@@ -28,10 +28,10 @@ Shop::Shop(std::filesystem::path folder) : folder_(std::move(folder)), module_(N
 void Shop::MakeSampleData() {
     // Customers and their orders, in a file of the DAO engine.
     const std::string shop = (folder_ / "shop.mdb").string();
-    auto& engine = Part<TQXDaoEngine>("Engine");
+    auto& engine = Part<TQXDaoEngine>(*module_, "Engine");
     engine.Open();
     engine.CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
-    auto& database = Part<TQXDaoDataBase>("Database");
+    auto& database = Part<TQXDaoDataBase>(*module_, "Database");
     database.SetDatabaseFile(shop);
     database.Open();
     database.Execute(
@@ -50,7 +50,7 @@ void Shop::MakeSampleData() {
         database.Execute(std::string("INSERT INTO Orders (Customer, Item, Total) VALUES (") + values + ")", 0);
     Customers().Open();
     Orders().Open();
-    Part<TQXDaoDataset>("CustomerList").Open();
+    Part<TQXDaoDataset>(*module_, "CustomerList").Open();
 
     // A BLOB is written through its field.
     Customers().First();
@@ -59,7 +59,7 @@ void Shop::MakeSampleData() {
     Customers().Post();
 
     // Notes in an SQLite database, edited over ODBC.
-    auto& notes = Part<TQXOdbcConnection>("Notes");
+    auto& notes = Part<TQXOdbcConnection>(*module_, "Notes");
     notes.SetConnectionString("DRIVER=SQLite3;Database=" + (folder_ / "notes.db").string());
     notes.ExecuteSQL("CREATE TABLE notes (id INTEGER PRIMARY KEY, note VARCHAR(80))");
     notes.ExecuteSQL("INSERT INTO notes VALUES (1, 'Open at nine'), (2, 'Closed on Sundays')");
@@ -68,7 +68,7 @@ void Shop::MakeSampleData() {
     // The features of an installer file. The installer creates its databases in a file that exists.
     const std::string setup = (folder_ / "shop.msi").string();
     std::ofstream{setup};
-    auto& installer = Part<TQXMsiDatabase>("Installer");
+    auto& installer = Part<TQXMsiDatabase>(*module_, "Installer");
     installer.SetMsiDBFileName(setup);
     installer.ExecuteSQL(
         "CREATE TABLE Feature (Feature CHAR(38) NOT NULL, Title CHAR(64), Level SHORT "
@@ -132,7 +132,7 @@ void Shop::Edit(std::ostream& out) {
     features.MoveToLast();
     features.SetFieldValue("Level", 2);
     features.ApplyChanges();
-    Part<TQXMsiDatabase>("Installer").CommitTransaction();
+    Part<TQXMsiDatabase>(*module_, "Installer").CommitTransaction();
     out << "Wrote: feature Help is now at level " << Text(features.GetFieldValue("Level")) << '\n';
 }
 

@@ -14,6 +14,13 @@
 
 namespace shop {
 
+/// The component of that name and class that a form holds.
+template <class T>
+T& Part(const qx::TComponent& form, std::string_view name) {
+    if (auto* part = dynamic_cast<T*>(form.FindComponent(name))) return *part;
+    throw std::logic_error("The form " + form.GetName() + " has no " + std::string(name));
+}
+
 /// The components of shop.form, and the files in `folder` that they open.
 class Shop {
 public:
@@ -26,19 +33,12 @@ public:
     /// Changes a row in each database, and prints what it wrote.
     void Edit(std::ostream& out);
 
-    qx::TQXDaoDataset& Customers() { return Part<qx::TQXDaoDataset>("Customers"); }
-    qx::TQXDaoDataset& Orders() { return Part<qx::TQXDaoDataset>("Orders"); }
-    qx::TDataSource& CustomerSource() { return Part<qx::TDataSource>("CustomerSource"); }
-    qx::TQXOdbcRecordset& Notes() { return Part<qx::TQXOdbcRecordset>("NoteRows"); }
-    qx::TQXMsiRecordset& Features() { return Part<qx::TQXMsiRecordset>("Features"); }
+    qx::TQXDaoDataset& Customers() { return Part<qx::TQXDaoDataset>(*module_, "Customers"); }
+    qx::TQXDaoDataset& Orders() { return Part<qx::TQXDaoDataset>(*module_, "Orders"); }
+    qx::TQXOdbcRecordset& Notes() { return Part<qx::TQXOdbcRecordset>(*module_, "NoteRows"); }
+    qx::TQXMsiRecordset& Features() { return Part<qx::TQXMsiRecordset>(*module_, "Features"); }
 
 private:
-    template <class T>
-    T& Part(std::string_view name) {
-        if (auto* part = dynamic_cast<T*>(module_->FindComponent(name))) return *part;
-        throw std::logic_error("shop.form has no " + std::string(name));
-    }
-
     std::filesystem::path folder_;
     qx::Owned<qx::TComponent> module_;
 };

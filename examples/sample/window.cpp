@@ -16,12 +16,6 @@ constexpr std::string_view kWindowForm =
 #include "examples/sample/window.form.inc"
     ;
 
-template <class T>
-T& Part(TComponent& form, std::string_view name) {
-    if (auto* part = dynamic_cast<T*>(form.FindComponent(name))) return *part;
-    throw std::logic_error("window.form has no " + std::string(name));
-}
-
 }  // namespace
 
 void RunWindow(Shop&) {
