@@ -18,6 +18,7 @@ constexpr std::string_view kPhoto =
     ;
 
 std::string Text(const Variant& value) { return value.IsNull() ? "(none)" : value.AsString(); }
+std::string Text(const TField& field) { return field.GetIsNull() ? "(none)" : field.GetAsString(); }
 
 }  // namespace
 
@@ -84,9 +85,8 @@ void Shop::Print(std::ostream& out) {
     TQXDaoDataset& customers = Customers();
     for (customers.First(); !customers.GetEOF(); customers.Next()) {
         out << "  " << customers.FieldByName("Id").GetAsString() << "  " << customers.FieldByName("Name").GetAsString()
-            << ", " << Text(customers.FieldByName("City").GetValue()) << ", "
-            << Text(customers.FieldByName("Remarks").GetValue()) << ", photo of "
-            << customers.FieldByName("Photo").GetAsString().size() << " bytes\n";
+            << ", " << Text(customers.FieldByName("City")) << ", " << Text(customers.FieldByName("Remarks"))
+            << ", photo of " << customers.FieldByName("Photo").GetAsString().size() << " bytes\n";
         // The orders follow the customer.
         TQXDaoDataset& orders = Orders();
         for (orders.First(); !orders.GetEOF(); orders.Next()) {
