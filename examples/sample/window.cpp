@@ -18,15 +18,20 @@ constexpr std::string_view kWindowForm =
 
 }  // namespace
 
-void RunWindow(Shop&) {
+Owned<TForm> MakeWindow(Shop&) {
     // The window refers to the components of the shop's data, which are loaded already.
-    const auto window = New<TForm>(nullptr);
+    auto window = New<TForm>(nullptr);
     ReadForm(kWindowForm, *window);
     Part<TButton>(*window, "AboutButton").OnClick = [](TObject&) {
         QXShowAboutForm({{"Program", QXApplicationExeName()}}, "About QX Shop", "", nullptr, "", nullptr);
     };
     // An exception that no one catches reaches the exception dialog.
     Part<TButton>(*window, "FailButton").OnClick = [](TObject&) { throw Exception("This button always fails."); };
+    return window;
+}
+
+void RunWindow(Shop& shop) {
+    const auto window = MakeWindow(shop);
     InstallQXExceptionHandler();
     Application().Run(*window);
 }
