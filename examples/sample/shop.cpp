@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "foundation/streams/istreams.h"
+#include "inet/inet_errors.h"
 #include "platform/rtl/forms/form_file.h"
 
 namespace shop {
@@ -22,8 +24,20 @@ std::string Text(const TField& field) { return field.GetIsNull() ? "(none)" : fi
 
 }  // namespace
 
-Shop::Shop(std::filesystem::path folder) : folder_(std::move(folder)), module_(New<TComponent>(nullptr)) {
+Shop::Shop(std::filesystem::path folder)
+    : folder_(std::move(folder)), module_(New<TComponent>(nullptr)), price_server_("Tea 3.50\nCake 12.25\nPie 4.00\n") {
     ReadForm(kShopForm, *module_);
+    Part<TQXHttpConnection>(*module_, "PriceSite").SetServerPort(static_cast<Word>(price_server_.Port()));
+}
+
+std::string Shop::DownloadPriceList(const TProgressCallbackProc& onProgress) {
+    const Ref<IQXHttpRequest> request =
+        Part<TQXHttpConnection>(*module_, "PriceSite").CreateHttpRequest("GET", "/prices.txt", 0, "");
+    request->SendRequest("", nullptr, 0);
+    HttpCheck(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, 0), {200}, "", nullptr, "DownloadPriceList");
+    const auto prices = New<TMemoryStream>();
+    request->ReadResponseContent(NewRef<TQXStreamAdapter>(prices.get(), false, true).get(), onProgress);
+    return prices->GetBytes();
 }
 
 void Shop::MakeSampleData() {

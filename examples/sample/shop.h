@@ -8,6 +8,8 @@
 #include <string>
 
 #include "dao/dao_dataset.h"
+#include "examples/sample/price_server.h"
+#include "inet/http_connection.h"
 #include "msi/msi_recordset.h"
 #include "odbc/recordset.h"
 #include "platform/data/data_source.h"
@@ -32,6 +34,8 @@ public:
     void Print(std::ostream& out);
     /// Changes a row in each database, and prints what it wrote.
     void Edit(std::ostream& out);
+    /// The price list from the shop's web server, which answers on loopback. `onProgress` hears the bytes so far.
+    std::string DownloadPriceList(const qx::TProgressCallbackProc& onProgress = {});
 
     qx::TQXDaoDataset& Customers() { return Part<qx::TQXDaoDataset>(*module_, "Customers"); }
     qx::TQXDaoDataset& Orders() { return Part<qx::TQXDaoDataset>(*module_, "Orders"); }
@@ -41,6 +45,7 @@ public:
 private:
     std::filesystem::path folder_;
     qx::Owned<qx::TComponent> module_;
+    PriceServer price_server_;
 };
 
 }  // namespace shop

@@ -42,7 +42,11 @@ TEST_F(Sample, PrintsWhatItReadsAndWritesInEachDatabase) {
     for (const char* file : {"shop.mdb", "notes.db", "shop.msi"}) EXPECT_TRUE(std::filesystem::exists(folder / file));
 }
 
-TEST_F(Sample, TheWindowFollowsTheCurrentCustomer) {
+TEST_F(Sample, DownloadsThePriceListFromItsOwnServer) {
+    EXPECT_EQ(shop.DownloadPriceList(), "Tea 3.50\nCake 12.25\nPie 4.00\n");
+}
+
+TEST_F(Sample, TheWindowFollowsTheCurrentCustomerAndDownloadsThePrices) {
     const Owned<TForm> window = shop::MakeWindow(shop);
     ShowForm(*window);
     const auto& city = shop::Part<TControl>(*window, "CityEdit");
@@ -53,6 +57,10 @@ TEST_F(Sample, TheWindowFollowsTheCurrentCustomer) {
     Settle();
     EXPECT_EQ(city.GetText(), "Cardiff");
     EXPECT_EQ(shop.Orders().FieldByName("Item").GetAsString(), "Pie");
+
+    const auto& prices = shop::Part<TControl>(*window, "PriceList");
+    Click(shop::Part<TControl>(*window, "PricesButton"));
+    EXPECT_TRUE(WaitFor([&] { return prices.GetText().starts_with("Tea 3.50"); }));
 }
 
 }  // namespace
