@@ -30,16 +30,6 @@ Shop::Shop(std::filesystem::path folder)
     Part<TQXHttpConnection>(*module_, "PriceSite").SetServerPort(static_cast<Word>(price_server_.Port()));
 }
 
-std::string Shop::DownloadPriceList(const TProgressCallbackProc& onProgress) {
-    const Ref<IQXHttpRequest> request =
-        Part<TQXHttpConnection>(*module_, "PriceSite").CreateHttpRequest("GET", "/prices.txt", 0, "");
-    request->SendRequest("", nullptr, 0);
-    HttpCheck(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, 0), {200}, "", nullptr, "DownloadPriceList");
-    const auto prices = New<TMemoryStream>();
-    request->ReadResponseContent(NewRef<TQXStreamAdapter>(prices.get(), false, true).get(), onProgress);
-    return prices->GetBytes();
-}
-
 void Shop::MakeSampleData() {
     // Customers and their orders, in a file of the DAO engine.
     const std::string shop = (folder_ / "shop.mdb").string();
@@ -148,6 +138,16 @@ void Shop::Edit(std::ostream& out) {
     features.ApplyChanges();
     Part<TQXMsiDatabase>(*module_, "Installer").CommitTransaction();
     out << "Wrote: feature Help is now at level " << Text(features.GetFieldValue("Level")) << '\n';
+}
+
+std::string Shop::DownloadPriceList(const TProgressCallbackProc& onProgress) {
+    const Ref<IQXHttpRequest> request =
+        Part<TQXHttpConnection>(*module_, "PriceSite").CreateHttpRequest("GET", "/prices.txt", 0, "");
+    request->SendRequest("", nullptr, 0);
+    HttpCheck(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, 0), {200}, "", nullptr, "DownloadPriceList");
+    const auto prices = New<TMemoryStream>();
+    request->ReadResponseContent(NewRef<TQXStreamAdapter>(prices.get(), false, true).get(), onProgress);
+    return prices->GetBytes();
 }
 
 }  // namespace shop
