@@ -6,14 +6,17 @@
 #include "comdataset/fields/blob_fields.h"
 #include "controls/base/about_property.h"
 #include "controls/helpers/drawing.h"
+#include "controls/helpers/menus.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/hooks.h"
 #include "platform/com/class_table.h"
 #include "platform/com/ole_error.h"
 #include "platform/data/data_source.h"
+#include "platform/gui/controls/menu.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/gui/graphics/drawing.h"
+#include "platform/gui/widgets/file_dialogs.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
@@ -171,9 +174,11 @@ void TQXDBOleContainer::Create(TComponent* owner) {
     data_link_->OnDataChange = [this](TObject& sender) { DataChange(sender); };
     data_link_->OnUpdateData = [this](TObject& sender) { UpdateData(sender); };
     data_link_->OnActiveChange = [this](TObject& sender) { ActiveChanged(sender); };
+    BuildContextMenu();
 }
 
 void TQXDBOleContainer::Destroy() {
+    verb_menu_ = nullptr;
     if (site_) site_->CloseAndRelease();
     site_ = nullptr;
     data_link_ = nullptr;
@@ -242,6 +247,103 @@ void TQXDBOleContainer::LoadFromFile(const std::string& fileName, bool link) {
     OleClientSite().CreateOleObjFromFile(fileName, link);
     data_link_->Modified();
     Invalidate();
+}
+
+void TQXDBOleContainer::CreateObject() {
+    const auto dialog = New<TOpenDialog>(nullptr);
+    dialog->SetTitle(StripHotkey(RStrCreateObject.str()));
+    dialog->SetFilter("All Files (*.*)|*.*");
+    // What is shown stays until a file has been chosen and the record can be edited.
+    if (!dialog->Execute() || !data_link_->Edit()) return;
+    CloseClientSite();
+    OleClientSite().CreateOleObjFromFile(dialog->GetFileName(), false);
+    data_link_->Modified();
+    Invalidate();
+}
+
+void TQXDBOleContainer::SetDrawAspect(TOleDrawAspect value) {
+    if (std::exchange(draw_aspect_, value) != value) Invalidate();
+}
+
+void TQXDBOleContainer::SetLayout(TLayoutAttributes value) {
+    if (std::exchange(layout_, value) != value) Invalidate();
+}
+
+void TQXDBOleContainer::SetContextMenuOrigins(TContextMenuOrigins value) {
+    if (std::exchange(menu_origins_, value) != value) BuildContextMenu();
+}
+
+void TQXDBOleContainer::SetAdditionalContextMenuEntries(TAdditionalCtxMenuEntries value) {
+    if (std::exchange(menu_entries_, value) != value) BuildContextMenu();
+}
+
+// Its entries' states are set as it opens: changing them while it is open would rebuild it under the user's click.
+TPopupMenu& TQXDBOleContainer::VerbMenu() const {
+    if (!verb_menu_) {
+        verb_menu_ = New<TPopupMenu>(nullptr);
+        verb_menu_->OnPopup = [this](TObject&) { const_cast<TQXDBOleContainer*>(this)->SetupcontextMenu(); };
+    }
+    return *verb_menu_;
+}
+
+TPopupMenu* TQXDBOleContainer::GetPopupMenu() const {
+    TPopupMenu* assigned = inherited::GetPopupMenu();
+    return menu_origins_.Contains(coControlMenu) && assigned ? assigned : &VerbMenu();
+}
+
+// Documents here have no verbs of their own, so the menu holds the container's commands only.
+void TQXDBOleContainer::BuildContextMenu() {
+    TPopupMenu* menu = GetPopupMenu();
+    const struct {
+        const ResourceString& caption;
+        TAdditionalCtxMenuEntry entry;
+        std::function<void()> action;
+    } commands[] = {
+        {RStrCreateObject, acCreateObject, [this] { CreateObject(); }},
+        {RStrSaveToFile, acSaveToFile,
+         [this] {
+             const auto dialog = New<TSaveDialog>(nullptr);
+             dialog->SetTitle(RStrSaveOleObjDlgTitle.str());
+             dialog->SetFilter("All Files (*.*)|*.*");
+             dialog->SetOptions(dialog->GetOptions() | TOpenOptions{ofOverwritePrompt});
+             if (dialog->Execute()) SaveToFile(dialog->GetFileName());
+         }},
+        {RStrShowAsIcon, acShowAsIcon, [this] { SetDrawAspect(draw_aspect_ == daIcon ? daContent : daIcon); }},
+    };
+    for (const auto& command : commands) {
+        TMenuItem* item = QXFindMenuItemByCaption(menu, command.caption.str());
+        if (menu_entries_.Contains(command.entry) && !item) {
+            item = New<TMenuItem>(this).release();
+            item->SetCaption(command.caption.str());
+            item->OnClick = [action = command.action](TObject&) { action(); };
+            menu->GetItems().Add(*item);
+        } else if (!menu_entries_.Contains(command.entry) && item) {
+            item->Free();
+        }
+    }
+    SetupcontextMenu();
+}
+
+void TQXDBOleContainer::SetupcontextMenu() {
+    TPopupMenu* menu = GetPopupMenu();
+    if (!menu) return;
+    const bool active = GetActive();
+    const bool defined = site_ && site_->OleObjDefined();
+    const bool canModify = active && GetField()->GetCanModify();
+    for (TMenuItem* item : menu->GetItems().GetItems()) {
+        const std::string caption = StripHotkey(item->GetCaption());
+        if (AnsiSameText(caption, StripHotkey(RStrCreateObject.str()))) item->SetEnabled(canModify);
+        if (AnsiSameText(caption, StripHotkey(RStrSaveToFile.str()))) item->SetEnabled(defined && active);
+        if (AnsiSameText(caption, RStrShowAsIcon.str())) {
+            item->SetEnabled(active);
+            item->SetChecked(draw_aspect_ == daIcon);
+        }
+    }
+}
+
+void TQXDBOleContainer::Loaded() {
+    inherited::Loaded();
+    BuildContextMenu();
 }
 
 void TQXDBOleContainer::Copy() { OleClientSite().Copy(); }
@@ -387,11 +489,25 @@ void TQXDBOleContainer::Paint() {
     const TRect client = GetClientRect();
     canvas.FillRect(client, GetColor());
     std::string text = !last_load_error_.empty() ? last_load_error_ : !GetCaption().empty() ? GetCaption() : kEmpty;
+    TRect area = client;
     if (site_ && site_->OleObjDefined()) {
         text = site_->GetObjectClass().empty() ? std::string("OLE Object") : site_->GetObjectClass();
+        if (draw_aspect_ == daIcon) {
+            // A sheet with a folded corner, and the class under it.
+            const TPoint centre{(client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2};
+            const TRect sheet{centre.X - 12, centre.Y - 30, centre.X + 12, centre.Y};
+            canvas.Pen.Color = clBlack;
+            canvas.Brush.Color = clWhite;
+            canvas.Polygon({{sheet.Left, sheet.Top},
+                            {sheet.Right - 8, sheet.Top},
+                            {sheet.Right, sheet.Top + 8},
+                            {sheet.Right, sheet.Bottom},
+                            {sheet.Left, sheet.Bottom}});
+            area.Top = sheet.Bottom + 4;
+            area.Bottom = area.Top + canvas.TextHeight(text) + 2;
+        }
     }
     canvas.SetFont(GetFont());
-    TRect area = client;
     DrawText(canvas, text, area, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXTERNALLEADING);
     QXDrawFocusRect(&canvas, client, Focused(), GetColor());
 }

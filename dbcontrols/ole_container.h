@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/base/control_bases.h"
+#include "controls/helpers/drawing.h"
 #include "controls/helpers/ole_documents.h"
 #include "dbcontrols/field_data_link.h"
 #include "platform/com/global_memory.h"
@@ -15,7 +16,13 @@
 namespace qx {
 
 class TDataSource;
+class TMenuItem;
+class TPopupMenu;
 class TQXDBOleContainer;
+
+enum class TAdditionalCtxMenuEntry { acCreateObject, acSaveToFile, acShowAsIcon };
+using enum TAdditionalCtxMenuEntry;
+using TAdditionalCtxMenuEntries = Set<TAdditionalCtxMenuEntry>;
 
 /// Holds the document: the compound file in global memory, and its root storage.
 class TOleClientSite : public TQXInterfacedObject {
@@ -83,6 +90,21 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    /// Asks for a file to embed; the document shown goes only once one is chosen and the record is in edit mode.
+    void CreateObject();
+    TOleDrawAspect GetDrawAspect() const { return draw_aspect_; }
+    void SetDrawAspect(TOleDrawAspect value);
+    TLayoutAttributes GetLayout() const { return layout_; }
+    void SetLayout(TLayoutAttributes value);
+    TContextMenuOrigins GetContextMenuOrigins() const { return menu_origins_; }
+    void SetContextMenuOrigins(TContextMenuOrigins value);
+    TAdditionalCtxMenuEntries GetAdditionalContextMenuEntries() const { return menu_entries_; }
+    void SetAdditionalContextMenuEntries(TAdditionalCtxMenuEntries value);
+    /// The assigned popup menu when the origins allow it, else the container's own.
+    TPopupMenu* GetPopupMenu() const override;
+    /// Puts the own commands into the menu, or takes them out, and sets their states.
+    void BuildContextMenu();
+    void SetupcontextMenu();
     TFileDropAction GetFileDropAction() const { return file_drop_action_; }
     void SetFileDropAction(TFileDropAction value);
     void RegisterFileDropping();
@@ -105,14 +127,22 @@ protected:
     void KeyDown(Word& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void FilesDropped(const std::vector<std::string>& fileNames) override;
+    void Loaded() override;
     void GotFocus() override { Invalidate(); }
     void LostFocus() override { Invalidate(); }
 
 private:
     bool TryLoad(TStream& stream);
 
+    TPopupMenu& VerbMenu() const;
+
     Owned<TQXDBFieldDataLink> data_link_;
     Owned<TOleClientSite> site_;
+    mutable Owned<TPopupMenu> verb_menu_;
+    TOleDrawAspect draw_aspect_ = daContent;
+    TLayoutAttributes layout_{laCentered, laAdjustToControlSize, laKeepXYRatio};
+    TContextMenuOrigins menu_origins_{coControlMenu, coOleObject, coCreateNew};
+    TAdditionalCtxMenuEntries menu_entries_{acCreateObject, acSaveToFile, acShowAsIcon};
     std::string last_load_error_;
     TFileDropAction file_drop_action_ = fdaCreateObjectFromFile;
     bool change_color_ = true;

@@ -727,13 +727,19 @@ void TQXOdbcRecordsetBase::CheckRowWritten(const std::string& methodName) {
 
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
+    // Only the fields that were prepared get their lengths back.
+    std::vector<TQXOdbcField*> prepared;
+    const auto restore = [&] {
+        for (TQXOdbcField* field : prepared) TryIgnore([&] { field->RestoreDataLength(); });
+    };
     for (TQXOdbcField* field : fields_) {
+        prepared.push_back(field);
         try {
             field->SetupDataLengthForUpdate();
         } catch (...) {
             if (!field->GetModified()) continue;
             // A value that cannot be prepared must not be left out of a write that reports success.
-            for (TQXOdbcField* other : fields_) TryIgnore([&] { other->RestoreDataLength(); });
+            restore();
             throw;
         }
     }
@@ -765,9 +771,7 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
             ODBCCheck(result, this, kRoutine);
             if (result == SQL_SUCCESS_WITH_INFO) CheckRowWritten(kRoutine);
         },
-        [&] {
-            for (TQXOdbcField* field : fields_) TryIgnore([&] { field->RestoreDataLength(); });
-        });
+        restore);
 }
 
 void TQXOdbcRecordsetBase::Delete() {

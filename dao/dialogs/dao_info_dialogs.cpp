@@ -8,6 +8,7 @@
 #include "dao/dialogs/dao_dialog_texts.h"
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
+#include "platform/gui/controls/application.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
 
@@ -20,6 +21,7 @@ constexpr std::array<std::string_view, 24> kTypeNames{
     "dbBigInt", "dbVarBinary", "dbChar", "dbNumeric",    "dbDecimal", "dbFloat",    "dbTime",   "dbTimeStamp"};
 
 constexpr char kMask[] = "********";
+constexpr int kGridFrame = 40;  // Between the columns and the dialog's edges: frames and the scroll bar.
 
 /// The text of a value, with what would give a password away masked: the whole value of a property that is a
 /// password, and each "pwd=" item of a connect string.
@@ -35,6 +37,16 @@ std::string ShownValue(const std::string& propertyName, const std::string& text)
         if (to > from) shown.replace(from, to - from, kMask);
     }
     return shown;
+}
+
+/// A grid dialog wide enough for its columns, as far as the screen allows.
+Owned<TQXGridDlg> MakeGridDlg(const std::vector<TQXColumnDesc>& columns, const std::string& caption) {
+    auto dialog = New<TQXGridDlg>(columns, caption, nullptr, "", nullptr);
+    int width = kGridFrame;
+    for (const TQXColumnDesc& column : columns) width += column.Width;
+    width = std::min(width, Screen().GetWidth() * 9 / 10);
+    if (width > dialog->GetWidth()) dialog->SetWidth(width);
+    return dialog;
 }
 
 /// The cell's text, or "Value not Accessible" when reading it fails.
@@ -60,7 +72,7 @@ std::vector<TQXColumnDesc> DaoErrorColumns() {
 
 void ShowDaoEngineErrors(dao::DBEngine* engine) {
     const std::vector<TQXColumnDesc> columns = DaoErrorColumns();
-    const auto dialog = New<TQXGridDlg>(columns, RStrEngineErrors, nullptr, "", nullptr);
+    const auto dialog = MakeGridDlg(columns, RStrEngineErrors);
     if (const Ref<dao::Errors> errors = engine ? engine->GetErrors() : nullptr) {
         for (int i = 0, count = errors->GetCount(); i < count; ++i) {
             dialog->AddRow({errors->GetItem(i)->GetSource(), errors->GetItem(i)->GetDescription()}, -1, nullptr);
@@ -78,7 +90,7 @@ void ShowDAOProperties(IUnknown* object, const std::string& name) {
     }
     const std::vector<TQXColumnDesc> columns{CPropListColName(), CPropListColType(), CPropListColVType(),
                                              CPropListColValue()};
-    const auto dialog = New<TQXGridDlg>(columns, RStrPropListDlgCaption.str() + shownName, nullptr, "", nullptr);
+    const auto dialog = MakeGridDlg(columns, RStrPropListDlgCaption.str() + shownName);
     for (int i = 0, count = properties->GetCount(); i < count; ++i) {
         const std::string propertyName = Cell([&] { return properties->GetItem(i)->GetName(); });
         dialog->AddRow({propertyName, Cell([&] { return DaoFieldTypeName(properties->GetItem(i)->GetType()); }),

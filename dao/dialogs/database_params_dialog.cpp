@@ -2,6 +2,7 @@
 
 #include "controls/helpers/control_trees.h"
 #include "dao/dialogs/dao_dialog_texts.h"
+#include "dao/dialogs/dialog_controls.h"
 #include "foundation/conversions.h"
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
@@ -11,23 +12,15 @@
 namespace qx {
 namespace {
 
-constexpr int kSpace = 10;
+constexpr int kSpace = kDaoDlgSpace;
 constexpr int kRowBand = 99;   // The four lists share a band this high,
 constexpr int kBandTop = 6;    // this far below the bevel's top.
 constexpr int kFrameGap = 18;  // Between the band and the password frame.
 constexpr int kComboHeight = 21;
 constexpr int kComboFrame = 36;  // What a combo box needs besides its text: its frame and its arrow.
 
-/// A control on `parent`, which owns it.
-template <class Control>
-Control& Make(TWinControl& parent) {
-    Control& control = *New<Control>(&parent).release();
-    control.SetParent(&parent);
-    return control;
-}
-
 TLabel& MakeLabel(TWinControl& parent, const std::string& caption, int left) {
-    auto& label = Make<TLabel>(parent);
+    auto& label = MakeDaoDlgControl<TLabel>(parent);
     label.SetCaption(caption);
     label.SetLeft(left);
     return label;
@@ -96,7 +89,7 @@ void TQXDaoDBDataDlg::Create(TQXDaoDBData* data) {
         tracked = std::max(tracked, label.GetLeft() + label.GetWidth() + kSpace);
     }
     for (int i = 0; i < 4; ++i) {
-        TComboBox& box = *(combo_boxes_[i] = &Make<TComboBox>(panel));
+        TComboBox& box = *(combo_boxes_[i] = &MakeDaoDlgControl<TComboBox>(panel));
         box.SetStyle(csDropDownList);
         box.SetBounds(tracked + kSpace, bevel.Top + kBandTop + QXDistributePositions(kRowBand, kComboHeight, 4, i, -1),
                       box.GetWidth(), kComboHeight);
@@ -104,12 +97,12 @@ void TQXDaoDBDataDlg::Create(TQXDaoDBData* data) {
     GetSortLocaleBox().SetDropDownCount(20);
     GetCharCodePageBox().SetDropDownCount(15);
 
-    password_frame_ = &Make<TBevel>(panel);
+    password_frame_ = &MakeDaoDlgControl<TBevel>(panel);
     password_frame_->SetShape(bsFrame);
     password_frame_->SetBounds(left, bevel.Top + kBandTop + kRowBand + kFrameGap, password_frame_->GetWidth(), 67);
     const TRect frame = password_frame_->GetBoundsRect();
 
-    specify_password_ = &Make<TCheckBox>(panel);
+    specify_password_ = &MakeDaoDlgControl<TCheckBox>(panel);
     specify_password_->SetCaption(RStrSpecifyPassword);
     specify_password_->SetBounds(frame.Left + kSpace, frame.Top - specify_password_->GetHeight() / 2,
                                  GetCanvas().TextWidth(RStrSpecifyPassword.str()) + 18, specify_password_->GetHeight());
@@ -124,7 +117,7 @@ void TQXDaoDBDataDlg::Create(TQXDaoDBData* data) {
         tracked = std::max(tracked, label.GetLeft() + label.GetWidth() + kSpace);
     }
     for (auto& edit : password_edits_) {
-        edit = &Make<TEdit>(panel);
+        edit = &MakeDaoDlgControl<TEdit>(panel);
         edit->SetPasswordChar('*');
         edit->SetLeft(tracked + kSpace);
     }

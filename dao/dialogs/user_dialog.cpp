@@ -3,6 +3,7 @@
 #include "comdataset/db_error.h"
 #include "controls/helpers/control_trees.h"
 #include "dao/dialogs/dao_dialog_texts.h"
+#include "dao/dialogs/dialog_controls.h"
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
 #include "platform/gui/controls/application.h"
@@ -11,16 +12,9 @@
 namespace qx {
 namespace {
 
-constexpr int kSpace = 10;
+constexpr int kSpace = kDaoDlgSpace;
 constexpr int kWidth = 300;
 constexpr int kHeight = 170;
-
-template <class Control>
-Control& Make(TWinControl& parent) {
-    Control& control = *New<Control>(&parent).release();
-    control.SetParent(&parent);
-    return control;
-}
 
 /// Shows the dialog for the holder; true when it closed with OK.
 bool Run(TQXDaoUserData& data) {
@@ -68,37 +62,37 @@ void TQXDaoUserDlg::Create(TQXDaoUserData* data) {
 
     client_bevel_->SetVisible(false);
     TWinControl& panel = GetClientPanel();
-    top_bevel_ = &Make<TBevel>(panel);
+    top_bevel_ = &MakeDaoDlgControl<TBevel>(panel);
     top_bevel_->SetAlign(alTop);
     top_bevel_->SetHeight(35);
-    splitter_ = &Make<TSplitter>(panel);
+    splitter_ = &MakeDaoDlgControl<TSplitter>(panel);
     splitter_->SetAlign(alTop);
     splitter_->SetBounds(0, top_bevel_->GetHeight(), panel.GetClientWidth(), 3);
     splitter_->OnMoved = TNotifyEvent(this, &ThisClass::SplitterMoved);
-    password_bevel_ = &Make<TBevel>(panel);
+    password_bevel_ = &MakeDaoDlgControl<TBevel>(panel);
     password_bevel_->SetAlign(alClient);
 
     const std::string captions[] = {RStrUsername.str() + ":", RStrPassword.str() + ":",
                                     RStrConfirm.str() + " " + RStrPassword.str() + ":"};
     for (int i = 0; i < 3; ++i) {
-        labels_[i] = &Make<TLabel>(panel);
+        labels_[i] = &MakeDaoDlgControl<TLabel>(panel);
         labels_[i]->SetCaption(captions[i]);
         labels_[i]->SetLeft((i == 0 ? top_bevel_ : password_bevel_)->GetLeft() + kSpace);
     }
     for (auto& edit : password_edits_) {
-        edit = &Make<TEdit>(panel);
+        edit = &MakeDaoDlgControl<TEdit>(panel);
         edit->SetPasswordChar('*');
     }
     if (data_ && data_->GetUsers()) {
         for (int i = 1; i < 3; ++i) labels_[i]->SetEnabled(false);
         for (TEdit* edit : password_edits_) edit->SetEnabled(false);
-        user_box_ = &Make<TComboBox>(panel);
+        user_box_ = &MakeDaoDlgControl<TComboBox>(panel);
         user_box_->SetStyle(csDropDownList);
         dao::Users& users = *data_->GetUsers();
         for (int i = 0, count = users.GetCount(); i < count; ++i)
             user_box_->GetItems().Add(users.GetItem(i)->GetName());
     } else {
-        user_edit_ = &Make<TEdit>(panel);
+        user_edit_ = &MakeDaoDlgControl<TEdit>(panel);
     }
     if (data_ && !data_->GetLabelUserPwdCaption().empty()) {
         GetUserLabel().SetCaption(data_->GetLabelUserPwdCaption());

@@ -170,5 +170,36 @@ TEST_F(OleContainer, DroppedFilesAreEmbeddedOrLinkedAndTheClipboardKeepsWhatWasC
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "dropped");
 }
 
+TEST_F(OleContainer, ItsMenuShowsTheDocumentAsAnIconAndCreatesOneFromAChosenFile) {
+    Store(file);
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            ClickMenuItem("Show as Icon");
+        });
+        Click(container, {}, mbRight);
+    }
+    EXPECT_EQ(captions, (Log{"Create Object ...", "Save to File ...", "Show as Icon"}));
+    ASSERT_TRUE(WaitFor([&] { return container.GetDrawAspect() == daIcon; }));
+    Screenshot("ole-container-icon", table.form.get());
+
+    // Cancel keeps what is shown; a chosen file replaces it.
+    {
+        const WhenBlocked dialog([] { ClickDialogButton("Cancel"); });
+        container.CreateObject();
+    }
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(table.rows->GetState(), dsBrowse);
+    WriteFileBytes(table.folder / "new.txt", "created");
+    {
+        const WhenBlocked dialog([&] { ChooseFile(table.folder / "new.txt"); });
+        container.CreateObject();
+    }
+    EXPECT_EQ(container.OleClientSite().GetObjectClass(), "Package");
+    table.rows->Post();
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "created");
+}
+
 }  // namespace
 }  // namespace qx::test

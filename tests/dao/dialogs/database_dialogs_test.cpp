@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "dao/dao_database.h"
+#include "dao/dao_dataset.h"
 #include "dao/dialogs/database_operations_dialog.h"
 #include "dao/dialogs/database_params_dialog.h"
 #include "platform/rtl/file_stream.h"
@@ -219,6 +219,21 @@ TEST_F(DatabaseOperations, CreateCompactAndRepairFiles) {
     Run(&TQXDaoDBOperationsDlg::GetRepairButton, {File(compacted)});
     EXPECT_EQ(Rows(compacted, "pw"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(shown.messages, std::vector<std::string>{});
+
+    // The engine component that the dialog opened closes everything of its version when it closes.
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    workspace->SetName("Work");
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetDAOWorkspace(workspace.get());
+    database->SetDatabaseFile(compacted);
+    database->SetJetDBPassword("pw");
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    rows->SetDAODatabase(database.get());
+    rows->SetTableName("T");
+    rows->Open();
+    ASSERT_TRUE(workspace->GetActive() && database->GetActive());
+    engine->Close();
+    EXPECT_FALSE(workspace->GetActive() || database->GetActive() || rows->GetActive());
 }
 
 TEST_F(DatabaseOperations, AFailedOperationShowsItsErrorAndLeavesTheFiles) {

@@ -63,7 +63,21 @@ struct Workgroup : DaoFiles {
     Owned<TQXDaoWorkspace> workspace = New<TQXDaoWorkspace>(nullptr);
 };
 
+template <class Collection>
+std::string Names(const Ref<Collection>& items) {
+    std::vector<std::string> names;
+    for (int i = 0; i < items->GetCount(); ++i) names.push_back(items->GetItem(i)->GetName());
+    std::sort(names.begin(), names.end());
+    return Join(names, ",");
+}
+
 TEST_F(Workgroup, UserDialogsAskAndAnswer) {
+    {
+        const auto bare = New<TQXDaoUserDlg>(nullptr);
+        EXPECT_EQ(bare->GetCaption(), "User Dialog");
+        EXPECT_EQ(bare->GetUserLabel().GetCaption(), "Username:");
+        EXPECT_TRUE(bare->GetUserEdit() && !bare->GetUserBox());
+    }
     std::string name = "Zed";
     std::string password = "old";
     std::string message;
@@ -190,10 +204,12 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
         // Without a workgroup file the lists started empty; the first change made the file.
         EXPECT_EQ(Items(*form()->ListBoxUsers), (std::vector<std::string>{"Bob", "Zed"}));
         EXPECT_EQ(form()->ListBoxUsers->GetItemIndex(), 0);  // The new one is chosen.
+        Screenshot("workspace_users", form());
         page(form()->TabSheetGroups);
         clickWith(&TWorkspaceAdminDlg::BtnAddGroup, {OnForm<TForm>([] {
             EXPECT_EQ(DialogCaption(), "Enter Name for new Group");
             Type("Staff");
+            Screenshot("new_group", ModalForm());
             PressKey(VK_RETURN);
         })});
         EXPECT_EQ(Items(*form()->ListBoxGroups), std::vector<std::string>{"Staff"});
@@ -234,7 +250,11 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
     ShownErrors shown;
     administer({[&] {
         EXPECT_EQ(form()->ListBoxUserGroups->GetItemIndex(), 0);  // The first group, Admins.
-        select(*form()->ListBoxUserGroups, "Staff");
+        EXPECT_EQ(form()->PanelUsersInGroupHeader->GetCaption(), " Users in Group: Admins");
+        select(*form()->ListBoxUserGroups, "Admins");
+        PressKey(VK_DOWN);  // The keyboard too shows the users of the group it chooses.
+        Settle();
+        EXPECT_EQ(form()->PanelUsersInGroupHeader->GetCaption(), " Users in Group: Staff");
         EXPECT_EQ(Items(*form()->ListBoxUsersInGroup), std::vector<std::string>{"Bob"});
         select(*form()->ListBoxUsersInGroup, "Bob");
         clickWith(&TWorkspaceAdminDlg::BtnDeleteUserFromGroup, {});
@@ -245,14 +265,30 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
         clickWith(&TWorkspaceAdminDlg::BtnDeleteUser, {});
         EXPECT_EQ(Items(*form()->ListBoxUsers), (std::vector<std::string>{"Admin", "Bob"}));
         EXPECT_EQ(form()->ListBoxUsers->GetItemIndex(), 1);
+        page(form()->TabSheetGroups);
+        select(*form()->ListBoxGroups, "Staff");
+        clickWith(&TWorkspaceAdminDlg::BtnDeleteGroup, {});
+        EXPECT_EQ(Items(*form()->ListBoxGroups), (std::vector<std::string>{"Admins", "Users"}));
+        EXPECT_EQ(Items(*form()->ListBoxUserGroups), (std::vector<std::string>{"Admins", "Users"}));
+        EXPECT_EQ(form()->ListBoxGroups->GetItemIndex(), 1);  // Users moved into its place.
+        EXPECT_EQ(form()->ListBoxUserGroups->GetItemIndex(), 1);
+        page(form()->TabSheetUsers);
         // A name the engine refuses leaves the list as it was, and the error names the handler.
         clickWith(&TWorkspaceAdminDlg::BtnNewUser, {AnswerUser("Bob", "", "")});
         EXPECT_EQ(Items(*form()->ListBoxUsers), (std::vector<std::string>{"Admin", "Bob"}));
     }});
     EXPECT_EQ(shown.messages, std::vector<std::string>{"BtnNewUserClick: Account name 'Bob' already exists."});
     workspace->Open();
-    EXPECT_EQ(workspace->Groups()->GetItem("Staff")->GetUsers()->GetCount(), 0);
-    EXPECT_EQ(workspace->Users()->GetCount(), 2);
+    EXPECT_EQ(Names(workspace->Groups()), "Admins,Users");
+    workspace->Close();
+
+    // A workspace that cannot be opened shows no form.
+    workspace->SetPassword("wrong");
+    EXPECT_THROW(ExecuteDAOWorkspaceDlg(workspace.get()), EQXDBError);
+    EXPECT_FALSE(workspace->GetActive());
+    workspace->SetPassword("");
+    workspace->Open();
+    EXPECT_EQ(Names(workspace->Users()), "Admin,Bob");
 }
 
 }  // namespace

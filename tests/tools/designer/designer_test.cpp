@@ -1,6 +1,7 @@
 #include "tools/designer/host/designer_form.h"
 
 #include "platform/ide/palette.h"
+#include "platform/ide/property_editor.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
 #include "tests/support/gui/gui_testing.h"
@@ -102,6 +103,59 @@ TEST_F(Designer, ShowsTheChosenComponentsPropertiesAndVerbs) {
     host->GetPropertyList().Click();
     Screenshot("designer_recordset", host.get());
     EXPECT_TRUE(host->GetValueBox().GetText().starts_with("About libqxmsi.so"));
+}
+
+TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    struct Case {
+        const char* type;
+        const char* library;
+        std::vector<std::string> tools;  // The verbs after About.
+        bool about_dialog = true;        // Statements keep a plain About text.
+    };
+    const Case cases[] = {
+        {"TQXDataStorage", "qxbase", {"Edit Data ..."}},
+        {"TQXInterfaceSourceLink", "qxbase", {}},
+        {"TQXOdbcEnvironment", "qxodbc", {}},
+        {"TQXOdbcConnection", "qxodbc", {"Explore ODBC Connection ..."}},
+        {"TQXOdbcSchemaRecordset", "qxodbc", {}, false},
+        {"TQXMsiDatabase", "qxmsi", {}},
+        {"TQXMsiStatement", "qxmsi", {}, false},
+        {"TQXDaoEngine", "qxdao", {"Database Tools ..."}},
+        {"TQXDaoWorkspace", "qxdao", {"User Administration ..."}},
+        {"TQXDaoDataBase", "qxdao", {"Database Design Editor ..."}},
+        {"TQXDBLookupComboBox", "qxdbctrls", {}},
+        {"TQXDBDataGrid", "qxdbctrls", {}},
+        {"TQXHttpConnection", "qxinet", {}},
+        {"TQXGopherConnection", "qxinet", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        host->AddComponent(GetClass(c.type));
+        const std::string about = "About lib" + std::string(c.library) + ".so";
+        const auto verbs = host->Verbs();
+        ASSERT_EQ(verbs.size(), 1 + c.tools.size());
+        EXPECT_TRUE(verbs.front().starts_with(about) && verbs.front().ends_with(" ...")) << verbs.front();
+        EXPECT_EQ(std::vector<std::string>(verbs.begin() + 1, verbs.end()), c.tools);
+        // Where the component publishes About, it shows the same caption and opens the same box.
+        TPropertyEditor* property = host->Property("About");
+        if (property && !c.about_dialog) {
+            EXPECT_EQ(property->ClassName(), "TStringProperty");
+        }
+        if (property && c.about_dialog) {
+            EXPECT_TRUE(property->GetValue().starts_with(about));
+            EXPECT_EQ(property->GetAttributes(), (TPropertyAttributes{paDialog, paReadOnly}));
+            std::string caption;
+            const WhenBlocked blocked([&] {
+                caption = DialogCaption();
+                ModalForm()->Close();
+            });
+            host->EditProperty("About");
+            EXPECT_TRUE(caption.starts_with(about));
+        }
+        const WhenBlocked blocked([&] { ModalForm()->Close(); });
+        host->ExecuteVerb(0);
+    }
 }
 
 }  // namespace
