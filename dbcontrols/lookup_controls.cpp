@@ -360,6 +360,8 @@ void TQXDBLookupControl::Publish(Publisher<TQXDBLookupControl> published) {
     published.Property("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false);
     published.Property("SearchResetTime", &Self::GetSearchResetTime, &Self::SetSearchResetTime);
     published.Property("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(1);
+    published.Property("Attributes", &Self::GetAttributes, &Self::SetAttributes)
+        .Default(TLookupControlAttributes{laChangeColorOnDataSetStateChange, laDrawVerticalFieldListSeparator});
 }
 
 // The list box.

@@ -541,6 +541,14 @@ void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
         .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
                   &Self::SetChangeColorOnDataSetStateChange)
         .Default(true);
+    published.Property("FileDropAction", &Self::GetFileDropAction, &Self::SetFileDropAction)
+        .Default(fdaCreateObjectFromFile);
+    published.Property("DrawAspect", &Self::GetDrawAspect, &Self::SetDrawAspect).Default(daContent);
+    published.Property("Layout", &Self::GetLayout, &Self::SetLayout);
+    published.Property("ContextMenuOrigins", &Self::GetContextMenuOrigins, &Self::SetContextMenuOrigins);
+    published.Property("AdditionalContextMenuEntries", &Self::GetAdditionalContextMenuEntries,
+                       &Self::SetAdditionalContextMenuEntries);
+    published.Event("OnFilesDropped", &Self::OnFilesDropped);
 }
 
 }  // namespace qx

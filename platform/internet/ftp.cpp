@@ -99,8 +99,11 @@ void SetSize(WIN32_FIND_DATA& data, std::uint64_t size) {
 std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == line.npos) return std::nullopt;
+    // Whatever type the server claims, these name no file of the folder.
+    const std::string_view name = line.substr(space + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     WIN32_FIND_DATA data;
-    data.cFileName = std::string(line.substr(space + 1));
+    data.cFileName = std::string(name);
     data.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
     std::string_view facts = line.substr(0, space);
     while (!facts.empty()) {

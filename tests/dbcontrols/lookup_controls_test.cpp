@@ -123,6 +123,7 @@ TEST(LookupComboBox, KeepsItsSettingsInAFormFile) {
     combo.SetDropDownAlign(daRight);
     combo.SetKeyField("Id");
     combo.SetListField("Name;City");
+    combo.SetAttributes({laSearchSelectionOnAllValues});
     const std::string text = WriteForm(*form);
     const auto again = New<TForm>(nullptr);
     ReadForm(text, *again);
@@ -131,6 +132,7 @@ TEST(LookupComboBox, KeepsItsSettingsInAFormFile) {
     EXPECT_EQ(read->GetDropDownRows(), 7);
     EXPECT_EQ(read->GetDropDownAlign(), daRight);
     EXPECT_EQ(read->GetListField(), "Name;City");
+    EXPECT_EQ(read->GetAttributes(), TLookupControlAttributes{laSearchSelectionOnAllValues});
 }
 
 TEST_F(LookupControls, OnlyTheDataSetOfTheFieldDecidesWhetherTheControlIsEnabled) {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "foundation/errors/hooks.h"
+#include "platform/gui/controls/menu.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/forms/form_file.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -199,6 +201,24 @@ TEST_F(OleContainer, ItsMenuShowsTheDocumentAsAnIconAndCreatesOneFromAChosenFile
     EXPECT_EQ(container.OleClientSite().GetObjectClass(), "Package");
     table.rows->Post();
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "created");
+}
+
+TEST(OleContainerSettings, StayInAFormFile) {
+    const auto form = New<TForm>(nullptr);
+    form->SetName("Form");
+    auto& container = Put<TQXDBOleContainer>(*form);
+    container.SetName("Container");
+    container.SetDrawAspect(daIcon);
+    container.SetFileDropAction(fdaAskDialog);
+    container.SetAdditionalContextMenuEntries({acSaveToFile});
+    const auto again = New<TForm>(nullptr);
+    ReadForm(WriteForm(*form), *again);
+    const auto* read = As<TQXDBOleContainer>(again->FindComponent("Container"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDrawAspect(), daIcon);
+    EXPECT_EQ(read->GetFileDropAction(), fdaAskDialog);
+    EXPECT_EQ(read->GetAdditionalContextMenuEntries(), TAdditionalCtxMenuEntries{acSaveToFile});
+    EXPECT_EQ(read->GetPopupMenu()->GetItems().GetCount(), 1);
 }
 
 }  // namespace
