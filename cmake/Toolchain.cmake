@@ -14,6 +14,9 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fno-s
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # A `Create` with other parameters is meant to hide its parent's.
     add_compile_options(-Wno-overloaded-virtual)
+    # GCC needs `this` captured where a generic lambda calls members through it; clang thinks it unused. A template
+    # may override for some arguments only, and long literals are split over lines.
+    add_compile_options(-Wno-unused-lambda-capture -Wno-inconsistent-missing-override -Wno-string-concatenation)
 else()
     # GCC 12 reports impossible overlaps inside std::string when it optimises.
     add_compile_options(-Wno-restrict)
@@ -39,6 +42,10 @@ if(QX_SANITIZE)
     add_link_options(-fsanitize=${QX_SANITIZE})
 else()
     add_link_options(LINKER:--no-undefined)
+endif()
+if(QX_FUZZ)
+    # Every library reports coverage to the fuzzer; only the fuzz targets link its driver.
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_package(PkgConfig REQUIRED)

@@ -24,7 +24,8 @@ namespace {
 
 void RegisterControlClasses() {
     RegisterClasses({Class<TQXDBEdit>(), Class<TQXDBDataGrid>(), Class<TQXDBSearchEdit>(), Class<TQXDBMemo>(),
-                     Class<TQXDBImage>()});
+                     Class<TQXDBRichEdit>(), Class<TQXDBImage>(), Class<TQXDBLookupListBox>(),
+                     Class<TQXDBLookupComboBox>(), Class<TQXDBWinMMPlayer>(), Class<TQXDBOleContainer>()});
 }
 
 const Library library{

@@ -360,6 +360,8 @@ void TQXDBLookupControl::Publish(Publisher<TQXDBLookupControl> published) {
     published.Property("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false);
     published.Property("SearchResetTime", &Self::GetSearchResetTime, &Self::SetSearchResetTime);
     published.Property("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(1);
+    published.Property("Attributes", &Self::GetAttributes, &Self::SetAttributes)
+        .Default(TLookupControlAttributes{laChangeColorOnDataSetStateChange, laDrawVerticalFieldListSeparator});
 }
 
 // The list box.
@@ -369,6 +371,22 @@ void TQXDBLookupListBox::Create(TComponent* owner) {
     ControlStyle.Include(csDoubleClicks);
     SetBounds(GetLeft(), GetTop(), 121, GetHeight());
     SetRowCount(7);
+}
+
+void TQXDBLookupListBox::Destroy() {
+    scroll_timer_ = nullptr;
+    inherited::Destroy();
+}
+
+void TQXDBLookupListBox::SetBorderStyle(TBorderStyle value) {
+    if (std::exchange(border_style_, value) == value) return;
+    BorderChanged();
+    SetRowCount(row_count_);
+}
+
+void TQXDBLookupListBox::CreateParams(TCreateParams& params) const {
+    inherited::CreateParams(params);
+    if (border_style_ == bsNone) params.Border = params.ClientEdge = false;
 }
 
 void TQXDBLookupListBox::SetRowCount(int value) {
@@ -514,21 +532,40 @@ void TQXDBLookupListBox::MouseDown(TMouseButton button, TShiftState shift, int x
     SelectItemAt(x, y);
 }
 
+// Outside the rows the list scrolls on its own, the faster the farther the mouse is.
 void TQXDBLookupListBox::MouseMove(TShiftState shift, int x, int y) {
     inherited::MouseMove(shift, x, y);
     if (!tracking_) return;
-    TDataSet* list = list_link_->GetDataSet();
-    if (y < 0 && list && list->MoveBy(-1) != 0) {
-        SelectCurrent();
-    } else if (y >= GetClientHeight() && list && list->MoveBy(1) != 0) {
-        SelectCurrent();
-    } else if (y >= 0 && y < GetClientHeight()) {
+    mouse_y_ = y;
+    if (y >= 0 && y < GetClientHeight()) {
+        if (scroll_timer_) scroll_timer_->Stop();
         SelectItemAt(x, y);
+        return;
     }
+    const int distance = y < 0 ? -y : y - GetClientHeight() + 1;
+    if (!scroll_timer_) scroll_timer_ = New<TQXTimer>([this](TObject&) { ScrollOnTimer(); }, 200, false);
+    scroll_timer_->SetInterval(std::max(200 - 15 * distance, 0));
+    if (!scroll_timer_->IsRunning()) scroll_timer_->Start();
 }
 
+void TQXDBLookupListBox::ScrollOnTimer() {
+    TDataSet* list = list_link_->GetDataSet();
+    if (!tracking_ || !list) return StopTracking();
+    if (mouse_y_ >= 0 && mouse_y_ < GetClientHeight()) return;
+    if (list->MoveBy(mouse_y_ < 0 ? -1 : 1) != 0) SelectCurrent();
+}
+
+void TQXDBLookupListBox::StopTracking() {
+    tracking_ = false;
+    if (scroll_timer_) scroll_timer_->Stop();
+}
+
+void TQXDBLookupListBox::CancelMode(TControl*) { StopTracking(); }
+
 void TQXDBLookupListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (std::exchange(tracking_, false)) SelectItemAt(x, y);
+    const bool tracked = tracking_;
+    StopTracking();
+    if (tracked) SelectItemAt(x, y);
     inherited::MouseUp(button, shift, x, y);
 }
 
@@ -567,6 +604,7 @@ void TQXDBLookupListBox::Scroll(TScrollBarKind bar, TScrollCode code, int positi
 void TQXDBLookupListBox::Publish(Publisher<TQXDBLookupListBox> published) {
     using Self = TQXDBLookupListBox;
     published.Property("RowCount", &Self::GetRowCount, &Self::SetRowCount).Stored(false);
+    published.Property("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle);
 }
 
 // The drop-down list.
@@ -752,6 +790,7 @@ void TQXDBLookupComboBox::Publish(Publisher<TQXDBLookupComboBox> published) {
     using Self = TQXDBLookupComboBox;
     published.Property("DropDownRows", &Self::GetDropDownRows, &Self::SetDropDownRows).Default(14);
     published.Property("DropDownWidth", &Self::GetDropDownWidth, &Self::SetDropDownWidth).Default(0);
+    published.Property("DropDownAlign", &Self::GetDropDownAlign, &Self::SetDropDownAlign).Default(daLeft);
     published.Event("OnDropDown", &Self::OnDropDown);
     published.Event("OnCloseUp", &Self::OnCloseUp);
 }

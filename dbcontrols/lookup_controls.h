@@ -126,6 +126,8 @@ public:
     int GetRowCount() const { return row_count_; }
     /// 1 to 100.
     void SetRowCount(int value);
+    TBorderStyle GetBorderStyle() const { return border_style_; }
+    void SetBorderStyle(TBorderStyle value);
     void SetBounds(int left, int top, int width, int height) override;
     const std::string& GetSelectedItem() const { return selected_item_; }
     int GetRecordIndex() const { return record_index_; }
@@ -147,21 +149,29 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Scroll(TScrollBarKind bar, TScrollCode code, int position) override;
-    void CancelMode(TControl*) override { tracking_ = false; }
+    void CancelMode(TControl*) override;
+    void Destroy() override;
     void SelectCurrent();
     void SelectItemAt(int x, int y);
     int GetKeyIndex() const;
     void UpdateScrollBar();
+    void CreateParams(TCreateParams& params) const override;
 
     bool popup_ = false;
 
 private:
+    void StopTracking();
+    void ScrollOnTimer();
+
+    Owned<TQXTimer> scroll_timer_;
+    int mouse_y_ = 0;
     int row_count_ = 7;
     int record_index_ = 0;
     int record_count_ = 0;
     bool tracking_ = false;
     bool lock_position_ = false;
     std::string selected_item_;
+    TBorderStyle border_style_ = bsSingle;
 };
 
 class TQXDBLookupComboBox;

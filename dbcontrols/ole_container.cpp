@@ -1,19 +1,25 @@
 #include "dbcontrols/ole_container.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 #include "comdataset/fields/blob_fields.h"
 #include "controls/base/about_property.h"
 #include "controls/helpers/drawing.h"
+#include "controls/helpers/menus.h"
+#include "dbcontrols/insert_object_dialog.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/hooks.h"
 #include "platform/com/class_table.h"
 #include "platform/com/ole_error.h"
 #include "platform/data/data_source.h"
+#include "platform/gui/controls/menu.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/message_box.h"
 #include "platform/gui/graphics/drawing.h"
+#include "platform/gui/widgets/file_dialogs.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
@@ -30,8 +36,8 @@ constexpr int kNamedHeaderSize = 20;
 constexpr std::int64_t kLastScanPosition = 200;
 
 constexpr int kNewStorageMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr char kEmbeddedFileClass[] = "Package";
-constexpr char kLinkedFileClass[] = "Link";
+/// Verb items of the menu carry their verb's number plus this.
+constexpr std::intptr_t kVerbTagBase = 0xFFFFFF;
 
 /// The clipboard's format for a document of this library.
 Word OleObjectFormat() { return RegisterClipboardFormat("QX Embedded Object"); }
@@ -68,13 +74,28 @@ void TOleClientSite::Create(TQXDBOleContainer* container) {
     container_ = container;
 }
 
+void TOleClientSite::Destroy() {
+    container_ = nullptr;
+    CloseAndRelease();
+    inherited::Destroy();
+}
+
 void TOleClientSite::CloseAndRelease() {
+    if (busy_) return;
+    if (object_) {
+        const bool wasRunning = server_running_;
+        busy_ = true;  // Its window's closing is no news for the container now.
+        TryFinally([&] { object_->Close(); }, [&] { busy_ = false; });
+        server_running_ = false;
+        if (wasRunning && container_) container_->Invalidate();
+    }
+    object_ = nullptr;
     storage_ = nullptr;
     lock_bytes_ = nullptr;
-    class_name_.clear();
 }
 
 void TOleClientSite::CreateOleObjFromStream(TStream& stream) {
+    if (busy_) return;
     CloseAndRelease();
     try {
         const std::string bytes = stream.ReadToEnd();
@@ -93,8 +114,7 @@ void TOleClientSite::CreateOleObjFromStream(TStream& stream) {
         }
         Check(StgOpenStorageOnILockBytes(lock_bytes_, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, storage_),
               "StgOpenStorageOnILockBytes");
-        STATSTG stat;
-        if (Succeeded(storage_->Stat(&stat, 0))) class_name_ = ProgIDFromCLSID(stat.ClassId).value_or("");
+        object_ = OleLoad(storage_, *this);
     } catch (...) {
         CloseAndRelease();
         throw;
@@ -102,28 +122,51 @@ void TOleClientSite::CreateOleObjFromStream(TStream& stream) {
 }
 
 void TOleClientSite::CreateNewStorage() {
-    CloseAndRelease();
+    assert(storage_ == nullptr && "FStorage = nil");
+    assert(lock_bytes_ == nullptr && "FStorageLockBytes = nil");
     Check(CreateILockBytesOnHGlobal(0, true, lock_bytes_), "CreateILockBytesOnHGlobal");
     Check(StgCreateDocfileOnILockBytes(lock_bytes_, kNewStorageMode, storage_), "StgCreateDocfileOnILockBytes");
 }
 
-// The stand-in for a packager: the document keeps the file's name, and its bytes unless it only links to the file.
-void TOleClientSite::CreateOleObjFromFile(const std::string& fileName, bool link) {
+template <class Make>
+void TOleClientSite::CreateInNewStorage(Make make) {
+    if (busy_) return;
+    CloseAndRelease();
     try {
         CreateNewStorage();
-        const auto put = [this](const char* name, const std::string& bytes) {
-            Ref<IStream> stream;
-            Check(storage_->CreateStream(name, kNewStorageMode, stream), "CreateStream");
-            Check(stream->Write(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), "Write");
-        };
-        put("FileName", fileName);
-        if (!link) put("Contents", ReadFileBytes(fileName));
-        Check(storage_->Commit(0), "Commit");
-        class_name_ = link ? kLinkedFileClass : kEmbeddedFileClass;
+        object_ = make();
     } catch (...) {
         CloseAndRelease();
         throw;
     }
+}
+
+void TOleClientSite::CreateOleObjFromFile(const std::string& fileName, bool link) {
+    CreateInNewStorage([&] { return OleCreateFromFile(fileName, link, storage_, *this); });
+}
+
+void TOleClientSite::CreateOleObjFromClass(const TGUID& classId) {
+    CreateInNewStorage([&] { return OleCreate(classId, storage_, *this); });
+}
+
+// The dialog runs before anything is released: a cancelled one leaves the document shown, and one that can't be
+// stored (the record can't be edited) too.
+bool TOleClientSite::CreateOleObjectByDialog(bool& createdNew) {
+    createdNew = false;
+    if (!container_) return false;
+    TQXInsertObject choice;
+    choice.Flags = IOF_SELECTCREATENEW | IOF_DISABLEDISPLAYASICON;
+    if (!QXInsertObjectDialog(container_, choice) || !container_->GetDataLink().Edit()) return false;
+    if (choice.Flags & IOF_SELECTCREATENEW) {
+        CreateOleObjFromClass(choice.ClassId);
+        createdNew = true;
+        return true;
+    }
+    if (choice.Flags & IOF_SELECTCREATEFROMFILE) {
+        CreateOleObjFromFile(choice.FileName, (choice.Flags & IOF_CHECKLINK) != 0);
+        return true;
+    }
+    return false;
 }
 
 void TOleClientSite::Copy() {
@@ -143,7 +186,45 @@ void TOleClientSite::Paste() {
 }
 
 void TOleClientSite::SaveObject() {
-    if (storage_) Check(storage_->Commit(0), "Commit");
+    if (object_ && storage_) object_->Save();
+}
+
+void TOleClientSite::Close() {
+    if (!object_) return;
+    object_->Close();
+    server_running_ = false;
+}
+
+void TOleClientSite::ExecuteVerb(int verb) {
+    if (!container_ || busy_ || !object_ || std::abs(verb) > 6) return;
+    object_->DoVerb(-std::abs(verb));
+}
+
+std::vector<TOleVerb> TOleClientSite::EnumVerbs() const {
+    return object_ ? object_->EnumVerbs() : std::vector<TOleVerb>{};
+}
+
+TPoint TOleClientSite::OleObjExtent() const { return object_ ? object_->GetExtent() : TPoint{}; }
+
+void TOleClientSite::OnDataChange() {
+    if (!container_ || busy_) return;
+    busy_ = true;
+    TryFinally(
+        [&] {
+            if (container_->GetDataLink().Edit()) container_->GetDataLink().Modified();
+        },
+        [&] { busy_ = false; });
+    container_->Invalidate();
+}
+
+void TOleClientSite::OnShowWindow(bool show) {
+    server_running_ = show;
+    if (!container_ || busy_) return;
+    try {
+        container_->SetupcontextMenu();
+        container_->Invalidate();
+    } catch (const Exception&) {
+    }
 }
 
 void TOleClientSite::SaveToStream(TStream* stream) {
@@ -171,9 +252,11 @@ void TQXDBOleContainer::Create(TComponent* owner) {
     data_link_->OnDataChange = [this](TObject& sender) { DataChange(sender); };
     data_link_->OnUpdateData = [this](TObject& sender) { UpdateData(sender); };
     data_link_->OnActiveChange = [this](TObject& sender) { ActiveChanged(sender); };
+    BuildContextMenu();
 }
 
 void TQXDBOleContainer::Destroy() {
+    verb_menu_ = nullptr;
     if (site_) site_->CloseAndRelease();
     site_ = nullptr;
     data_link_ = nullptr;
@@ -241,7 +324,137 @@ void TQXDBOleContainer::LoadFromFile(const std::string& fileName, bool link) {
     CloseClientSite();
     OleClientSite().CreateOleObjFromFile(fileName, link);
     data_link_->Modified();
+    InitClientSite();
     Invalidate();
+}
+
+void TQXDBOleContainer::CreateObject() {
+    bool createdNew = false;
+    if (OleClientSite().CreateOleObjectByDialog(createdNew)) {
+        last_load_error_.clear();
+        data_link_->Modified();
+        InitClientSite();
+        if (createdNew) ExecuteVerb(-2);
+    }
+    Invalidate();
+}
+
+void TQXDBOleContainer::SetDrawAspect(TOleDrawAspect value) {
+    if (std::exchange(draw_aspect_, value) == value) return;
+    extent_ = site_ ? site_->OleObjExtent() : TPoint{};
+    SetupcontextMenu();
+    Invalidate();
+}
+
+void TQXDBOleContainer::SetLayout(TLayoutAttributes value) {
+    if (std::exchange(layout_, value) != value) Invalidate();
+}
+
+void TQXDBOleContainer::SetContextMenuOrigins(TContextMenuOrigins value) {
+    if (std::exchange(menu_origins_, value) != value) BuildContextMenu();
+}
+
+void TQXDBOleContainer::SetAdditionalContextMenuEntries(TAdditionalCtxMenuEntries value) {
+    if (std::exchange(menu_entries_, value) != value) BuildContextMenu();
+}
+
+// Its entries' states are set as it opens: changing them while it is open would rebuild it under the user's click.
+TPopupMenu& TQXDBOleContainer::VerbMenu() const {
+    if (!verb_menu_) {
+        verb_menu_ = New<TPopupMenu>(nullptr);
+        verb_menu_->OnPopup = [this](TObject&) { const_cast<TQXDBOleContainer*>(this)->SetupcontextMenu(); };
+    }
+    return *verb_menu_;
+}
+
+TPopupMenu* TQXDBOleContainer::GetPopupMenu() const {
+    TPopupMenu* assigned = inherited::GetPopupMenu();
+    return menu_origins_.Contains(coControlMenu) && assigned ? assigned : &VerbMenu();
+}
+
+bool TQXDBOleContainer::IsOleMenuItem(const TMenuItem& item) {
+    const std::intptr_t verb = item.GetTag() - kVerbTagBase;
+    return verb >= 0 && verb <= 6;
+}
+
+void TQXDBOleContainer::UnMergeOleCtxMenuItems(TPopupMenu& menu) {
+    const std::vector<TMenuItem*> items = menu.GetItems().GetItems();
+    for (TMenuItem* item : items) {
+        if (IsOleMenuItem(*item)) item->Free();
+    }
+}
+
+// The object's verbs go first, in its order. A click passes the verb's number to `ExecuteVerb`, which runs -number.
+void TQXDBOleContainer::AddOleCtxMenuItems(TPopupMenu& menu) {
+    int index = 0;
+    for (const TOleVerb& verb : OleClientSite().EnumVerbs()) {
+        if ((verb.Attributes & OLEVERBATTRIB_ONCONTAINERMENU) == 0 || verb.Verb < 0 || verb.Verb > 6) continue;
+        TMenuItem* item = New<TMenuItem>(this).release();
+        item->SetCaption(verb.Name);
+        item->SetTag(verb.Verb + kVerbTagBase);
+        item->OnClick = [this](TObject& sender) {
+            ExecuteVerb(static_cast<int>(static_cast<TMenuItem&>(sender).GetTag() - kVerbTagBase));
+        };
+        menu.GetItems().Insert(index++, *item);
+    }
+}
+
+void TQXDBOleContainer::BuildContextMenu() {
+    TPopupMenu* menu = GetPopupMenu();
+    UnMergeOleCtxMenuItems(*menu);
+    if (menu_origins_.Contains(coOleObject)) AddOleCtxMenuItems(*menu);
+    const struct {
+        const ResourceString& caption;
+        TAdditionalCtxMenuEntry entry;
+        std::function<void()> action;
+    } commands[] = {
+        {RStrCreateObject, acCreateObject, [this] { CreateObject(); }},
+        {RStrSaveToFile, acSaveToFile,
+         [this] {
+             const auto dialog = New<TSaveDialog>(nullptr);
+             dialog->SetTitle(RStrSaveOleObjDlgTitle.str());
+             dialog->SetFilter("All Files (*.*)|*.*");
+             dialog->SetOptions(dialog->GetOptions() | TOpenOptions{ofOverwritePrompt});
+             if (dialog->Execute()) SaveToFile(dialog->GetFileName());
+         }},
+        {RStrShowAsIcon, acShowAsIcon, [this] { SetDrawAspect(draw_aspect_ == daIcon ? daContent : daIcon); }},
+    };
+    for (const auto& command : commands) {
+        TMenuItem* item = QXFindMenuItemByCaption(menu, command.caption.str());
+        if (menu_entries_.Contains(command.entry) && !item) {
+            item = New<TMenuItem>(this).release();
+            item->SetCaption(command.caption.str());
+            item->OnClick = [action = command.action](TObject&) { action(); };
+            menu->GetItems().Add(*item);
+        } else if (!menu_entries_.Contains(command.entry) && item) {
+            item->Free();
+        }
+    }
+    SetupcontextMenu();
+}
+
+void TQXDBOleContainer::SetupcontextMenu() {
+    TPopupMenu* menu = GetPopupMenu();
+    if (!menu) return;
+    const bool active = GetActive();
+    const bool defined = site_ && site_->OleObjDefined();
+    const bool running = site_ && site_->OleServerIsRunning();
+    const bool canModify = active && GetField()->GetCanModify();
+    for (TMenuItem* item : menu->GetItems().GetItems()) {
+        if (IsOleMenuItem(*item)) item->SetEnabled(defined && !running);
+        const std::string caption = StripHotkey(item->GetCaption());
+        if (AnsiSameText(caption, StripHotkey(RStrCreateObject.str()))) item->SetEnabled(canModify && !running);
+        if (AnsiSameText(caption, StripHotkey(RStrSaveToFile.str()))) item->SetEnabled(defined && active);
+        if (AnsiSameText(caption, RStrShowAsIcon.str())) {
+            item->SetEnabled(active);
+            item->SetChecked(draw_aspect_ == daIcon);
+        }
+    }
+}
+
+void TQXDBOleContainer::Loaded() {
+    inherited::Loaded();
+    BuildContextMenu();
 }
 
 void TQXDBOleContainer::Copy() { OleClientSite().Copy(); }
@@ -252,6 +465,7 @@ void TQXDBOleContainer::Cut() {
     OleClientSite().Copy();
     CloseClientSite();
     data_link_->Modified();
+    BuildContextMenu();
     Invalidate();
 }
 
@@ -260,12 +474,25 @@ void TQXDBOleContainer::Paste() {
     CloseClientSite();
     OleClientSite().Paste();
     data_link_->Modified();
+    InitClientSite();
     Invalidate();
+}
+
+void TQXDBOleContainer::InitClientSite() {
+    extent_ = OleClientSite().OleObjExtent();
+    BuildContextMenu();
 }
 
 void TQXDBOleContainer::CloseClientSite() {
     last_load_error_.clear();
     if (site_) site_->CloseAndRelease();
+    extent_ = {};
+    BuildContextMenu();
+}
+
+void TQXDBOleContainer::DblClick() {
+    inherited::DblClick();
+    ExecuteVerb(0);
 }
 
 void TQXDBOleContainer::ActiveChanged(TObject&) {
@@ -298,6 +525,7 @@ void TQXDBOleContainer::LoadFromStream(TStream* stream) {
             } else {
                 LoadOleDocFromStream(stream);
             }
+            InitClientSite();
         },
         [&] { Invalidate(); });
 }
@@ -367,6 +595,11 @@ void TQXDBOleContainer::UpdateData(TObject&) {
     TField* field = GetField();
     TDataSet* dataset = data_link_->GetDataSet();
     if (!field || !dataset) return;
+    if (OleClientSite().OleServerIsRunning()) {
+        OleClientSite().Close();
+        SetupcontextMenu();
+        Invalidate();
+    }
     OleClientSite().SaveObject();
     const auto bytes = New<TMemoryStream>();
     SaveToStream(bytes.get());
@@ -386,18 +619,43 @@ void TQXDBOleContainer::Paint() {
     TCanvas& canvas = GetCanvas();
     const TRect client = GetClientRect();
     canvas.FillRect(client, GetColor());
-    std::string text = !last_load_error_.empty() ? last_load_error_ : !GetCaption().empty() ? GetCaption() : kEmpty;
-    if (site_ && site_->OleObjDefined()) {
-        text = site_->GetObjectClass().empty() ? std::string("OLE Object") : site_->GetObjectClass();
-    }
     canvas.SetFont(GetFont());
-    TRect area = client;
-    DrawText(canvas, text, area, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXTERNALLEADING);
+    TOleObject* object = site_ ? site_->GetOleObject() : nullptr;
+    if (object && draw_aspect_ == daContent) {
+        const TRect area =
+            extent_.X > 0 && extent_.Y > 0 ? QXCalcDrawRect(layout_, extent_.X, extent_.Y, client) : client;
+        object->Draw(canvas, area);
+        if (site_->OleServerIsRunning()) QXShadeRect(&canvas, area);
+    } else if (object) {
+        // A sheet with a folded corner, and the class under it.
+        const std::string text = object->GetClassName().empty() ? std::string("OLE Object") : object->GetClassName();
+        const TPoint centre{(client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2};
+        const TRect sheet{centre.X - 12, centre.Y - 30, centre.X + 12, centre.Y};
+        canvas.Pen.Color = clBlack;
+        canvas.Brush.Color = clWhite;
+        canvas.Polygon({{sheet.Left, sheet.Top},
+                        {sheet.Right - 8, sheet.Top},
+                        {sheet.Right, sheet.Top + 8},
+                        {sheet.Right, sheet.Bottom},
+                        {sheet.Left, sheet.Bottom}});
+        TRect area = client;
+        area.Top = sheet.Bottom + 4;
+        area.Bottom = area.Top + canvas.TextHeight(text) + 2;
+        canvas.Brush.Color = GetColor();
+        DrawText(canvas, text, area, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXTERNALLEADING);
+        if (site_->OleServerIsRunning()) QXShadeRect(&canvas, sheet);
+    } else {
+        const std::string text = !last_load_error_.empty() ? last_load_error_
+                                 : !GetCaption().empty()   ? GetCaption()
+                                                           : kEmpty;
+        TRect area = client;
+        DrawText(canvas, text, area, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXTERNALLEADING);
+    }
     QXDrawFocusRect(&canvas, client, Focused(), GetColor());
 }
 
 void TQXDBOleContainer::KeyDown(Word& key, TShiftState shift) {
-    if (key == VK_DELETE && shift.IsEmpty() && data_link_->Edit()) {
+    if (key == VK_DELETE && shift.IsEmpty() && !OleClientSite().OleServerIsRunning() && data_link_->Edit()) {
         CloseClientSite();
         data_link_->Modified();
         Invalidate();
@@ -425,6 +683,14 @@ void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
         .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
                   &Self::SetChangeColorOnDataSetStateChange)
         .Default(true);
+    published.Property("FileDropAction", &Self::GetFileDropAction, &Self::SetFileDropAction)
+        .Default(fdaCreateObjectFromFile);
+    published.Property("DrawAspect", &Self::GetDrawAspect, &Self::SetDrawAspect).Default(daContent);
+    published.Property("Layout", &Self::GetLayout, &Self::SetLayout);
+    published.Property("ContextMenuOrigins", &Self::GetContextMenuOrigins, &Self::SetContextMenuOrigins);
+    published.Property("AdditionalContextMenuEntries", &Self::GetAdditionalContextMenuEntries,
+                       &Self::SetAdditionalContextMenuEntries);
+    published.Event("OnFilesDropped", &Self::OnFilesDropped);
 }
 
 }  // namespace qx

@@ -40,8 +40,10 @@ void TQXOdbcField::SwapBufferMap() {
 void TQXOdbcField::AfterActiveChange(bool newActive) {
     inherited::AfterActiveChange(newActive);
     if (!newActive) return;
-    // Binding again after the first fetch makes some drivers forget the row.
-    if (!ODBCValueBuffer(vbiValue).IsBound()) ODBCValueBuffer(vbiValue).BindBuffer(true);
+    // The recordset has bound every field before the first fetch; binding again after it makes the driver manager and
+    // some drivers forget the row.
+    TODBCFieldValueBuffer& buffer = ODBCValueBuffer(vbiValue);
+    if (!buffer.IsBound() && !IsBlobFieldDataType(GetDataType())) buffer.BindBuffer(true);
     ODBCValueBuffer(vbiValue).InvalidateAndReadFirstData(true);
 }
 

@@ -86,15 +86,12 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
                              IQXNamedValueChange::IID, IQXValidateValues::IID}) {
         CreateConnectionPoint(iid);
     }
-    FindConnectionPoint(IQXPositionChangeNotifications::IID, position_point_);
+    Ref<IConnectionPoint> point;
+    FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
+    position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
 }
 
-bool TQXOdbcRecordsetBase::PositionChangeListened() {
-    Ref<IEnumConnections> connections;
-    if (!position_point_ || Failed(position_point_->EnumConnections(connections))) return true;
-    CONNECTDATA connection;
-    return connections->Next(1, &connection, nullptr) == S_OK;
-}
+bool TQXOdbcRecordsetBase::PositionChangeListened() { return position_point_->HasConnections(); }
 
 ClassOf<TQXActivationProperties> TQXOdbcRecordsetBase::ActivationPropertyCreateClass() const {
     return Class<TQXActivationStoredProperties>();
@@ -727,13 +724,19 @@ void TQXOdbcRecordsetBase::CheckRowWritten(const std::string& methodName) {
 
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
+    // Only the fields that were prepared get their lengths back.
+    std::vector<TQXOdbcField*> prepared;
+    const auto restore = [&] {
+        for (TQXOdbcField* field : prepared) TryIgnore([&] { field->RestoreDataLength(); });
+    };
     for (TQXOdbcField* field : fields_) {
+        prepared.push_back(field);
         try {
             field->SetupDataLengthForUpdate();
         } catch (...) {
             if (!field->GetModified()) continue;
             // A value that cannot be prepared must not be left out of a write that reports success.
-            for (TQXOdbcField* other : fields_) TryIgnore([&] { other->RestoreDataLength(); });
+            restore();
             throw;
         }
     }
@@ -765,9 +768,7 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
             ODBCCheck(result, this, kRoutine);
             if (result == SQL_SUCCESS_WITH_INFO) CheckRowWritten(kRoutine);
         },
-        [&] {
-            for (TQXOdbcField* field : fields_) TryIgnore([&] { field->RestoreDataLength(); });
-        });
+        restore);
 }
 
 void TQXOdbcRecordsetBase::Delete() {

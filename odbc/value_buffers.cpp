@@ -269,8 +269,8 @@ void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
 }
 
 void TODBCFieldValueBuffer::SetupDataLengthForUpdate(TQXCompressionType compressionType) {
+    saved_data_length_ = data_length_;  // First: restoring must not bring back an older length.
     BindBlobBuffer(true);
-    saved_data_length_ = data_length_;
     outgoing_.clear();
     if (!GetModified()) {
         data_length_ = SQL_COLUMN_IGNORE;
@@ -384,6 +384,8 @@ void TODBCFieldValueBuffer::ReadRest(std::size_t have) {
     ResizeKeepingLength(static_cast<int>(have + terminator));
     if (terminator > 0) std::memset(static_cast<char*>(Memory()) + have, 0, terminator);
     data_length_ = have == 0 && total == SQL_NULL_DATA ? SQL_NULL_DATA : static_cast<SQLLEN>(have);
+    // A driver that did not tell the total stores what it delivered.
+    if (stored_data_length_ <= 0) stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
 }
 
 void TODBCFieldValueBuffer::Decompress() {

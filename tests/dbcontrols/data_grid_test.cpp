@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/data/typed_fields.h"
 #include "platform/gui/graphics/graphic.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
@@ -204,6 +205,28 @@ TEST_F(DataGrid, AnIndexMenuItemSortsAQueryByEachOfItsFields) {
     grid.SortByColumn(&none);
     grid.SortByColumn(nullptr);
     EXPECT_EQ(table.rows->IDEGetSQLOrderBy(), "[City],[Name]");
+}
+
+TEST_F(DataGrid, ATitleClickOnACalculatedColumnLeavesTheOrderAlone) {
+    table.rows->Close();
+    table.rows->GetFieldDefs().Update();
+    table.rows->CreateFields();
+    auto& twice = *New<TIntegerField>(table.rows.get()).release();
+    twice.SetFieldName("Twice");
+    twice.SetFieldKind(fkCalculated);
+    twice.SetDataSet(table.rows.get());
+    table.rows->OnCalcFields = [&](TDataSet& rows) { twice.SetAsInteger(rows.FieldByName("Id").GetAsInteger() * 2); };
+    table.rows->Open();
+    Settle();
+    const int last = grid.GetColumns().GetCount();
+    ASSERT_EQ(grid.GetColumns().GetItem(last - 1).GetFieldName(), "Twice");
+    grid.SetSelectedIndex(last - 1);  // Scrolls it into view.
+    Settle();
+    Click(grid, CellCentre(last - 1 - grid.GetLeftCol() + grid.FixedCols(), 0));
+    Settle();
+    EXPECT_TRUE(table.rows->IDEGetSQLOrderBy().empty());
+    EXPECT_TRUE(table.rows->GetActive());
+    EXPECT_EQ(table.rows->FieldByName("Twice").GetAsInteger(), 2);
 }
 
 TEST_F(DataGrid, DraggingATitleEdgeResizesTheColumn) {

@@ -1,6 +1,7 @@
 #include "dbcontrols/lookup_controls.h"
 
 #include "platform/data/typed_fields.h"
+#include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/format.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
@@ -101,10 +102,37 @@ TEST_F(LookupControls, AListBoxSearchesAsTheUserTypesAndForgetsAfterAPause) {
 
     PressKey(VK_DOWN);
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 3; }));
+    // Dragged out below the rows, the list moves on by itself.
+    MoveMouse(box, TPoint{20, 5});
+    PressMouse();
+    MoveMouse(box, TPoint{20, box.GetClientHeight() + 30});
+    ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 4; }));
+    ReleaseMouse();
     box.SetRowCount(500);
     EXPECT_EQ(box.GetRowCount(), 100);
     box.SetSearchResetTime(-5);
     EXPECT_EQ(box.GetSearchResetTime(), 0);
+}
+
+TEST(LookupComboBox, KeepsItsSettingsInAFormFile) {
+    const auto form = New<TForm>(nullptr);
+    form->SetName("Form");
+    auto& combo = Put<TQXDBLookupComboBox>(*form);
+    combo.SetName("Combo");
+    combo.SetDropDownRows(7);
+    combo.SetDropDownAlign(daRight);
+    combo.SetKeyField("Id");
+    combo.SetListField("Name;City");
+    combo.SetAttributes({laSearchSelectionOnAllValues});
+    const std::string text = WriteForm(*form);
+    const auto again = New<TForm>(nullptr);
+    ReadForm(text, *again);
+    const auto* read = As<TQXDBLookupComboBox>(again->FindComponent("Combo"));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(read->GetDropDownRows(), 7);
+    EXPECT_EQ(read->GetDropDownAlign(), daRight);
+    EXPECT_EQ(read->GetListField(), "Name;City");
+    EXPECT_EQ(read->GetAttributes(), TLookupControlAttributes{laSearchSelectionOnAllValues});
 }
 
 TEST_F(LookupControls, OnlyTheDataSetOfTheFieldDecidesWhetherTheControlIsEnabled) {

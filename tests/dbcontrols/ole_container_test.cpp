@@ -1,17 +1,26 @@
 #include "dbcontrols/ole_container.h"
 
 #include <cstring>
+#include <optional>
 
+#include "controls/helpers/menus.h"
 #include "foundation/errors/hooks.h"
+#include "platform/com/ole_error.h"
+#include "platform/gui/controls/application.h"
+#include "platform/gui/controls/menu.h"
+#include "platform/gui/widgets/buttons.h"
+#include "platform/gui/widgets/edits.h"
+#include "platform/gui/widgets/lists.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/forms/form_file.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
 namespace {
 
-/// A compound file with the stream "Contents".
-std::string CompoundFile(const std::string& contents) {
+/// A compound file with the stream "Contents", and a cached picture if one is given.
+std::string CompoundFile(const std::string& contents, const std::string& presentation = {}) {
     Ref<ILockBytes> bytes;
     EXPECT_EQ(CreateILockBytesOnHGlobal(0, true, bytes), S_OK);
     {
@@ -21,6 +30,13 @@ std::string CompoundFile(const std::string& contents) {
         Ref<IStream> stream;
         EXPECT_EQ(storage->CreateStream("Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
         stream->Write(contents.data(), static_cast<LongWord>(contents.size()), nullptr);
+        if (!presentation.empty()) {
+            Ref<IStream> cache;
+            EXPECT_EQ(
+                storage->CreateStream("\x02OlePres000", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, cache),
+                S_OK);
+            cache->Write(presentation.data(), static_cast<LongWord>(presentation.size()), nullptr);
+        }
         storage->Commit(0);
     }
     HGLOBAL block = 0;
@@ -28,6 +44,52 @@ std::string CompoundFile(const std::string& contents) {
     const std::string result(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
     GlobalUnlock(block);
     return result;
+}
+
+void PutInt(std::string& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+/// A cached picture of one colour, as a device-independent bitmap of 24 bits, with its size in hundredths of a
+/// millimetre (0: none). `claimed` overstates the data's size when it is positive.
+std::string Presentation(int width, int height, TColor colour, int claimed = 0) {
+    std::string dib;
+    for (const std::uint32_t value : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                      1u | 24u << 16, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        PutInt(dib, value);
+    }
+    const int row = (std::abs(width) * 3 + 3) / 4 * 4;
+    for (int y = 0; y < std::abs(height); ++y) {
+        std::string line;
+        for (int x = 0; x < std::abs(width); ++x) {
+            for (const int shift : {16, 8, 0}) line += static_cast<char>(colour >> shift & 0xFF);
+        }
+        line.resize(static_cast<std::size_t>(row), '\0');
+        dib += line;
+    }
+    std::string stream;
+    for (const std::uint32_t value :
+         {0xFFFFFFFFu, 8u /* CF_DIB */, 4u /* no device */, 1u, 0xFFFFFFFFu, 0u, 0u, 0u, 0u}) {
+        PutInt(stream, value);
+    }
+    PutInt(stream, claimed > 0 ? static_cast<std::uint32_t>(claimed) : static_cast<std::uint32_t>(dib.size()));
+    return stream + dib;
+}
+
+/// The names of the elements of a compound file.
+std::vector<std::string> ElementsOf(const std::string& file) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, file.size());
+    std::memcpy(GlobalLock(block), file.data(), file.size());
+    GlobalUnlock(block);
+    Ref<ILockBytes> bytes;
+    CreateILockBytesOnHGlobal(block, true, bytes);
+    Ref<IStorage> storage;
+    if (StgOpenStorageOnILockBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage) != S_OK) return {};
+    std::vector<STATSTG> elements;
+    storage->EnumElements(elements);
+    std::vector<std::string> names;
+    for (const STATSTG& element : elements) names.push_back(ToUtf8(element.Name));
+    return names;
 }
 
 /// The contents of the stream "Contents" of a compound file; empty when it has none.
@@ -73,9 +135,9 @@ class OleContainer : public testing::Test {
 protected:
     OleContainer() : table(2) {
         shown.clear();
-        container.SetDataSource(table.source);
-        container.SetDataField("Photo");
         ShowForm(*table.form);
+        container.SetDataField("Photo");
+        container.SetDataSource(table.source);
     }
     ~OleContainer() override {
         QXMessageBox = kept;
@@ -168,6 +230,204 @@ TEST_F(OleContainer, DroppedFilesAreEmbeddedOrLinkedAndTheClipboardKeepsWhatWasC
     ASSERT_TRUE(WaitFor([&] { return Loaded(); }));
     table.rows->Post();
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "dropped");
+}
+
+TEST_F(OleContainer, ItsMenuShowsTheDocumentAsAnIconAndCreatesOneFromAChosenFile) {
+    Store(file);
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            ClickMenuItem("Show as Icon");
+        });
+        Click(container, {}, mbRight);
+    }
+    EXPECT_EQ(captions, (Log{"Create Object ...", "Save to File ...", "Show as Icon"}));
+    ASSERT_TRUE(WaitFor([&] { return container.GetDrawAspect() == daIcon; }));
+    Screenshot("ole-container-icon", table.form.get());
+}
+
+template <class Control>
+Control& InDialog(const char* name) {
+    TForm* form = ModalForm();
+    if (!form) throw Exception("no insert dialog");
+    auto* control = As<Control>(form->FindComponent(name));
+    if (!control) throw Exception(std::string("the dialog has no ") + name);
+    return *control;
+}
+
+TEST_F(OleContainer, TheInsertDialogCreatesANewDocumentOfAClassOrOneFromAFile) {
+    Store(file);
+    // Cancel keeps what is shown, and the record as it was.
+    Log types;
+    {
+        const WhenBlocked dialog([&] {
+            const TStrings& items = InDialog<TListBox>("ObjectTypes").GetItems();
+            for (int i = 0; i < items.GetCount(); ++i) types.push_back(items.Get(i));
+            Screenshot("ole-insert-dialog");
+            ClickDialogButton("Cancel");
+        });
+        container.CreateObject();
+    }
+    EXPECT_EQ(types, (Log{"Package"}));
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(table.rows->GetState(), dsBrowse);
+
+    // From a file, linked.
+    WriteFileBytes(table.folder / "new.txt", "created");
+    {
+        const WhenBlocked dialog([&] {
+            Click(InDialog<TRadioButton>("CreateFromFile"));
+            Click(InDialog<TEdit>("FileName"));
+            Type(table.folder / "new.txt");
+            Click(InDialog<TCheckBox>("Link"), TPoint{5, 10});
+            Screenshot("ole-insert-dialog-file");
+            EXPECT_TRUE(InDialog<TCheckBox>("Link").GetChecked());
+            ClickDialogButton("OK");
+        });
+        container.CreateObject();
+    }
+    EXPECT_EQ(container.OleClientSite().GetObjectClass(), "Link");
+    table.rows->Post();
+    EXPECT_EQ(ElementsOf(table.rows->FieldByName("Photo").GetAsString()), (std::vector<std::string>{"FileName"}));
+
+    // A new package opens at once, and asks for its file.
+    std::optional<WhenBlocked> chooser;
+    {
+        const WhenBlocked dialog([&] {
+            chooser.emplace([&] { ChooseFile(table.folder / "new.txt"); });
+            Click(InDialog<TListBox>("ObjectTypes"), TPoint{10, 5});
+            ClickDialogButton("OK");
+        });
+        container.CreateObject();
+    }
+    chooser.reset();
+    EXPECT_EQ(container.OleClientSite().GetObjectClass(), "Package");
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    table.rows->Post();
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "created");
+}
+
+TEST_F(OleContainer, AnUnknownDocumentShowsItsCachedPictureByLayoutKeepsItAndRunsNoVerbs) {
+    Store(CompoundFile("kept", Presentation(40, 20, clRed)));
+    ASSERT_TRUE(Loaded());
+    Settle();
+    // Centred, as large as fits, in its own proportions: 190 by 95 of the client.
+    const int adjusted = CountPixels(container, clRed);
+    EXPECT_GT(adjusted, 150 * 80);
+    container.SetLayout({});
+    Settle();
+    // Its own size, less a pixel, at the corner.
+    EXPECT_NEAR(CountPixels(container, clRed), 39 * 19, 60);
+    EXPECT_EQ(PixelAt(container, 30, 15), clRed);
+    EXPECT_NE(PixelAt(container, container.GetWidth() - 10, container.GetHeight() - 10), clRed);
+    Screenshot("ole-container-picture", table.form.get());
+
+    // Its menu has no verbs, and none runs.
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            PressKey(VK_ESCAPE);
+        });
+        Click(container, {}, mbRight);
+    }
+    EXPECT_EQ(captions, (Log{"Create Object ...", "Save to File ...", "Show as Icon"}));
+    try {
+        container.ExecuteVerb(0);
+        ADD_FAILURE() << "a verb ran";
+    } catch (const EOleSysError& error) {
+        EXPECT_NE(std::string(error.Message).find("no server here: verb 0 cannot run"), std::string::npos)
+            << error.Message;
+    }
+    Log errors;
+    Application().OnException = [&](TObject*, Exception& error) { errors.push_back(error.Message); };
+    DoubleClick(container);
+    ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }));
+    Application().OnException = nullptr;
+    EXPECT_TRUE(Loaded());
+
+    // Written back with every stream.
+    table.rows->Edit();
+    container.GetDataLink().Modified();
+    table.rows->Post();
+    const std::string stored = table.rows->FieldByName("Photo").GetAsString();
+    EXPECT_EQ(ElementsOf(stored), (std::vector<std::string>{"\x02OlePres000", "Contents"}));
+    EXPECT_EQ(ContentsOf(stored), "kept");
+}
+
+TEST_F(OleContainer, APictureThatCannotBeReadShowsTheClassName) {
+    for (const std::string& presentation :
+         {Presentation(40, 20, clRed, 1'000'000), Presentation(-5, 20, clRed), Presentation(40, 0, clRed),
+          Presentation(40, 20, clRed).substr(0, 30), std::string("\xFF\xFF\xFF\xFF\x03\0\0\0", 8)}) {
+        Store(CompoundFile("x", presentation));
+        ASSERT_TRUE(Loaded());
+        Settle();
+        EXPECT_EQ(CountPixels(container, clRed), 0);
+        EXPECT_GT(CountPixels(container, clBlack), 10);  // "OLE Object"
+    }
+}
+
+TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWaits) {
+    WriteFileBytes(table.folder / "note.txt", "the note");
+    ASSERT_TRUE(DropFiles(container, {table.folder / "note.txt"}));
+    ASSERT_TRUE(WaitFor([&] { return Loaded(); }));
+    table.rows->Post();
+    const int before = CountPixels(container, clBlack);
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            Screenshot("ole-container-verb-menu");
+            ClickMenuItem("Open");
+        });
+        Click(container, {}, mbRight);
+    }
+    EXPECT_EQ(captions, (Log{"Open", "Create Object ...", "Save to File ...", "Show as Icon"}));
+    ASSERT_TRUE(WaitFor([&] { return container.OleClientSite().OleServerIsRunning(); }));
+    Settle();
+    EXPECT_GT(CountPixels(container, clBlack), before + 100);  // Hatched while it runs.
+    Screenshot("ole-container-running");
+    container.SetupcontextMenu();
+    const TMenuItem& open = container.GetPopupMenu()->GetItems().GetItem(0);
+    EXPECT_FALSE(open.GetEnabled());
+    EXPECT_FALSE(QXFindMenuItemByCaption(container.GetPopupMenu(), "Create Object ...")->GetEnabled());
+    PressKey(VK_DELETE);  // Not while it runs.
+    EXPECT_TRUE(Loaded());
+
+    // Verb 3 is the common verb -3, which hides it.
+    container.ExecuteVerb(3);
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
+    container.SetupcontextMenu();
+    EXPECT_TRUE(open.GetEnabled());
+    EXPECT_THROW(container.ExecuteVerb(4), EOleSysError);  // No activation in place.
+    container.ExecuteVerb(7);                              // Out of range: nothing.
+
+    // Posting closes what runs.
+    container.ExecuteVerb(0);
+    ASSERT_TRUE(container.OleClientSite().OleServerIsRunning());
+    table.rows->Edit();
+    table.rows->Post();
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "the note");
+}
+
+TEST(OleContainerSettings, StayInAFormFile) {
+    const auto form = New<TForm>(nullptr);
+    form->SetName("Form");
+    auto& container = Put<TQXDBOleContainer>(*form);
+    container.SetName("Container");
+    container.SetDrawAspect(daIcon);
+    container.SetFileDropAction(fdaAskDialog);
+    container.SetAdditionalContextMenuEntries({acSaveToFile});
+    const auto again = New<TForm>(nullptr);
+    ReadForm(WriteForm(*form), *again);
+    const auto* read = As<TQXDBOleContainer>(again->FindComponent("Container"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDrawAspect(), daIcon);
+    EXPECT_EQ(read->GetFileDropAction(), fdaAskDialog);
+    EXPECT_EQ(read->GetAdditionalContextMenuEntries(), TAdditionalCtxMenuEntries{acSaveToFile});
+    EXPECT_EQ(read->GetPopupMenu()->GetItems().GetCount(), 1);
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ TEST_F(SearchEdit, APauseAfterTypingMovesOnceToTheFirstValueFromTheText) {
     EXPECT_TRUE(shownMessages.empty());
 }
 
+TEST_F(SearchEdit, APendingEditLandsInItsOwnRowBeforeTheSearchMoves) {
+    table.rows->Edit();
+    table.rows->FieldByName("City").SetAsString("Edited");
+    edit.SetSearchField("Name");
+    edit.SetTextWithoutSearch("Name 30");
+    edit.FindNearestEntry();
+    EXPECT_EQ(table.rows->FieldByName("Name").GetAsString(), "Name 30");
+    EXPECT_EQ(table.rows->FieldByName("City").GetAsString(), "City 2");
+    ASSERT_TRUE(table.rows->Locate("Name", "Name 1"));
+    EXPECT_EQ(table.rows->FieldByName("City").GetAsString(), "Edited");
+}
+
 TEST_F(SearchEdit, AMissTellsTheUserAndAMissingFieldThrows) {
     edit.SetSearchField("Name");
     edit.SetTextWithoutSearch("zz");

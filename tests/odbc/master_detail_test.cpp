@@ -3,6 +3,7 @@
 #include "foundation/collections/lists.h"
 #include "foundation/system/timer.h"
 #include "platform/system/message_loop.h"
+#include "recordset/record_operations.h"
 #include "tests/odbc/odbc_fixture.h"
 
 namespace qx::test {
@@ -76,6 +77,26 @@ TEST_P(MasterDetail, ASlaveOfTheGroupFollowsAtOnce) {
     EXPECT_EQ(ReExecutions(), 3);
     EXPECT_EQ(slave.GetFieldValue("item"), Variant("pie"));
     EXPECT_EQ(QXOdbcSelectSingleValue(connection.get(), "item", "orders", "id = 2"), Variant("cake"));
+}
+
+TEST_P(MasterDetail, DeleteATreeOfRowsChildrenFirst) {
+    Run("DROP TABLE IF EXISTS tree");
+    Run("CREATE TABLE tree (id INTEGER PRIMARY KEY, parent INTEGER, name VARCHAR(20))");
+    Run("INSERT INTO tree VALUES (1, NULL, 'root'), (2, 1, 'child'), (3, 2, 'grandchild'), (4, NULL, 'other')");
+    TQXOdbcRecordset& rows = Make("SELECT * FROM tree ORDER BY id");
+    rows.SetRecordsetAttributes({raAutoSaveChanges, raAutoEdit});
+    rows.GetCascadedContentsProperties().SetKeyValueName("id");
+    rows.GetCascadedContentsProperties().SetParentReferenceValueName("parent");
+    rows.Open();
+    QXInsertChild(&rows);
+    rows.SetFieldValue("id", 5);
+    rows.Applychanges();
+    EXPECT_EQ(rows.GetFieldValue("parent"), Variant(1));
+    rows.SetPosition(1);
+    QXDeleteCascaded(&rows);
+    const auto left = Read("SELECT id FROM tree ORDER BY id");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0][0], Variant(4));
 }
 
 }  // namespace

@@ -134,6 +134,34 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(again.GetFieldValue("moment").AsDateTime(), moment);
     again.MoveToNext();
     EXPECT_TRUE(again.GetFieldValue("fixed").IsNull());
+
+    // Straight from the driver too.
+    TQXOdbcRecordset& forward = Make("SELECT narrow, wide, real_number FROM kinds ORDER BY id");
+    forward.SetSimplestConfiguration();
+    forward.Open();
+    EXPECT_EQ(forward.GetFieldValue("narrow"), Variant("Grüße €"));
+    EXPECT_EQ(forward.GetFieldValue("wide"), Variant("Ünïcødé ✓"));
+    EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
+}
+
+// A driver that never tells how much of a long value remains.
+TEST(NoTotalDriver, ReadsTheValueInPiecesToItsEnd) {
+    const auto environment = New<TQXOdbcEnvironment>(nullptr);
+    const auto connection = New<TQXOdbcConnection>(nullptr);
+    connection->SetODBCEnvironment(environment.get());
+    connection->SetConnectionString(std::string("DRIVER=") + QX_NO_TOTAL_DRIVER);
+    connection->SetCursorOrigin(coUseDriverCursors);  // The driver manager's cursors would hold the value whole.
+    const auto rows = New<TQXOdbcRecordset>(nullptr);
+    rows->SetODBCConnection(connection.get());
+    rows->GetSQL().GetSQLText().SetText("SELECT id, data FROM anything");
+    rows->SetSimplestConfiguration();
+    rows->Open();
+    EXPECT_EQ(rows->GetFieldValue("id"), Variant(7));
+    std::string expected(200'000, '\0');
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    EXPECT_EQ(LongValue(*rows, "data"), expected);
+    EXPECT_EQ(DisplayText(*rows, "data"),
+              "<binary data, size: 200000 bytes, stored size: 200000 bytes, compression ratio: 0%>");
 }
 
 }  // namespace

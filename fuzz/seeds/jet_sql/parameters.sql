@@ -1,0 +1,1 @@
+PARAMETERS [Least] SHORT; SELECT TOP 5 DISTINCT Name, DateAdd('m', 1, Born), Format(Age, '000') FROM People WHERE Age >= [Least]

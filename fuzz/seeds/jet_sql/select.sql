@@ -1,0 +1,1 @@
+SELECT p.Name, Sum(o.Total) AS T, IIf(p.Age > 40, 'old', 'young') FROM People AS p LEFT JOIN Orders AS o ON p.Id = o.Id WHERE p.Born < #1/1/2000# AND p.Name LIKE 'S*' GROUP BY p.Name, p.Age ORDER BY 2 DESC

@@ -1,0 +1,1 @@
+UPDATE People SET Age = Age + 1, Name = UCase(Name) & '?' WHERE Id IN (SELECT Id FROM Orders WHERE Total BETWEEN 0 AND 10)

@@ -1,0 +1,1 @@
+UPDATE t SET a = 'x\' y' WHERE "q""q" = :p1
