@@ -251,6 +251,7 @@ TEST_F(Workgroup, AdministrationChangesTheWorkgroupFile) {
     EXPECT_TRUE(LogsIn("Bob", "bobs"));
     EXPECT_FALSE(LogsIn("Bob", ""));
     EXPECT_TRUE(LogsIn("Zed", "zed"));
+    EXPECT_TRUE(LogsIn("Admin", ""));
 
     // Taking Bob out of the group, and deleting Zed: the neighbour takes the selection.
     ShownErrors shown;
