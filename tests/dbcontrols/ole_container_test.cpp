@@ -20,7 +20,7 @@ namespace qx::test {
 namespace {
 
 /// A compound file with the stream "Contents", and a cached picture if one is given.
-std::string CompoundFile(const std::string& contents, const std::string& presentation = {}) {
+std::string CompoundFile(const std::string& contents, const std::string& presentation = {}, const TGUID& classId = {}) {
     Ref<ILockBytes> bytes;
     EXPECT_EQ(CreateILockBytesOnHGlobal(0, true, bytes), S_OK);
     {
@@ -30,6 +30,7 @@ std::string CompoundFile(const std::string& contents, const std::string& present
         Ref<IStream> stream;
         EXPECT_EQ(storage->CreateStream("Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
         stream->Write(contents.data(), static_cast<LongWord>(contents.size()), nullptr);
+        storage->SetClass(classId);
         if (!presentation.empty()) {
             Ref<IStream> cache;
             EXPECT_EQ(
@@ -410,6 +411,53 @@ TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWa
     table.rows->Post();
     EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "the note");
+}
+
+/// A class of documents that records the verbs it is asked to run.
+const TGUID CLSID_Recorder = "{0E2A44C1-77F3-4B0A-8E5D-1D3C2B4A5F60}"_guid;
+std::vector<int> verbsRun;
+
+class TRecorder : public TOleObject {
+public:
+    using TOleObject::TOleObject;
+    std::vector<TOleVerb> EnumVerbs() const override {
+        return {{0, "&Edit"}, {1, "&Play"}, {2, "Hidden", 0}, {7, "Far"}};
+    }
+    void DoVerb(int verb) override { verbsRun.push_back(verb); }
+    void Draw(TCanvas& canvas, const TRect& rect) const override { canvas.FillRect(rect, clLime); }
+};
+
+TEST_F(OleContainer, TheMenuOffersTheVerbsOfTheDocumentsClassAndRunsThemNegated) {
+    RegisterOleClass({CLSID_Recorder, "Test.Recorder", "Recorder", true,
+                      [](Ref<IStorage> storage, IOleObjectSite& site, bool) -> std::unique_ptr<TOleObject> {
+                          return std::make_unique<TRecorder>(std::move(storage), site, "Test.Recorder");
+                      }});
+    const ScopeExit unregister([] { UnregisterOleClass(CLSID_Recorder); });
+    verbsRun.clear();
+    Store(CompoundFile("x", {}, CLSID_Recorder));
+    ASSERT_EQ(container.OleClientSite().GetObjectClass(), "Test.Recorder");
+    EXPECT_GT(CountPixels(container, clLime), 100 * 80);
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            ClickMenuItem("Play");
+        });
+        Click(container, {}, mbRight);
+    }
+    // Only verbs 0 to 6 meant for a container's menu; each item runs its verb's number negated.
+    EXPECT_EQ(captions, (Log{"Edit", "Play", "Create Object ...", "Save to File ...", "Show as Icon"}));
+    DoubleClick(container);
+    ASSERT_TRUE(WaitFor([&] { return verbsRun.size() == 2; }));
+    EXPECT_EQ(verbsRun, (std::vector<int>{-1, 0}));
+
+    // Without the object's menu origin, or once the document goes, no verb items.
+    container.SetContextMenuOrigins({coControlMenu});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 3);
+    container.SetContextMenuOrigins({coControlMenu, coOleObject});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 5);
+    Store({});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 3);
 }
 
 TEST(OleContainerSettings, StayInAFormFile) {
