@@ -221,7 +221,7 @@ public:
             case OLEIVERB_PRIMARY:
             case OLEIVERB_SHOW:
             case OLEIVERB_OPEN: Open(); break;
-            case OLEIVERB_HIDE: Close(); break;
+            case OLEIVERB_HIDE: Close(OLECLOSE_SAVEIFDIRTY); break;
             case OLEIVERB_DISCARDUNDOSTATE: break;
             default: throw EOleSysError(Format(RStrOleVerbNotSupported, GetClassName(), verb), OLEOBJ_E_INVALIDVERB);
         }
@@ -232,9 +232,10 @@ public:
         DrawClassName(canvas, rect, name.empty() ? GetClassName() : GetClassName() + "\n" + name);
     }
 
-    void Close() override {
+    HRESULT Close(TOleCloseOption) override {
         if (viewer_ && viewer_->GetVisible()) viewer_->Hide();
         Hidden();
+        return S_OK;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "controls/helpers/menus.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/errors/hooks.h"
 #include "platform/com/ole_error.h"
 #include "platform/gui/controls/application.h"
@@ -423,7 +424,17 @@ public:
     std::vector<TOleVerb> EnumVerbs() const override {
         return {{0, "&Edit"}, {1, "&Play"}, {2, "Hidden", 0}, {7, "Far"}};
     }
-    void DoVerb(int verb) override { verbsRun.push_back(verb); }
+    void DoVerb(int verb) override {
+        verbsRun.push_back(verb);
+        Site().OnShowWindow(true);
+        Site().OnDataChange();  // As if the user changed it in its window.
+    }
+    HRESULT Close(TOleCloseOption option) override {
+        if (option == OLECLOSE_PROMPTSAVE && keepOpen) return OLE_E_PROMPTSAVECANCELLED;
+        Site().OnShowWindow(false);
+        return S_OK;
+    }
+    static inline bool keepOpen = false;
     void Draw(TCanvas& canvas, const TRect& rect) const override { canvas.FillRect(rect, clLime); }
 };
 
@@ -450,6 +461,27 @@ TEST_F(OleContainer, TheMenuOffersTheVerbsOfTheDocumentsClassAndRunsThemNegated)
     DoubleClick(container);
     ASSERT_TRUE(WaitFor([&] { return verbsRun.size() == 2; }));
     EXPECT_EQ(verbsRun, (std::vector<int>{-1, 0}));
+
+    // Its change started an edit. A post asks it to close; a user who keeps it open cancels the post, and the field
+    // stays.
+    ASSERT_TRUE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    const std::string before = table.rows->FieldByName("Photo").GetAsString();
+    TRecorder::keepOpen = true;
+    try {
+        table.rows->Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EQXException& error) {
+        EXPECT_EQ(error.Message, "Operation canceled");
+    }
+    TRecorder::keepOpen = false;
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    EXPECT_TRUE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(table.rows->FieldByName("Photo").GetAsString(), before);
+    table.rows->Post();
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "x");
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "x");
 
     // Without the object's menu origin, or once the document goes, no verb items.
     container.SetContextMenuOrigins({coControlMenu});
