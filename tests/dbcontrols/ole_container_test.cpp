@@ -434,7 +434,12 @@ public:
         Site().OnShowWindow(false);
         return S_OK;
     }
+    void Save() override {
+        if (failSave) throw EOleSysError("Commit", E_FAIL);
+        TOleObject::Save();
+    }
     static inline bool keepOpen = false;
+    static inline bool failSave = false;
     void Draw(TCanvas& canvas, const TRect& rect) const override { canvas.FillRect(rect, clLime); }
 };
 
@@ -481,7 +486,17 @@ TEST_F(OleContainer, TheMenuOffersTheVerbsOfTheDocumentsClassAndRunsThemNegated)
     table.rows->Post();
     EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "x");
-    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "x");
+
+    // A save that fails fails the post, and leaves the field.
+    const std::string stored = table.rows->FieldByName("Photo").GetAsString();
+    container.ExecuteVerb(0);
+    ASSERT_EQ(table.rows->GetState(), dsEdit);
+    TRecorder::failSave = true;
+    EXPECT_THROW(table.rows->Post(), EOleSysError);
+    TRecorder::failSave = false;
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    EXPECT_EQ(table.rows->FieldByName("Photo").GetAsString(), stored);
+    table.rows->Cancel();
 
     // Without the object's menu origin, or once the document goes, no verb items.
     container.SetContextMenuOrigins({coControlMenu});
