@@ -1,6 +1,7 @@
 #include "dbcontrols/ole_container.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "controls/helpers/menus.h"
@@ -412,6 +413,13 @@ TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWa
     table.rows->Post();
     EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "the note");
+
+    // A link whose file has gone opens nothing, with an error.
+    container.LoadFromFile(table.folder / "note.txt", true);
+    table.rows->Post();
+    std::filesystem::remove(table.folder / "note.txt");
+    EXPECT_THROW(container.ExecuteVerb(0), Exception);
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
 }
 
 /// A class of documents that records the verbs it is asked to run.
