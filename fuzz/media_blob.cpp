@@ -1,13 +1,15 @@
-// BLOBs that the media and OLE controls read: a media file behind its extension header, and an embedded object's
-// compound file.
+// BLOBs that the media and OLE controls read: a media file behind its extension header, an embedded object's
+// compound file, and what the data-aware OLE container takes from its field.
 
 #include <filesystem>
 
 #include "controls/media/media_files.h"
+#include "dbcontrols/ole_container.h"
 #include "foundation/files/files.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/com/global_memory.h"
 #include "platform/com/structured_storage.h"
+#include "platform/gui/controls/form.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/text/unicode.h"
 
@@ -59,10 +61,26 @@ void ReadOleObject(std::string_view bytes) {
     if (Succeeded(StgOpenStorageOnILockBytes(lockBytes, STGM_READ | STGM_SHARE_EXCLUSIVE, root))) ReadStorage(root, 0);
 }
 
+void ReadOleContainer(std::string_view bytes) {
+    static const Owned<TForm> form = New<TForm>(nullptr);
+    static TQXDBOleContainer* const container = [] {
+        auto* made = New<TQXDBOleContainer>(form.get()).release();  // Freed with its owner.
+        made->SetParent(form.get());
+        return made;
+    }();
+    const auto stream = New<TMemoryStream>(std::string(bytes));
+    try {
+        container->LoadFromStream(stream.get());
+    } catch (const Exception&) {
+        // A BLOB of no known layout is refused.
+    }
+}
+
 }  // namespace
 }  // namespace qx
 
 QX_FUZZ_TARGET(media_blob) {
     qx::ReadMedia(input);
     qx::ReadOleObject(input);
+    qx::ReadOleContainer(input);
 }

@@ -86,15 +86,12 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
                              IQXNamedValueChange::IID, IQXValidateValues::IID}) {
         CreateConnectionPoint(iid);
     }
-    FindConnectionPoint(IQXPositionChangeNotifications::IID, position_point_);
+    Ref<IConnectionPoint> point;
+    FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
+    position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
 }
 
-bool TQXOdbcRecordsetBase::PositionChangeListened() {
-    Ref<IEnumConnections> connections;
-    if (!position_point_ || Failed(position_point_->EnumConnections(connections))) return true;
-    CONNECTDATA connection;
-    return connections->Next(1, &connection, nullptr) == S_OK;
-}
+bool TQXOdbcRecordsetBase::PositionChangeListened() { return position_point_->HasConnections(); }
 
 ClassOf<TQXActivationProperties> TQXOdbcRecordsetBase::ActivationPropertyCreateClass() const {
     return Class<TQXActivationStoredProperties>();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "foundation/collections/lists.h"
+#include "foundation/components/connection_points.h"
 #include "odbc/fields.h"
 #include "odbc/statement.h"
 #include "recordset/recordset_properties.h"
@@ -227,7 +229,7 @@ private:
     int position_ = 0;
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
-    Ref<IConnectionPoint> position_point_;
+    Ref<TQXConnectionPointImpl> position_point_;
     std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 

@@ -84,7 +84,7 @@ inline std::int64_t ReadDirectly(const std::string& connectionString) {
 inline int RunOdbcRead(const std::string& connectionString) {
     MakeOdbcTable(connectionString);
     return PrintRatio([&] { return ReadWithComponents(connectionString); },
-                      [&] { return ReadDirectly(connectionString); }, 5);
+                      [&] { return ReadDirectly(connectionString); });
 }
 
 }  // namespace qx::bench

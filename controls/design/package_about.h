@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/ide/component_editor.h"
 #include "platform/ide/property_editor.h"
@@ -13,6 +16,9 @@ namespace qx {
 
 /// The package about box of the library: the host program's and the library's versions.
 void QXShowModulePackageAbout(HMODULE module);
+
+/// Registers the palette images of a library, each under its name.
+void QXRegisterPaletteImages(std::span<const std::pair<const char*, std::string_view>> images);
 
 using TQXAboutCaption = std::string (*)();
 using TQXAboutAction = void (*)();

@@ -19,6 +19,11 @@ namespace qx::base_reg {
 
 namespace {
 
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "controls/design/images/palette_images.inc"
+};
+
 /// One editor for each of the names.
 void RegisterEditors(TPropertyType type, const ClassInfo& owner, std::initializer_list<const char*> names,
                      TPropertyEditorClass editor) {
@@ -67,6 +72,7 @@ void RegisterImageIndexEditors() {
 }  // namespace
 
 void Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     RegisterComponents("QXCtrls", {Class<TQXDataStorage>(), Class<TQXSizeGrip>(), Class<TQXPersistentData>()});
     RegisterComponents("QXICtrls", {Class<TQXNamedValuesContainer>(), Class<TQXInterfaceSourceLink>(),
                                     Class<TQXInterfaceMultiSourceLink>(), Class<TQXInterfaceGroupSourceLink>()});

@@ -12,6 +12,15 @@
 
 namespace qx {
 
+namespace {
+
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "dao/design/images/palette_images.inc"
+};
+
+}  // namespace
+
 std::string QXDaoAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
 
 void QXShowDaoPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
@@ -43,6 +52,7 @@ void TDesignMasterIDProperty::Edit() {
 }
 
 void dao_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     RegisterComponents(
         "QXDAO", {Class<TQXDaoEngine>(), Class<TQXDaoWorkspace>(), Class<TQXDaoDataBase>(), Class<TQXDaoDataset>()});
     const TPropertyType text = TypeOf<std::string>();

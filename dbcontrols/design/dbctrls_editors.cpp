@@ -4,6 +4,8 @@
 #include "dbcontrols/db_edit.h"
 #include "dbcontrols/framed_controls.h"
 #include "dbcontrols/lookup_controls.h"
+#include "dbcontrols/media_player.h"
+#include "dbcontrols/ole_container.h"
 #include "dbcontrols/search_edit.h"
 #include "foundation/system/environment.h"
 #include "platform/data/data_source.h"
@@ -12,7 +14,14 @@
 
 namespace qx {
 
-std::string QXDBCtrlsAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
+namespace {
+
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "dbcontrols/design/images/palette_images.inc"
+};
+
+}  // namespace
 
 void QXShowDBCtrlsPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
 
@@ -26,15 +35,17 @@ void TQXDBSourceFieldProperty::GetValues(const TGetStrProc& proc) {
 }
 
 void dbctrls_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     // The data-aware OLE container and media player are not among the controls yet.
     RegisterComponents(
         "QXDB", {Class<TQXDBLookupComboBox>(), Class<TQXDBLookupListBox>(), Class<TQXDBEdit>(), Class<TQXDBImage>(),
-                 Class<TQXDBMemo>(), Class<TQXDBRichEdit>(), Class<TQXDBSearchEdit>(), Class<TQXDBDataGrid>()});
+                 Class<TQXDBMemo>(), Class<TQXDBRichEdit>(), Class<TQXDBSearchEdit>(), Class<TQXDBDataGrid>(),
+                 Class<TQXDBOleContainer>(), Class<TQXDBWinMMPlayer>()});
     const TPropertyType text = TypeOf<std::string>();
-    const ClassInfo* controls[] = {&TQXDBLookupControl::StaticClass(), &TQXDBEdit::StaticClass(),
-                                   &TQXDBImage::StaticClass(),         &TQXDBMemo::StaticClass(),
-                                   &TQXDBRichEdit::StaticClass(),      &TQXDBSearchEdit::StaticClass(),
-                                   &TQXDBDataGrid::StaticClass()};
+    const ClassInfo* controls[] = {
+        &TQXDBLookupControl::StaticClass(), &TQXDBEdit::StaticClass(),         &TQXDBImage::StaticClass(),
+        &TQXDBMemo::StaticClass(),          &TQXDBRichEdit::StaticClass(),     &TQXDBSearchEdit::StaticClass(),
+        &TQXDBDataGrid::StaticClass(),      &TQXDBOleContainer::StaticClass(), &TQXDBWinMMPlayer::StaticClass()};
     for (const ClassInfo* control : controls) {
         RegisterPropertyEditor(text, control, "About", Class<TQXDBCtrlsAboutProperty>());
     }

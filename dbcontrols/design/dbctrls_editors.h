@@ -6,17 +6,17 @@
 
 namespace qx {
 
-/// "About" and the file name of qxdbctrls.
-std::string QXDBCtrlsAboutCaption();
+/// "About" and the file name of qxdbctrls; the controls' own About reads it too.
+std::string QXDBControlsAboutCaption();
 /// The package about box of qxdbctrls.
 void QXShowDBCtrlsPackageAbout();
 
-class TQXDBCtrlsAboutProperty : public WithPackageAboutProperty<QXDBCtrlsAboutCaption, QXShowDBCtrlsPackageAbout> {
+class TQXDBCtrlsAboutProperty : public WithPackageAboutProperty<QXDBControlsAboutCaption, QXShowDBCtrlsPackageAbout> {
     QX_CLASS(TQXDBCtrlsAboutProperty, TPropertyEditor);
 };
 
 class TQXDBComponentAboutEditor
-    : public WithPackageAboutVerb<TDefaultEditor, QXDBCtrlsAboutCaption, QXShowDBCtrlsPackageAbout> {
+    : public WithPackageAboutVerb<TDefaultEditor, QXDBControlsAboutCaption, QXShowDBCtrlsPackageAbout> {
     QX_CLASS(TQXDBComponentAboutEditor, TDefaultEditor);
 };
 

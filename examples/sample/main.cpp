@@ -34,6 +34,7 @@ int RunInTerminal(shop::Shop& shop) {
     shop.Print(std::cout);
     shop.Edit(std::cout);
     shop.Print(std::cout);
+    std::cout << "Downloaded the price list:\n" << shop.DownloadPriceList();
     return EXIT_SUCCESS;
 }
 

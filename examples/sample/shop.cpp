@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "foundation/streams/istreams.h"
+#include "inet/inet_errors.h"
 #include "platform/rtl/forms/form_file.h"
 
 namespace shop {
@@ -13,22 +15,28 @@ using namespace qx;
 constexpr std::string_view kShopForm =
 #include "examples/sample/shop.form.inc"
     ;
+constexpr std::string_view kPhoto =
+#include "examples/sample/photo.bmp.inc"
+    ;
 
 std::string Text(const Variant& value) { return value.IsNull() ? "(none)" : value.AsString(); }
+std::string Text(const TField& field) { return field.GetIsNull() ? "(none)" : field.GetAsString(); }
 
 }  // namespace
 
-Shop::Shop(std::filesystem::path folder) : folder_(std::move(folder)), module_(New<TComponent>(nullptr)) {
+Shop::Shop(std::filesystem::path folder)
+    : folder_(std::move(folder)), module_(New<TComponent>(nullptr)), price_server_("Tea 3.50\nCake 12.25\nPie 4.00\n") {
     ReadForm(kShopForm, *module_);
+    Part<TQXHttpConnection>(*module_, "PriceSite").SetServerPort(static_cast<Word>(price_server_.Port()));
 }
 
 void Shop::MakeSampleData() {
     // Customers and their orders, in a file of the DAO engine.
     const std::string shop = (folder_ / "shop.mdb").string();
-    auto& engine = Part<TQXDaoEngine>("Engine");
+    auto& engine = Part<TQXDaoEngine>(*module_, "Engine");
     engine.Open();
     engine.CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
-    auto& database = Part<TQXDaoDataBase>("Database");
+    auto& database = Part<TQXDaoDataBase>(*module_, "Database");
     database.SetDatabaseFile(shop);
     database.Open();
     database.Execute(
@@ -40,15 +48,23 @@ void Shop::MakeSampleData() {
         "CREATE TABLE Orders (No COUNTER PRIMARY KEY, Customer LONG NOT NULL REFERENCES Customers (Id), "
         "Item TEXT(40), Total CURRENCY)",
         0);
-    for (const char* values : {"'Ann Archer', 'Bristol'", "'Bob Baker', 'Cardiff'", "'Cy Cooper', NULL"})
-        database.Execute(std::string("INSERT INTO Customers (Name, City) VALUES (") + values + ")", 0);
+    for (const char* values : {"'Ann Archer', 'Bristol', 'Pays on delivery'", "'Bob Baker', 'Cardiff', NULL",
+                               "'Cy Cooper', NULL, 'New this year'"})
+        database.Execute(std::string("INSERT INTO Customers (Name, City, Remarks) VALUES (") + values + ")", 0);
     for (const char* values : {"1, 'Tea', 3.5", "1, 'Cake', 12.25", "2, 'Pie', 4"})
         database.Execute(std::string("INSERT INTO Orders (Customer, Item, Total) VALUES (") + values + ")", 0);
     Customers().Open();
     Orders().Open();
+    Part<TQXDaoDataset>(*module_, "CustomerList").Open();
+
+    // A BLOB is written through its field.
+    Customers().First();
+    Customers().Edit();
+    Customers().FieldByName("Photo").SetAsString(std::string(kPhoto));
+    Customers().Post();
 
     // Notes in an SQLite database, edited over ODBC.
-    auto& notes = Part<TQXOdbcConnection>("Notes");
+    auto& notes = Part<TQXOdbcConnection>(*module_, "Notes");
     notes.SetConnectionString("DRIVER=SQLite3;Database=" + (folder_ / "notes.db").string());
     notes.ExecuteSQL("CREATE TABLE notes (id INTEGER PRIMARY KEY, note VARCHAR(80))");
     notes.ExecuteSQL("INSERT INTO notes VALUES (1, 'Open at nine'), (2, 'Closed on Sundays')");
@@ -57,7 +73,7 @@ void Shop::MakeSampleData() {
     // The features of an installer file. The installer creates its databases in a file that exists.
     const std::string setup = (folder_ / "shop.msi").string();
     std::ofstream{setup};
-    auto& installer = Part<TQXMsiDatabase>("Installer");
+    auto& installer = Part<TQXMsiDatabase>(*module_, "Installer");
     installer.SetMsiDBFileName(setup);
     installer.ExecuteSQL(
         "CREATE TABLE Feature (Feature CHAR(38) NOT NULL, Title CHAR(64), Level SHORT "
@@ -73,7 +89,8 @@ void Shop::Print(std::ostream& out) {
     TQXDaoDataset& customers = Customers();
     for (customers.First(); !customers.GetEOF(); customers.Next()) {
         out << "  " << customers.FieldByName("Id").GetAsString() << "  " << customers.FieldByName("Name").GetAsString()
-            << ", " << Text(customers.FieldByName("City").GetValue()) << '\n';
+            << ", " << Text(customers.FieldByName("City")) << ", " << Text(customers.FieldByName("Remarks"))
+            << ", photo of " << customers.FieldByName("Photo").GetAsString().size() << " bytes\n";
         // The orders follow the customer.
         TQXDaoDataset& orders = Orders();
         for (orders.First(); !orders.GetEOF(); orders.Next()) {
@@ -119,8 +136,18 @@ void Shop::Edit(std::ostream& out) {
     features.MoveToLast();
     features.SetFieldValue("Level", 2);
     features.ApplyChanges();
-    Part<TQXMsiDatabase>("Installer").CommitTransaction();
+    Part<TQXMsiDatabase>(*module_, "Installer").CommitTransaction();
     out << "Wrote: feature Help is now at level " << Text(features.GetFieldValue("Level")) << '\n';
+}
+
+std::string Shop::DownloadPriceList(const TProgressCallbackProc& onProgress) {
+    const Ref<IQXHttpRequest> request =
+        Part<TQXHttpConnection>(*module_, "PriceSite").CreateHttpRequest("GET", "/prices.txt", 0, "");
+    request->SendRequest("", nullptr, 0);
+    HttpCheck(request->GetIntHeader(HTTP_QUERY_STATUS_CODE, 0), {200}, "", nullptr, "DownloadPriceList");
+    const auto prices = New<TMemoryStream>();
+    request->ReadResponseContent(NewRef<TQXStreamAdapter>(prices.get(), false, true).get(), onProgress);
+    return prices->GetBytes();
 }
 
 }  // namespace shop

@@ -8,11 +8,20 @@
 #include <string>
 
 #include "dao/dao_dataset.h"
+#include "examples/sample/price_server.h"
+#include "inet/http_connection.h"
 #include "msi/msi_recordset.h"
 #include "odbc/recordset.h"
 #include "platform/data/data_source.h"
 
 namespace shop {
+
+/// The component of that name and class that a form holds.
+template <class T>
+T& Part(const qx::TComponent& form, std::string_view name) {
+    if (auto* part = dynamic_cast<T*>(form.FindComponent(name))) return *part;
+    throw std::logic_error("The form " + form.GetName() + " has no " + std::string(name));
+}
 
 /// The components of shop.form, and the files in `folder` that they open.
 class Shop {
@@ -25,22 +34,18 @@ public:
     void Print(std::ostream& out);
     /// Changes a row in each database, and prints what it wrote.
     void Edit(std::ostream& out);
+    /// The price list from the shop's web server, which answers on loopback. `onProgress` hears the bytes so far.
+    std::string DownloadPriceList(const qx::TProgressCallbackProc& onProgress = {});
 
-    qx::TQXDaoDataset& Customers() { return Part<qx::TQXDaoDataset>("Customers"); }
-    qx::TQXDaoDataset& Orders() { return Part<qx::TQXDaoDataset>("Orders"); }
-    qx::TDataSource& CustomerSource() { return Part<qx::TDataSource>("CustomerSource"); }
-    qx::TQXOdbcRecordset& Notes() { return Part<qx::TQXOdbcRecordset>("NoteRows"); }
-    qx::TQXMsiRecordset& Features() { return Part<qx::TQXMsiRecordset>("Features"); }
+    qx::TQXDaoDataset& Customers() { return Part<qx::TQXDaoDataset>(*module_, "Customers"); }
+    qx::TQXDaoDataset& Orders() { return Part<qx::TQXDaoDataset>(*module_, "Orders"); }
+    qx::TQXOdbcRecordset& Notes() { return Part<qx::TQXOdbcRecordset>(*module_, "NoteRows"); }
+    qx::TQXMsiRecordset& Features() { return Part<qx::TQXMsiRecordset>(*module_, "Features"); }
 
 private:
-    template <class T>
-    T& Part(std::string_view name) {
-        if (auto* part = dynamic_cast<T*>(module_->FindComponent(name))) return *part;
-        throw std::logic_error("shop.form has no " + std::string(name));
-    }
-
     std::filesystem::path folder_;
     qx::Owned<qx::TComponent> module_;
+    PriceServer price_server_;
 };
 
 }  // namespace shop

@@ -101,6 +101,8 @@ public:
     HRESULT Advise(IUnknown* sink, int& cookie) override;
     HRESULT Unadvise(int cookie) override;
     HRESULT EnumConnections(Ref<IEnumConnections>& connections) override;
+    /// Whether a sink is connected; cheaper than an enumeration, for sources that would notify nobody often.
+    bool HasConnections() const { return connections_->GetCount() > 0; }
 
 protected:
     void Create(IUnknown* container, const TGUID& iid, bool refLifeTime = false);

@@ -8,11 +8,21 @@
 
 namespace qx {
 
+namespace {
+
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "inet/design/images/palette_images.inc"
+};
+
+}  // namespace
+
 std::string QXInetAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
 
 void QXShowInetPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
 
 void inet_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     // The HTTP request is made by its connection, and is on no page.
     RegisterComponents("QXINet", {Class<TQXInternetSession>(), Class<TQXFtpConnection>(), Class<TQXHttpConnection>(),
                                   Class<TQXGopherConnection>()});

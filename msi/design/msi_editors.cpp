@@ -8,6 +8,15 @@
 
 namespace qx {
 
+namespace {
+
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "msi/design/images/palette_images.inc"
+};
+
+}  // namespace
+
 std::string QXMsiAboutCaption() { return QXAboutModuleCaption(ThisModule()); }
 
 void QXShowMsiPackageAbout() { QXShowModulePackageAbout(ThisModule()); }
@@ -19,6 +28,7 @@ TQXFileDialogSettings TMsiFileNameProperty::DialogSettings() const {
 }
 
 void msi_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     RegisterComponents("QXMsi", {Class<TQXMsiDatabase>(), Class<TQXMsiStatement>(), Class<TQXMsiRecordset>()});
     RegisterPropertyEditor(TypeOf<std::string>(), &TQXMsiHandleComponent::StaticClass(), "About",
                            Class<TMsiAboutProperty>());

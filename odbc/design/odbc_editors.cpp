@@ -14,6 +14,11 @@ namespace qx {
 
 namespace {
 
+/// The palette's images, named after the classes in capitals.
+constexpr std::pair<const char*, std::string_view> kPaletteImages[] = {
+#include "odbc/design/images/palette_images.inc"
+};
+
 constexpr TOpenOptions kFileOptions{ofHideReadOnly, ofPathMustExist, ofEnableSizing};
 
 }  // namespace
@@ -57,6 +62,7 @@ void TOdbcConnectionEditor::Edit() {
 }
 
 void odbc_reg::Register() {
+    QXRegisterPaletteImages(kPaletteImages);
     RegisterComponents("QXODBC", {Class<TQXOdbcEnvironment>(), Class<TQXOdbcConnection>(), Class<TQXOdbcStatement>(),
                                   Class<TQXOdbcRecordset>(), Class<TQXOdbcSchemaRecordset>()});
     const TPropertyType text = TypeOf<std::string>();

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "platform/internet/internal/handles.h"
@@ -73,6 +74,9 @@ std::string Escaped(const std::string& path) {
 }
 
 FILETIME UtcTime(int year, int month, int day, int hour, int minute, int second) {
+    // A listing may claim any date; one that no FILETIME holds, before 1601 or after 30827, stays unknown.
+    constexpr int kFirstYear = 1601, kLastYear = 30827;
+    if (year < kFirstYear || year > kLastYear) return {};
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
@@ -80,7 +84,12 @@ FILETIME UtcTime(int year, int month, int day, int hour, int minute, int second)
     parts.tm_hour = hour;
     parts.tm_min = minute;
     parts.tm_sec = second;
-    return FILETIME::FromUnixTime(timegm(&parts));
+    const std::int64_t seconds = timegm(&parts);
+    // The other parts may carry it out of that range too.
+    constexpr std::int64_t kFirst = -11'644'473'600;
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max() / 10'000'000 + kFirst;
+    if (seconds < kFirst || seconds > kLast) return {};
+    return FILETIME::FromUnixTime(seconds);
 }
 
 int Number(std::string_view text) {

@@ -5,6 +5,10 @@
 #include "fuzz/fuzz_target.h"
 #include "tests/support/testing.h"
 
+// Libraries such as libgsf lose memory on some damaged input, which tests/support/leaks.txt lets pass. The full stack
+// of each allocation shows whether it was theirs: the fast unwinder stops at the first frame without a frame pointer.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace qx::test {
 namespace {
 

@@ -134,6 +134,14 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(again.GetFieldValue("moment").AsDateTime(), moment);
     again.MoveToNext();
     EXPECT_TRUE(again.GetFieldValue("fixed").IsNull());
+
+    // Straight from the driver too.
+    TQXOdbcRecordset& forward = Make("SELECT narrow, wide, real_number FROM kinds ORDER BY id");
+    forward.SetSimplestConfiguration();
+    forward.Open();
+    EXPECT_EQ(forward.GetFieldValue("narrow"), Variant("Grüße €"));
+    EXPECT_EQ(forward.GetFieldValue("wide"), Variant("Ünïcødé ✓"));
+    EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
 }
 
 // A driver that never tells how much of a long value remains.

@@ -152,8 +152,8 @@ TEST_F(BaseDesign, NameListsComeFromTheEditedObjectAndEndQuietlyOnFailure) {
     Owned<TPropertyEditor> where = Editor(rows.GetSQL(), "SQLWhere");
     EXPECT_EQ(Values(*where), (std::vector<std::string>{"Id", "Name"}));
 
-    auto& source = *New<TQXFieldIntfSource>(&rows).release();
-    Owned<TPropertyEditor> field = Editor(source, "FieldName");
+    Owned<TQXFieldIntfSource> source = New<TQXFieldIntfSource>(&rows);
+    Owned<TPropertyEditor> field = Editor(*source, "FieldName");
     EXPECT_EQ(field->ClassName(), "TQXIFieldNameProperty");
     // Without a recordset there is nothing to enumerate, and no error either.
     EXPECT_EQ(Values(*field), std::vector<std::string>{});
@@ -178,6 +178,8 @@ TEST_F(BaseDesign, AnImageIndexIsChosenFromTheButtonsImages) {
     auto& images = Add<TImageList>("Images");
     Owned<TBitmap> strip = New<TBitmap>();
     strip->SetSize(80, 16);
+    strip->GetCanvas().FillRect({0, 0, 80, 16}, clWhite);
+    strip->GetCanvas().FillRect({48, 0, 64, 16}, clRed);  // Image 3.
     images.Add(*strip);
     button.SetImages(&images);
     EXPECT_EQ(Values(*index), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
@@ -194,6 +196,16 @@ TEST_F(BaseDesign, AnImageIndexIsChosenFromTheButtonsImages) {
     drawing->ListMeasureHeight("4", *canvas, height);
     EXPECT_EQ(width, canvas->TextWidth("4") + 16 + 4);
     EXPECT_EQ(height, std::max(canvas->TextHeight("4"), 16));
+
+    // Each entry shows its image, then its number; a chosen one is black behind them.
+    Owned<TBitmap> entry = New<TBitmap>();
+    entry->SetSize(60, 20);
+    for (const bool selected : {false, true}) {
+        entry->GetCanvas().FillRect({0, 0, 60, 20}, clWhite);
+        drawing->ListDrawValue("3", entry->GetCanvas(), {0, 0, 60, 20}, selected);
+        EXPECT_EQ(entry->GetCanvas().GetPixel(8, 8), clRed);
+        EXPECT_EQ(entry->GetCanvas().GetPixel(55, 18), selected ? clBlack : clWhite);
+    }
 }
 
 TEST_F(BaseDesign, ADoubleClickOnAStatementEditsItsSQLText) {

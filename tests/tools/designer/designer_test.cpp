@@ -1,9 +1,14 @@
 #include "tools/designer/host/designer_form.h"
 
+#include <filesystem>
+#include <sstream>
+
+#include "platform/gui/widgets/page_control.h"
 #include "platform/ide/palette.h"
 #include "platform/ide/property_editor.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/system/module.h"
 #include "tests/support/gui/gui_testing.h"
 #include "tools/designer/host/packages.h"
 
@@ -39,6 +44,41 @@ TEST_F(Designer, ListsEveryPageOfTheRegisteredPackages) {
     const auto pages = PalettePages().size();
     designer::LoadPackages();
     EXPECT_EQ(PalettePages().size(), pages);
+}
+
+TEST(DesignerProgram, ListsThePagesOfAllSevenLibraries) {
+    const std::string program = std::filesystem::path(ExecutableFileName()).parent_path() / "designer";
+    const CommandResult result = RunCommand(program + " --list");
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> pages;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ') pages.push_back(line);
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"QXCtrls", "QXICtrls", "QXODBC", "QXMsi", "QXDAO", "QXDB", "QXINet"}));
+    EXPECT_NE(result.output.find("QXINet\n  TQXInternetSession\n  TQXFtpConnection\n  TQXHttpConnection\n"
+                                 "  TQXGopherConnection\n"),
+              std::string::npos);
+}
+
+TEST_F(Designer, ThePaletteShowsTheImageOfTheChosenComponent) {
+    const std::pair<const char*, const char*> cases[] = {{"TQXOdbcConnection", "TQXODBCCONNECTION"},
+                                                         {"TQXDaoDataset", "TQXDAOBASEDATASET"},
+                                                         {"TQXDBWinMMPlayer", "TQXDBWINMMPLAYER"},
+                                                         {"TQXDBMemo", ""},
+                                                         {"TQXGopherConnection", "TQXGOPHERCONNECTION"}};
+    for (const auto& [type, image] : cases) EXPECT_EQ(PaletteImageName(*GetClass(type)), image) << type;
+    ShowForm(*host);
+    host->GetPalette().SetActivePage(&host->GetPalette().GetPage(2));
+    TListBox& list = host->GetPaletteList(2);
+    ASSERT_EQ(list.GetItems().Get(1), "TQXOdbcConnection");
+    list.SetItemIndex(1);
+    list.Click();
+    Settle();
+    Screenshot("designer_palette", host.get());
+    const TGraphic* shown = host->GetPaletteImage().GetPicture().GetGraphic();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetWidth(), 24);
 }
 
 TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
@@ -126,6 +166,8 @@ TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
         {"TQXDaoDataBase", "qxdao", {"Database Design Editor ..."}},
         {"TQXDBLookupComboBox", "qxdbctrls", {}},
         {"TQXDBDataGrid", "qxdbctrls", {}},
+        {"TQXDBOleContainer", "qxdbctrls", {}},
+        {"TQXDBWinMMPlayer", "qxdbctrls", {}},
         {"TQXHttpConnection", "qxinet", {}},
         {"TQXGopherConnection", "qxinet", {}},
     };
@@ -153,8 +195,23 @@ TEST_F(Designer, EachComponentHasTheVerbsAndAboutOfItsLibrary) {
             host->EditProperty("About");
             EXPECT_TRUE(caption.starts_with(about));
         }
-        const WhenBlocked blocked([&] { ModalForm()->Close(); });
-        host->ExecuteVerb(0);
+        {
+            const WhenBlocked blocked([&] { ModalForm()->Close(); });
+            host->ExecuteVerb(0);
+        }
+        // A tool opens its window, or shows why it cannot; the host carries on either way.
+        for (int verb = 1; verb < std::ssize(verbs); ++verb) {
+            const WhenBlocked blocked([&] {
+                Screenshot(std::string("designer_tool_") + c.type);
+                if (TForm* form = ModalForm()) {
+                    form->Close();
+                } else {
+                    ClickDialogButton("OK");
+                }
+            });
+            host->ExecuteVerb(verb);
+        }
+        EXPECT_EQ(host->Verbs(), verbs);
     }
 }
 

@@ -93,10 +93,14 @@ void TDesignerForm::CreatePalette(TWinControl& parent) {
         auto& list = Put<TListBox>(sheet, alClient);
         for (TComponentClass type : page.Classes) list.GetItems().Add(type->ClassName());
         list.OnDblClick = {this, &TDesignerForm::AddClick};
+        list.OnClick = [this](TObject&) { ShowPaletteImage(); };
         palette_lists_.push_back(&list);
     }
     auto& bar = Put<TPanel>(parent, alTop, 38);
     PutButton(bar, "Add", 6, {this, &TDesignerForm::AddClick});
+    palette_image_ = New<TImage>(&bar).release();
+    palette_image_->SetParent(&bar);
+    palette_image_->SetBounds(110, 7, 24, 24);
     component_list_ = &Put<TListBox>(parent, alClient);
     component_list_->OnClick = [this](TObject&) {
         const int index = component_list_->GetItemIndex();
@@ -174,20 +178,18 @@ void TDesignerForm::Refresh() {
 
     rows_.clear();
     if (selected_) {
-        GetComponentProperties(*designer_, {selected_}, [&](TPropertyEditor& editor) {
-            // The editors handed over live only during the call: each row gets one of its own.
-            std::function<void(TPropertyEditor&, const std::string&)> keep = [&](TPropertyEditor& e,
-                                                                                 const std::string& prefix) {
-                const std::string name = prefix + e.GetName();
-                std::vector<TPersistent*> objects;
-                for (int i = 0; i < e.PropCount(); ++i) objects.push_back(e.GetComponent(i));
-                rows_.push_back({name, CreatePropertyEditor(*designer_, objects, e.GetPropInfo())});
-                if (e.GetAttributes().Contains(paSubProperties)) {
-                    e.GetProperties([&](TPropertyEditor& part) { keep(part, name + "."); });
-                }
-            };
-            keep(editor, "");
-        });
+        // The editors handed over live only during the call: each row gets one of its own.
+        std::function<void(TPropertyEditor&, const std::string&)> keep = [&](TPropertyEditor& editor,
+                                                                             const std::string& prefix) {
+            const std::string name = prefix + editor.GetName();
+            std::vector<TPersistent*> objects;
+            for (int i = 0; i < editor.PropCount(); ++i) objects.push_back(editor.GetComponent(i));
+            rows_.push_back({name, CreatePropertyEditor(*designer_, objects, editor.GetPropInfo())});
+            if (editor.GetAttributes().Contains(paSubProperties)) {
+                editor.GetProperties([&](TPropertyEditor& part) { keep(part, name + "."); });
+            }
+        };
+        GetComponentProperties(*designer_, {selected_}, [&](TPropertyEditor& editor) { keep(editor, ""); });
     }
     property_list_->Clear();
     for (Row& row : rows_) property_list_->GetItems().Add(row.name + " = " + ShownValue(*row.editor));
@@ -302,6 +304,17 @@ TComponentClass TDesignerForm::ChosenPaletteClass() const {
     const TListBox& list = *palette_lists_[found - pages.begin()];
     const int index = list.GetItemIndex();
     return index < 0 ? TComponentClass() : PalettePages()[found - pages.begin()].Classes[index];
+}
+
+void TDesignerForm::ShowPaletteImage() {
+    const TComponentClass type = ChosenPaletteClass();
+    const std::string name = type ? PaletteImageName(*type) : std::string();
+    if (name.empty()) {
+        palette_image_->GetPicture().SetGraphic(nullptr);
+    } else {
+        palette_image_->GetPicture().GetBitmap().LoadFromResourceName(name);
+    }
+    palette_image_->Invalidate();
 }
 
 void TDesignerForm::NewClick(TObject&) {

@@ -55,6 +55,11 @@ public:
     TComboBox& GetValueBox() const { return *value_box_; }
     TListBox& GetPropertyList() const { return *property_list_; }
     TListBox& GetComponentList() const { return *component_list_; }
+    TPageControl& GetPalette() const { return *palette_; }
+    /// The components of a page of the palette.
+    TListBox& GetPaletteList(int page) const { return *palette_lists_.at(page); }
+    /// The image of the component chosen on the palette; empty when it has none.
+    TImage& GetPaletteImage() const { return *palette_image_; }
 
 protected:
     void Create(TComponent* owner) override;
@@ -75,6 +80,7 @@ private:
     void ShowValue();
     TPropertyEditor* ChosenProperty() const;
     TComponentClass ChosenPaletteClass() const;
+    void ShowPaletteImage();
 
     void NewClick(TObject&);
     void OpenClick(TObject&);
@@ -92,6 +98,7 @@ private:
     TLabel* file_label_ = nullptr;
     TPageControl* palette_ = nullptr;
     std::vector<TListBox*> palette_lists_;
+    TImage* palette_image_ = nullptr;
     TListBox* component_list_ = nullptr;
     TListBox* property_list_ = nullptr;
     TComboBox* value_box_ = nullptr;
