@@ -54,8 +54,8 @@ void PutInt(std::string& bytes, std::uint32_t value) {
 }
 
 /// A cached picture of one colour, as a device-independent bitmap of 24 bits, with its size in hundredths of a
-/// millimetre (0: none). `claimed` overstates the data's size when it is positive.
-std::string Presentation(int width, int height, TColor colour, int claimed = 0) {
+/// millimetre (0: none). `claimed` overstates the data's size when it is positive; `cut` drops pixel bytes.
+std::string Presentation(int width, int height, TColor colour, int claimed = 0, int cut = 0) {
     std::string dib;
     for (const std::uint32_t value : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                                       1u | 24u << 16, 0u, 0u, 0u, 0u, 0u, 0u}) {
@@ -70,6 +70,7 @@ std::string Presentation(int width, int height, TColor colour, int claimed = 0) 
         line.resize(static_cast<std::size_t>(row), '\0');
         dib += line;
     }
+    dib.resize(dib.size() - static_cast<std::size_t>(cut));
     std::string stream;
     for (const std::uint32_t value :
          {0xFFFFFFFFu, 8u /* CF_DIB */, 4u /* no device */, 1u, 0xFFFFFFFFu, 0u, 0u, 0u, 0u}) {
@@ -362,7 +363,8 @@ TEST_F(OleContainer, AnUnknownDocumentShowsItsCachedPictureByLayoutKeepsItAndRun
 TEST_F(OleContainer, APictureThatCannotBeReadShowsTheClassName) {
     for (const std::string& presentation :
          {Presentation(40, 20, clRed, 1'000'000), Presentation(-5, 20, clRed), Presentation(40, 0, clRed),
-          Presentation(40, 20, clRed).substr(0, 30), std::string("\xFF\xFF\xFF\xFF\x03\0\0\0", 8)}) {
+          Presentation(40, 20, clRed).substr(0, 30), Presentation(40, 20, clRed, 0, 100),
+          std::string("\xFF\xFF\xFF\xFF\x03\0\0\0", 8)}) {
         Store(CompoundFile("x", presentation));
         ASSERT_TRUE(Loaded());
         Settle();
