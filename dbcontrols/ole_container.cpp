@@ -12,6 +12,7 @@
 #include "dbcontrols/insert_object_dialog.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/hooks.h"
+#include "foundation/errors/messages.h"
 #include "platform/com/class_table.h"
 #include "platform/com/ole_error.h"
 #include "platform/data/data_source.h"
@@ -85,7 +86,7 @@ void TOleClientSite::CloseAndRelease() {
     if (object_) {
         const bool wasRunning = server_running_;
         busy_ = true;  // Its window's closing is no news for the container now.
-        TryFinally([&] { object_->Close(); }, [&] { busy_ = false; });
+        TryFinally([&] { object_->Close(OLECLOSE_NOSAVE); }, [&] { busy_ = false; });
         server_running_ = false;
         if (wasRunning && container_) container_->Invalidate();
     }
@@ -189,9 +190,11 @@ void TOleClientSite::SaveObject() {
     if (object_ && storage_) object_->Save();
 }
 
-void TOleClientSite::Close() {
+void TOleClientSite::Close(TOleCloseOption saveOption) {
     if (!object_) return;
-    object_->Close();
+    if (object_->Close(saveOption) == OLE_E_PROMPTSAVECANCELLED) {
+        throw EQXException(RStrOperationCanceled, this, "Close");
+    }
     server_running_ = false;
 }
 
@@ -596,7 +599,7 @@ void TQXDBOleContainer::UpdateData(TObject&) {
     TDataSet* dataset = data_link_->GetDataSet();
     if (!field || !dataset) return;
     if (OleClientSite().OleServerIsRunning()) {
-        OleClientSite().Close();
+        OleClientSite().Close(OLECLOSE_PROMPTSAVE);
         SetupcontextMenu();
         Invalidate();
     }

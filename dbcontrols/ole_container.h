@@ -41,8 +41,8 @@ public:
     void CreateOleObjFromStream(TStream& stream);
     /// Writes the object's changes into the storage; throws EOleSysError when that fails.
     void SaveObject();
-    /// Closes the object's window.
-    void Close();
+    /// Closes the object's window. Throws EQXException "Operation canceled" when the user keeps it open.
+    void Close(TOleCloseOption saveOption);
     /// Writes the bytes of the compound file; nothing without a document.
     void SaveToStream(TStream* stream);
     /// A new document that holds the file's bytes and name, or with `link` its name only.

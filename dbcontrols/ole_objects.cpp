@@ -1,6 +1,7 @@
 #include "dbcontrols/ole_objects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@ constexpr int kStreamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr Word CF_DIB = 8;
 /// Pictures larger than this, in either direction, are not believed.
 constexpr std::int32_t kLargestPicture = 16384;
+constexpr std::uint64_t kLargestCompressedPicture = 4096 * 4096;
 
 void Check(HRESULT result, const char* what) {
     if (Failed(result)) throw EOleSysError(what, result);
@@ -99,6 +101,17 @@ std::optional<std::string> BitmapFileOfDib(std::string_view dib) {
     const std::uint32_t masks = headerSize == 40 && compression == 3 ? 12 : 0;  // The colour masks of BI_BITFIELDS.
     const std::uint32_t offset = 14 + headerSize + masks + palette;
     if (offset - 14 > dib.size()) return std::nullopt;
+    // Uncompressed pixels must all be there; compressed ones may not claim a picture larger than a screen's worth.
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(signedWidth) * static_cast<std::uint64_t>(std::abs(signedHeight));
+    if (compression == 0 || compression == 3) {
+        const std::uint64_t row = (static_cast<std::uint64_t>(signedWidth) * bits + 31) / 32 * 4;
+        if (bits == 0 || row * static_cast<std::uint64_t>(std::abs(signedHeight)) > dib.size() - (offset - 14)) {
+            return std::nullopt;
+        }
+    } else if (pixels > kLargestCompressedPicture) {
+        return std::nullopt;
+    }
     std::string file = "BM";
     const auto put = [&file](std::uint32_t value) {
         for (int i = 0; i < 4; ++i) file += static_cast<char>(value >> (8 * i) & 0xFF);
@@ -221,7 +234,7 @@ public:
             case OLEIVERB_PRIMARY:
             case OLEIVERB_SHOW:
             case OLEIVERB_OPEN: Open(); break;
-            case OLEIVERB_HIDE: Close(); break;
+            case OLEIVERB_HIDE: Close(OLECLOSE_SAVEIFDIRTY); break;
             case OLEIVERB_DISCARDUNDOSTATE: break;
             default: throw EOleSysError(Format(RStrOleVerbNotSupported, GetClassName(), verb), OLEOBJ_E_INVALIDVERB);
         }
@@ -232,9 +245,10 @@ public:
         DrawClassName(canvas, rect, name.empty() ? GetClassName() : GetClassName() + "\n" + name);
     }
 
-    void Close() override {
+    HRESULT Close(TOleCloseOption) override {
         if (viewer_ && viewer_->GetVisible()) viewer_->Hide();
         Hidden();
+        return S_OK;
     }
 
 private:

@@ -28,10 +28,15 @@ inline constexpr int OLEIVERB_UIACTIVATE = -4;
 inline constexpr int OLEIVERB_INPLACEACTIVATE = -5;
 inline constexpr int OLEIVERB_DISCARDUNDOSTATE = -6;
 
+inline constexpr HRESULT OLE_E_PROMPTSAVECANCELLED = static_cast<HRESULT>(0x8004000C);
 inline constexpr HRESULT OLEOBJ_E_NOVERBS = static_cast<HRESULT>(0x80040180);
 inline constexpr HRESULT OLEOBJ_E_INVALIDVERB = static_cast<HRESULT>(0x80040181);
 
 inline constexpr LongWord OLEVERBATTRIB_ONCONTAINERMENU = 2;
+
+/// How an object with unsaved changes closes.
+enum class TOleCloseOption { OLECLOSE_SAVEIFDIRTY, OLECLOSE_NOSAVE, OLECLOSE_PROMPTSAVE };
+using enum TOleCloseOption;
 
 inline constexpr ResourceString RStrNoOleServer = "Objects of the class \"%s\" have no server here: verb %d cannot run";
 inline constexpr ResourceString RStrOleVerbNotSupported = "Objects of the class \"%s\" do not support verb %d";
@@ -73,8 +78,8 @@ public:
     virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
     /// Writes its changes into the storage.
     virtual void Save();
-    /// Closes its window, if it has one open.
-    virtual void Close() {}
+    /// Closes its window, if it has one open. OLE_E_PROMPTSAVECANCELLED when the user keeps it open.
+    virtual HRESULT Close(TOleCloseOption) { return S_OK; }
 
 protected:
     IStorage& Storage() const { return *storage_; }

@@ -1,9 +1,11 @@
 #include "dbcontrols/ole_container.h"
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "controls/helpers/menus.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/errors/hooks.h"
 #include "platform/com/ole_error.h"
 #include "platform/gui/controls/application.h"
@@ -20,7 +22,7 @@ namespace qx::test {
 namespace {
 
 /// A compound file with the stream "Contents", and a cached picture if one is given.
-std::string CompoundFile(const std::string& contents, const std::string& presentation = {}) {
+std::string CompoundFile(const std::string& contents, const std::string& presentation = {}, const TGUID& classId = {}) {
     Ref<ILockBytes> bytes;
     EXPECT_EQ(CreateILockBytesOnHGlobal(0, true, bytes), S_OK);
     {
@@ -30,6 +32,7 @@ std::string CompoundFile(const std::string& contents, const std::string& present
         Ref<IStream> stream;
         EXPECT_EQ(storage->CreateStream("Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
         stream->Write(contents.data(), static_cast<LongWord>(contents.size()), nullptr);
+        storage->SetClass(classId);
         if (!presentation.empty()) {
             Ref<IStream> cache;
             EXPECT_EQ(
@@ -51,8 +54,8 @@ void PutInt(std::string& bytes, std::uint32_t value) {
 }
 
 /// A cached picture of one colour, as a device-independent bitmap of 24 bits, with its size in hundredths of a
-/// millimetre (0: none). `claimed` overstates the data's size when it is positive.
-std::string Presentation(int width, int height, TColor colour, int claimed = 0) {
+/// millimetre (0: none). `claimed` overstates the data's size when it is positive; `cut` drops pixel bytes.
+std::string Presentation(int width, int height, TColor colour, int claimed = 0, int cut = 0) {
     std::string dib;
     for (const std::uint32_t value : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                                       1u | 24u << 16, 0u, 0u, 0u, 0u, 0u, 0u}) {
@@ -67,6 +70,7 @@ std::string Presentation(int width, int height, TColor colour, int claimed = 0) 
         line.resize(static_cast<std::size_t>(row), '\0');
         dib += line;
     }
+    dib.resize(dib.size() - static_cast<std::size_t>(cut));
     std::string stream;
     for (const std::uint32_t value :
          {0xFFFFFFFFu, 8u /* CF_DIB */, 4u /* no device */, 1u, 0xFFFFFFFFu, 0u, 0u, 0u, 0u}) {
@@ -359,7 +363,8 @@ TEST_F(OleContainer, AnUnknownDocumentShowsItsCachedPictureByLayoutKeepsItAndRun
 TEST_F(OleContainer, APictureThatCannotBeReadShowsTheClassName) {
     for (const std::string& presentation :
          {Presentation(40, 20, clRed, 1'000'000), Presentation(-5, 20, clRed), Presentation(40, 0, clRed),
-          Presentation(40, 20, clRed).substr(0, 30), std::string("\xFF\xFF\xFF\xFF\x03\0\0\0", 8)}) {
+          Presentation(40, 20, clRed).substr(0, 30), Presentation(40, 20, clRed, 0, 100),
+          std::string("\xFF\xFF\xFF\xFF\x03\0\0\0", 8)}) {
         Store(CompoundFile("x", presentation));
         ASSERT_TRUE(Loaded());
         Settle();
@@ -410,6 +415,106 @@ TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWa
     table.rows->Post();
     EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
     EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "the note");
+
+    // A link whose file has gone opens nothing, with an error.
+    container.LoadFromFile(table.folder / "note.txt", true);
+    table.rows->Post();
+    std::filesystem::remove(table.folder / "note.txt");
+    EXPECT_THROW(container.ExecuteVerb(0), Exception);
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
+}
+
+/// A class of documents that records the verbs it is asked to run.
+const TGUID CLSID_Recorder = "{0E2A44C1-77F3-4B0A-8E5D-1D3C2B4A5F60}"_guid;
+std::vector<int> verbsRun;
+
+class TRecorder : public TOleObject {
+public:
+    using TOleObject::TOleObject;
+    std::vector<TOleVerb> EnumVerbs() const override {
+        return {{0, "&Edit"}, {1, "&Play"}, {2, "Hidden", 0}, {7, "Far"}};
+    }
+    void DoVerb(int verb) override {
+        verbsRun.push_back(verb);
+        Site().OnShowWindow(true);
+        Site().OnDataChange();  // As if the user changed it in its window.
+    }
+    HRESULT Close(TOleCloseOption option) override {
+        if (option == OLECLOSE_PROMPTSAVE && keepOpen) return OLE_E_PROMPTSAVECANCELLED;
+        Site().OnShowWindow(false);
+        return S_OK;
+    }
+    void Save() override {
+        if (failSave) throw EOleSysError("Commit", E_FAIL);
+        TOleObject::Save();
+    }
+    static inline bool keepOpen = false;
+    static inline bool failSave = false;
+    void Draw(TCanvas& canvas, const TRect& rect) const override { canvas.FillRect(rect, clLime); }
+};
+
+TEST_F(OleContainer, TheMenuOffersTheVerbsOfTheDocumentsClassAndRunsThemNegated) {
+    RegisterOleClass({CLSID_Recorder, "Test.Recorder", "Recorder", true,
+                      [](Ref<IStorage> storage, IOleObjectSite& site, bool) -> std::unique_ptr<TOleObject> {
+                          return std::make_unique<TRecorder>(std::move(storage), site, "Test.Recorder");
+                      }});
+    const ScopeExit unregister([] { UnregisterOleClass(CLSID_Recorder); });
+    verbsRun.clear();
+    Store(CompoundFile("x", {}, CLSID_Recorder));
+    ASSERT_EQ(container.OleClientSite().GetObjectClass(), "Test.Recorder");
+    EXPECT_GT(CountPixels(container, clLime), 100 * 80);
+    Log captions;
+    {
+        const WhenBlocked menu([&] {
+            captions = MenuCaptions();
+            ClickMenuItem("Play");
+        });
+        Click(container, {}, mbRight);
+    }
+    // Only verbs 0 to 6 meant for a container's menu; each item runs its verb's number negated.
+    EXPECT_EQ(captions, (Log{"Edit", "Play", "Create Object ...", "Save to File ...", "Show as Icon"}));
+    DoubleClick(container);
+    ASSERT_TRUE(WaitFor([&] { return verbsRun.size() == 2; }));
+    EXPECT_EQ(verbsRun, (std::vector<int>{-1, 0}));
+
+    // Its change started an edit. A post asks it to close; a user who keeps it open cancels the post, and the field
+    // stays.
+    ASSERT_TRUE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    const std::string before = table.rows->FieldByName("Photo").GetAsString();
+    TRecorder::keepOpen = true;
+    try {
+        table.rows->Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EQXException& error) {
+        EXPECT_EQ(error.Message, "Operation canceled");
+    }
+    TRecorder::keepOpen = false;
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    EXPECT_TRUE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(table.rows->FieldByName("Photo").GetAsString(), before);
+    table.rows->Post();
+    EXPECT_FALSE(container.OleClientSite().OleServerIsRunning());
+    EXPECT_EQ(ContentsOf(table.rows->FieldByName("Photo").GetAsString()), "x");
+
+    // A save that fails fails the post, and leaves the field.
+    const std::string stored = table.rows->FieldByName("Photo").GetAsString();
+    container.ExecuteVerb(0);
+    ASSERT_EQ(table.rows->GetState(), dsEdit);
+    TRecorder::failSave = true;
+    EXPECT_THROW(table.rows->Post(), EOleSysError);
+    TRecorder::failSave = false;
+    EXPECT_EQ(table.rows->GetState(), dsEdit);
+    EXPECT_EQ(table.rows->FieldByName("Photo").GetAsString(), stored);
+    table.rows->Cancel();
+
+    // Without the object's menu origin, or once the document goes, no verb items.
+    container.SetContextMenuOrigins({coControlMenu});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 3);
+    container.SetContextMenuOrigins({coControlMenu, coOleObject});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 5);
+    Store({});
+    EXPECT_EQ(container.GetPopupMenu()->GetItems().GetCount(), 3);
 }
 
 TEST(OleContainerSettings, StayInAFormFile) {
