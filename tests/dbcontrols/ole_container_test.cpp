@@ -397,6 +397,7 @@ TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWa
     const TMenuItem& open = container.GetPopupMenu()->GetItems().GetItem(0);
     EXPECT_FALSE(open.GetEnabled());
     EXPECT_FALSE(QXFindMenuItemByCaption(container.GetPopupMenu(), "Create Object ...")->GetEnabled());
+    Click(container);
     PressKey(VK_DELETE);  // Not while it runs.
     EXPECT_TRUE(Loaded());
 
