@@ -373,6 +373,17 @@ TEST_F(OleContainer, APictureThatCannotBeReadShowsTheClassName) {
     }
 }
 
+TEST(OleContainerOnAHiddenForm, TakesDroppedFilesWhenLinkedBeforeTheFormIsShown) {
+    EngineTable table(2);
+    auto& container = Put<TQXDBOleContainer>(*table.form, TRect{10, 10, 200, 120});
+    container.SetDataField("Photo");
+    container.SetDataSource(table.source);
+    ShowForm(*table.form);
+    WriteFileBytes(table.folder / "note.txt", "the note");
+    EXPECT_TRUE(DropFiles(container, {table.folder / "note.txt"}));
+    EXPECT_TRUE(WaitFor([&] { return container.OleClientSite().OleObjDefined(); }));
+}
+
 TEST_F(OleContainer, AFileDocumentOffersItsVerbWhichShowsTheFileWhileTheRecordWaits) {
     WriteFileBytes(table.folder / "note.txt", "the note");
     ASSERT_TRUE(DropFiles(container, {table.folder / "note.txt"}));

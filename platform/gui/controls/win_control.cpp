@@ -387,6 +387,7 @@ bool TWinControl::MouseWheel(TShiftState, int lines) {
 }
 
 void TWinControl::DragAcceptFiles(bool accept) {
+    HandleNeeded();
     accepts_files_ = accept;
     if (accept) peer_->Surface().setAcceptDrops(true);
 }

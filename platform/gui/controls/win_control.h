@@ -115,6 +115,8 @@ public:
 
     /// Whether files that are dropped on the window go to `FilesDropped`.
     bool GetAcceptsFiles() const { return accepts_files_; }
+    /// Registers the window for dropped files, or no longer; like `GetHandle`, it makes the window first, so that a
+    /// window made later cannot undo the registration.
     void DragAcceptFiles(bool accept);
 
     /// Qt's widget for the client area.
