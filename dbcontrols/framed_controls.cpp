@@ -16,6 +16,18 @@ bool IsStorable(const TGraphic* graphic) {
     return As<TBitmap>(graphic) || As<TIcon>(graphic) || As<TMetafile>(graphic);
 }
 
+/// What the memo, the rich edit and the image publish alike.
+template <class Self>
+void PublishFramedDataControl(Publisher<Self> published) {
+    PublishAbout(published);
+    published
+        .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
+                  &Self::SetChangeColorOnDataSetStateChange)
+        .Default(true);
+    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
+    published.Event("OnFilesDropped", &Self::OnFilesDropped);
+}
+
 }  // namespace
 
 std::string QXDBControlsAboutCaption();
@@ -84,27 +96,9 @@ void TQXDBRichEdit::LoadDroppedFile(const std::string& fileName) {
     GetField()->Assign(&GetLines());
 }
 
-void TQXDBRichEdit::Publish(Publisher<TQXDBRichEdit> published) {
-    using Self = TQXDBRichEdit;
-    PublishAbout(published);
-    published
-        .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
-                  &Self::SetChangeColorOnDataSetStateChange)
-        .Default(true);
-    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
-    published.Event("OnFilesDropped", &Self::OnFilesDropped);
-}
+void TQXDBRichEdit::Publish(Publisher<TQXDBRichEdit> published) { PublishFramedDataControl(published); }
 
-void TQXDBMemo::Publish(Publisher<TQXDBMemo> published) {
-    using Self = TQXDBMemo;
-    PublishAbout(published);
-    published
-        .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
-                  &Self::SetChangeColorOnDataSetStateChange)
-        .Default(true);
-    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
-    published.Event("OnFilesDropped", &Self::OnFilesDropped);
-}
+void TQXDBMemo::Publish(Publisher<TQXDBMemo> published) { PublishFramedDataControl(published); }
 
 // The file goes into a picture of its own first: one that cannot be read, or not kept, leaves the stored one.
 void TQXDBImage::LoadDroppedFile(const std::string& fileName) {
@@ -138,15 +132,6 @@ void TQXDBImage::KeyDown(Word& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
 }
 
-void TQXDBImage::Publish(Publisher<TQXDBImage> published) {
-    using Self = TQXDBImage;
-    PublishAbout(published);
-    published
-        .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
-                  &Self::SetChangeColorOnDataSetStateChange)
-        .Default(true);
-    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
-    published.Event("OnFilesDropped", &Self::OnFilesDropped);
-}
+void TQXDBImage::Publish(Publisher<TQXDBImage> published) { PublishFramedDataControl(published); }
 
 }  // namespace qx
