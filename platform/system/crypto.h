@@ -14,7 +14,6 @@ inline constexpr LongWord PROV_RSA_FULL = 1;
 inline constexpr LongWord CRYPT_VERIFYCONTEXT = 0xF0000000;
 
 inline constexpr LongWord CALG_DES = 0x6601;
-inline constexpr LongWord CALG_RC2 = 0x6602;
 inline constexpr LongWord CALG_RC4 = 0x6801;
 inline constexpr LongWord CALG_MD5 = 0x8003;
 
@@ -34,10 +33,6 @@ inline constexpr LongWord NTE_BAD_FLAGS = 0x80090009;
 inline constexpr LongWord NTE_BAD_TYPE = 0x8009000A;
 inline constexpr LongWord NTE_PROV_TYPE_NOT_DEF = 0x80090017;
 inline constexpr LongWord NTE_KEYSET_NOT_DEF = 0x80090019;
-
-constexpr LongWord GET_ALG_CLASS(LongWord algId) { return algId & 0xE000; }
-constexpr LongWord GET_ALG_TYPE(LongWord algId) { return algId & 0x1E00; }
-constexpr LongWord GET_ALG_SID(LongWord algId) { return algId & 0x01FF; }
 
 /// There is one provider, the default one (a null name) of type PROV_RSA_FULL. It keeps no keys.
 bool CryptAcquireContextA(HCRYPTPROV& provider, const char* providerName, LongWord providerType, LongWord flags);

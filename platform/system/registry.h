@@ -65,7 +65,6 @@ public:
 
     /// These throw ERegistryException when no key is open, or the value cannot be written.
     void WriteString(std::string_view name, std::string_view value) { Write(name, "REG_SZ", value); }
-    void WriteExpandString(std::string_view name, std::string_view value) { Write(name, "REG_EXPAND_SZ", value); }
     void WriteInteger(std::string_view name, int value) { Write(name, "REG_DWORD", std::to_string(value)); }
     /// Writes only when the value is absent or empty, in one step: of several racing processes the first one wins.
     void WriteStringIfEmpty(std::string_view name, std::string_view value) { Write(name, "REG_SZ", value, false); }

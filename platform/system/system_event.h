@@ -12,7 +12,6 @@ inline constexpr LongWord INFINITE = 0xFFFFFFFF;
 
 // What a wait answers.
 inline constexpr LongWord WAIT_OBJECT_0 = 0;
-inline constexpr LongWord WAIT_ABANDONED = 0x80;
 inline constexpr LongWord WAIT_TIMEOUT = 0x102;
 inline constexpr LongWord WAIT_FAILED = 0xFFFFFFFF;
 
@@ -47,8 +46,6 @@ private:
 
 /// The milliseconds since the system started.
 std::uint64_t GetTickCount64();
-/// The same in 32 bits, which wrap round after 49 days.
-inline LongWord GetTickCount() { return static_cast<LongWord>(GetTickCount64()); }
 
 /// The end of a time limit in milliseconds, which may be INFINITE.
 class Deadline {

@@ -25,7 +25,7 @@ TEST_F(Registry, KeepsKeysAndTypedValues) {
     ASSERT_TRUE(registry.OpenKey("Tool\\Zeta", true));
     ASSERT_TRUE(registry.OpenKey("\\TOOL\\" + odd, true));
     registry.WriteString(odd, odd);
-    registry.WriteExpandString("", "%HOME%");
+    registry.WriteString("", "%HOME%");
     registry.WriteInteger("Count", 3);
     ASSERT_TRUE(registry.OpenKey("tool\\alpha", true));
 
