@@ -24,20 +24,9 @@ const char* ValueSignature() {
     return __PRETTY_FUNCTION__;
 }
 
-template <class Type>
-const char* TypeSignature() {
-    return __PRETTY_FUNCTION__;
-}
-
 std::vector<NamedValue> NamesOfOrdinals(std::initializer_list<const char*> signatures);
 
 }  // namespace detail
-
-/// The name of a type without its namespace.
-template <class Type>
-std::string_view TypeName() {
-    return detail::NameInSignature(detail::TypeSignature<Type>());
-}
 
 /// The enumerators of a scoped enumeration whose ordinals lie in 0..63, as the compiler knows them.
 template <class Enum>

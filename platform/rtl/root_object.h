@@ -44,10 +44,6 @@ public:
     int GetRefCount() const;
     /// Whether the release of the last reference frees the object.
     bool GetRefLifeTime() const { return ref_life_time_; }
-    /// False until construction has finished; no release frees the object before that.
-    bool GetConstructed() const { return constructed_; }
-    /// True from the moment destruction begins; no release frees the object after that.
-    bool IsBeingDestroyed() const { return destroying_; }
 
     Lifetime& GetLifetime() const {
         Lifetime* lifetime = lifetime_.load(std::memory_order_acquire);

@@ -88,10 +88,6 @@ int TStrings::IndexOf(const std::string& text) const {
     return FirstIndex(GetCount(), [&](int index) { return AnsiSameText(Get(index), text); });
 }
 
-int TStrings::IndexOfObject(const TObject* object) const {
-    return FirstIndex(GetCount(), [&](int index) { return GetObject(index) == object; });
-}
-
 int TStrings::IndexOfName(std::string_view name) const {
     return FirstIndex(GetCount(), [&](int index) {
         const std::string line = Get(index);

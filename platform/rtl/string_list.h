@@ -38,7 +38,6 @@ public:
 
     /// These answer -1 when there is none.
     virtual int IndexOf(const std::string& text) const;
-    int IndexOfObject(const TObject* object) const;
     int IndexOfName(std::string_view name) const;
 
     // Lines of the form name=value.

@@ -78,7 +78,7 @@ TEST(StringList, SortedAppliesItsDuplicatePolicy) {
     list->Add("a");
     list->SetSorted(true);
     EXPECT_EQ(list->Add("B"), 1);
-    EXPECT_EQ(list->IndexOfObject(list), 1);
+    EXPECT_EQ(list->GetObject(1), list);
     EXPECT_EQ(list->GetLines(), (Log{"a", "b", "C"}));
     EXPECT_THROW(list->Insert(0, "z"), EStringListError);
     list->SetDuplicates(dupError);
