@@ -34,7 +34,6 @@ inline constexpr Word VK_DELETE = 46;
 /// The other function keys follow in order.
 inline constexpr Word VK_F1 = 112;
 inline constexpr Word VK_F2 = 113;
-inline constexpr Word VK_F4 = 115;
 
 /// A key code with $2000 for Shift, $4000 for Ctrl and $8000 for Alt; 0 for none.
 using TShortCut = Word;

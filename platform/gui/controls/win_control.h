@@ -61,7 +61,6 @@ class TWinControl : public TControl {
 public:
     /// The children, back to front.
     const std::vector<TControl*>& GetControls() const { return controls_; }
-    int GetControlCount() const { return static_cast<int>(controls_.size()); }
     /// True for the control itself too.
     bool ContainsControl(const TControl* control) const;
     std::vector<TComponent*> GetChildren() const override { return {controls_.begin(), controls_.end()}; }

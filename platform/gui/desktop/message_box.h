@@ -8,10 +8,8 @@ namespace qx {
 
 inline constexpr LongWord MB_OK = 0;
 inline constexpr LongWord MB_OKCANCEL = 1;
-inline constexpr LongWord MB_ABORTRETRYIGNORE = 2;
 inline constexpr LongWord MB_YESNOCANCEL = 3;
 inline constexpr LongWord MB_YESNO = 4;
-inline constexpr LongWord MB_RETRYCANCEL = 5;
 inline constexpr LongWord MB_TYPEMASK = 0x0F;
 inline constexpr LongWord MB_ICONERROR = 0x10;
 inline constexpr LongWord MB_ICONQUESTION = 0x20;
@@ -19,7 +17,6 @@ inline constexpr LongWord MB_ICONWARNING = 0x30;
 inline constexpr LongWord MB_ICONINFORMATION = 0x40;
 inline constexpr LongWord MB_ICONMASK = 0xF0;
 inline constexpr LongWord MB_DEFBUTTON2 = 0x100;
-inline constexpr LongWord MB_DEFBUTTON3 = 0x200;
 inline constexpr LongWord MB_SETFOREGROUND = 0x10000;
 
 inline constexpr int IDOK = 1;

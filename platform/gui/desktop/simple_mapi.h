@@ -26,7 +26,6 @@ inline constexpr LongWord MAPI_DIALOG = 0x8;
 inline constexpr LongWord MAPI_ORIG = 0;
 inline constexpr LongWord MAPI_TO = 1;
 inline constexpr LongWord MAPI_CC = 2;
-inline constexpr LongWord MAPI_BCC = 3;
 
 struct MapiRecipDesc {
     LongWord ulRecipClass = MAPI_TO;

@@ -27,7 +27,6 @@ public:
     /// Puts the caret behind the selection.
     virtual void Select(int start, int length) = 0;
     void SetSelStart(int value) { Select(value, 0); }
-    void SetSelLength(int value) { Select(GetSelStart(), value); }
     void SelectAll() { Select(0, INT32_MAX); }
     virtual std::string GetSelText() const = 0;
     virtual void SetSelText(const std::string& value) = 0;

@@ -35,7 +35,6 @@ class TPageControl : public TCustomControl {
 public:
     /// With and without a tab.
     std::vector<TTabSheet*> GetPages() const;
-    int GetPageCount() const { return static_cast<int>(GetPages().size()); }
     TTabSheet& GetPage(int index) const;
     /// Null only when no page has a tab. Setting it runs no event.
     TTabSheet* GetActivePage() const { return active_page_; }
