@@ -150,10 +150,7 @@ bool TCanvas::RestoreState(int state) {
     return true;
 }
 
-void TCanvas::LineTo(int x, int y) { Line(pen_position_, {x, y}); }
-
 void TCanvas::Line(TPoint from, TPoint to) {
-    pen_position_ = to;
     const TPoint run = to - from;
     const int steps = std::max(std::abs(run.X), std::abs(run.Y));
     if (steps == 0) return;
@@ -173,10 +170,6 @@ void TCanvas::Polygon(std::initializer_list<TPoint> points) {
 
 void TCanvas::Rectangle(const TRect& rect) {
     DrawShape(*this, [&](QPainter& painter) { painter.drawRect(Outline(rect)); });
-}
-
-void TCanvas::Ellipse(const TRect& rect) {
-    DrawShape(*this, [&](QPainter& painter) { painter.drawEllipse(Outline(rect)); });
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -227,7 +220,6 @@ TSize TCanvas::TextExtent(std::string_view text) const {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     const TSize size = TextExtent(text);
     FillRect(TRect::FromSize(x, y, size.cx, size.cy));
-    pen_position_ = {x + size.cx, y};
     if (const Painting painting{*this}) {
         painting->setFont(qx::ToQt(*font_));
         painting->setPen(ToQColor(font_->GetColor()));

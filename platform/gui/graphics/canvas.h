@@ -62,14 +62,11 @@ public:
     /// Goes back to that state, and forgets it and all later ones. False when there is no such state.
     bool RestoreState(int state);
 
-    void MoveTo(int x, int y) { pen_position_ = {x, y}; }
     /// The end point is left out.
-    void LineTo(int x, int y);
     void Line(TPoint from, TPoint to);
     void Polygon(std::initializer_list<TPoint> points);
-    /// These three are outlined with the pen and filled with the brush.
+    /// Outlined with the pen and filled with the brush.
     void Rectangle(const TRect& rect);
-    void Ellipse(const TRect& rect);
     void FillRect(const TRect& rect);
     /// Fills with a colour, whatever the brush.
     void FillRect(const TRect& rect, TColor color);
@@ -115,7 +112,6 @@ private:
 
     Owned<TFont> font_;
     Surface surface_;
-    TPoint pen_position_;
     std::vector<State> saved_;
 };
 

@@ -88,11 +88,6 @@ void TPrinter::Abort() {
     painter_ = nullptr;
 }
 
-void TPrinter::NewPage() {
-    if (!GetPrinting()) throw EPrinter(kNotPrinting);
-    Device().newPage();
-}
-
 TCanvas& TPrinter::GetCanvas() const {
     if (!GetPrinting()) throw EPrinter(kNotPrinting);
     return *canvas_;

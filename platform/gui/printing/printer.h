@@ -32,7 +32,6 @@ public:
     void EndDoc();
     /// Throws away what the job has drawn.
     void Abort();
-    void NewPage();
     bool GetPrinting() const { return canvas_ != nullptr; }
     /// Draws on the page of the running job; in the printer's pixels.
     TCanvas& GetCanvas() const;

@@ -322,10 +322,6 @@ void TListViewWindow::SetImageList(TListViewImgLists which, TImageList* images) 
 
 int TListViewWindow::GetColumnCount() const { return static_cast<int>(model_->columns.size()); }
 
-LVCOLUMN TListViewWindow::GetColumn(int index) const {
-    return index >= 0 && index < GetColumnCount() ? model_->columns[index] : LVCOLUMN{};
-}
-
 void TListViewWindow::InsertColumn(int index, const LVCOLUMN& column) {
     if (index < 0) return;
     std::vector<LVCOLUMN> columns = model_->columns;
@@ -390,13 +386,6 @@ bool TListViewWindow::ReadItem(LVITEM& item) const {
         if (item.stateMask != 0) item.state &= item.stateMask;
     }
     return true;
-}
-
-void TListViewWindow::DeleteAllItems() {
-    if (GetRowCount() == 0) return;
-    model_->beginRemoveRows({}, 0, GetRowCount() - 1);
-    model_->rows.clear();
-    model_->endRemoveRows();
 }
 
 void TListViewWindow::SortItems(const std::function<bool(int, int)>& less) {

@@ -128,7 +128,6 @@ public:
     void SetImageList(TListViewImgLists which, TImageList* images);
 
     int GetColumnCount() const;
-    LVCOLUMN GetColumn(int index) const;
     void InsertColumn(int index, const LVCOLUMN& column);
 
     int GetRowCount() const;
@@ -137,7 +136,6 @@ public:
     bool WriteItem(const LVITEM& item);
     /// Fills in the members that `mask` names; the whole state when `stateMask` is 0.
     bool ReadItem(LVITEM& item) const;
-    void DeleteAllItems();
     /// `less` compares two rows by their indexes from before. Equal rows keep their order.
     void SortItems(const std::function<bool(int, int)>& less);
 
