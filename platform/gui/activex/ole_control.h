@@ -64,20 +64,10 @@ public:
     // Each reads or writes a property by its id, as a variant of the type in the name.
     int GetIntegerProp(DISPID index);
     void SetIntegerProp(DISPID index, int value);
-    Byte GetByteProp(DISPID index) { return static_cast<Byte>(GetIntegerProp(index)); }
-    void SetByteProp(DISPID index, Byte value) { SetIntegerProp(index, value & 0xFF); }
-    std::int8_t GetShortIntProp(DISPID index) { return static_cast<std::int8_t>(GetIntegerProp(index)); }
-    void SetShortIntProp(DISPID index, std::int8_t value) { SetIntegerProp(index, value); }
-    Word GetWordProp(DISPID index) { return static_cast<Word>(GetIntegerProp(index)); }
-    void SetWordProp(DISPID index, Word value) { SetIntegerProp(index, value & 0xFFFF); }
     TColor GetColorProp(DISPID index) { return static_cast<TColor>(GetIntegerProp(index)); }
     void SetColorProp(DISPID index, TColor value) { SetIntegerProp(index, static_cast<int>(value)); }
     TColor GetTColorProp(DISPID index) { return GetColorProp(index); }
     void SetTColorProp(DISPID index, TColor value) { SetColorProp(index, value); }
-    TOleEnum GetOleEnumProp(DISPID index) { return GetIntegerProp(index); }
-    void SetOleEnumProp(DISPID index, TOleEnum value) { SetIntegerProp(index, value); }
-    TOleEnum GetTOleEnumProp(DISPID index) { return GetIntegerProp(index); }
-    void SetTOleEnumProp(DISPID index, TOleEnum value) { SetIntegerProp(index, value); }
     std::int16_t GetSmallintProp(DISPID index);
     void SetSmallintProp(DISPID index, std::int16_t value);
     float GetSingleProp(DISPID index);
@@ -88,8 +78,6 @@ public:
     void SetCurrencyProp(DISPID index, Currency value);
     TDateTime GetTDateTimeProp(DISPID index);
     void SetTDateTimeProp(DISPID index, TDateTime value);
-    TDateTime GetOleDateProp(DISPID index) { return GetTDateTimeProp(index); }
-    void SetOleDateProp(DISPID index, TDateTime value) { SetTDateTimeProp(index, value); }
     /// Read as a fraction and rounded, so that any number of the object comes back whole.
     std::int64_t GetCompProp(DISPID index);
     void SetCompProp(DISPID index, std::int64_t value);
@@ -99,16 +87,12 @@ public:
     void SetStringProp(DISPID index, const std::string& value);
     bool GetWordBoolProp(DISPID index);
     void SetWordBoolProp(DISPID index, bool value);
-    bool GetOleBoolProp(DISPID index) { return GetWordBoolProp(index); }
-    void SetOleBoolProp(DISPID index, bool value) { SetWordBoolProp(index, value); }
     Ref<IDispatch> GetIDispatchProp(DISPID index);
     void SetIDispatchProp(DISPID index, IDispatch* value);
     Ref<IUnknown> GetIUnknownProp(DISPID index);
     void SetIUnknownProp(DISPID index, IUnknown* value);
     Variant GetOleVariantProp(DISPID index);
     void SetOleVariantProp(DISPID index, const Variant& value);
-    Variant GetVariantProp(DISPID index) { return GetOleVariantProp(index); }
-    void SetVariantProp(DISPID index, const Variant& value) { SetOleVariantProp(index, value); }
 
 protected:
     /// Makes the object, once `InitControlData` has named its class.

@@ -124,10 +124,6 @@ TEST_F(OleControl, TypedPropertiesGoThroughTheObject) {
     host.SetEnabled(false);
     EXPECT_EQ(object.values[DISPID_ENABLED], Variant(false));
 
-    host.SetByteProp(1, 0xAB);
-    EXPECT_EQ(host.GetByteProp(1), 0xAB);
-    host.SetShortIntProp(2, -5);
-    EXPECT_EQ(host.GetShortIntProp(2), -5);
     host.SetDoubleProp(3, 2.5);
     EXPECT_EQ(host.GetDoubleProp(3), 2.5);
     EXPECT_EQ(host.GetCompProp(3), 2);  // Half to even.
