@@ -94,8 +94,6 @@ public:
     virtual void SetAsFloat(double value) { SetAsVariant(value); }
     virtual int GetAsInteger() const { return ValueOrEmpty().AsInteger(); }
     virtual void SetAsInteger(int value) { SetAsVariant(value); }
-    std::int64_t GetAsLargeInt() const { return ValueOrEmpty().AsInt64(); }
-    void SetAsLargeInt(std::int64_t value) { SetAsVariant(value); }
     virtual std::string GetAsString() const { return ValueOrEmpty().AsString(); }
     /// The empty text clears every field but a text field.
     virtual void SetAsString(const std::string& value);

@@ -25,7 +25,6 @@ public:
     bool Edit() override;
     /// The control holds a value that the field lacks; `OnUpdateData` will be asked for it.
     void Modified() { modified_ = true; }
-    bool IsModified() const { return modified_; }
     /// Has the control show the field's value again.
     void Reset() { RecordChanged(nullptr); }
 
