@@ -21,8 +21,6 @@ std::int64_t ToInt64(long double whole) {
 
 std::int64_t Round(double value) { return ToInt64(std::nearbyint(value)); }
 
-std::int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
-
 Currency Currency::FromDouble(double value) {
     return {ToInt64(std::nearbyint(static_cast<long double>(value) * kScale))};
 }

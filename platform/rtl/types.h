@@ -17,9 +17,6 @@ using TColor = std::int32_t;
 /// Rounds to the nearest integer, a half to the even one. Throws EInvalidOp when the result does not fit.
 std::int64_t Round(double value);
 
-/// Drops the fraction. Throws EInvalidOp when the result does not fit.
-std::int64_t Trunc(double value);
-
 /// The number of an enumeration value, as it crosses interfaces.
 template <class Enum>
 constexpr int Ord(Enum value) {
