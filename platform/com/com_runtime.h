@@ -17,7 +17,6 @@ inline constexpr LongWord COINIT_APARTMENTTHREADED = 2;
 
 // Where a class may run. All classes of the class table run in the process.
 inline constexpr LongWord CLSCTX_INPROC_SERVER = 1;
-inline constexpr LongWord CLSCTX_LOCAL_SERVER = 4;
 
 /// Counts for this thread: S_OK the first time, then S_FALSE, or RPC_E_CHANGED_MODE for another threading model.
 HRESULT CoInitializeEx(LongWord flags);
