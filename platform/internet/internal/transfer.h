@@ -73,7 +73,6 @@ public:
     void EnableUpload();
     /// Waives the certificate faults whose flags are set.
     void VerifyCertificates(LongWord securityFlags);
-    const CertificateFaults& Faults() const { return faults_; }
     void SetTimeouts(const Timeouts& timeouts);
 
     void Start();
