@@ -24,7 +24,6 @@ using DWORD_PTR = std::uintptr_t;
 inline constexpr char CWinInetModuleName[] = "wininet.dll";
 
 // Error codes.
-inline constexpr LongWord INTERNET_ERROR_BASE = 12000;
 inline constexpr LongWord ERROR_INTERNET_OUT_OF_HANDLES = 12001;
 inline constexpr LongWord ERROR_INTERNET_TIMEOUT = 12002;
 inline constexpr LongWord ERROR_INTERNET_EXTENDED_ERROR = 12003;
@@ -79,16 +78,12 @@ inline constexpr LongWord INTERNET_SERVICE_GOPHER = 2;
 inline constexpr LongWord INTERNET_SERVICE_HTTP = 3;
 inline constexpr LongWord INTERNET_FLAG_PASSIVE = 0x08000000;
 inline constexpr INTERNET_PORT INTERNET_DEFAULT_FTP_PORT = 21;
-inline constexpr INTERNET_PORT INTERNET_DEFAULT_GOPHER_PORT = 70;
 inline constexpr INTERNET_PORT INTERNET_DEFAULT_HTTP_PORT = 80;
 inline constexpr INTERNET_PORT INTERNET_DEFAULT_HTTPS_PORT = 443;
 
 // HttpOpenRequest.
 inline constexpr LongWord INTERNET_FLAG_SECURE = 0x00800000;
 inline constexpr LongWord INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000;
-inline constexpr LongWord INTERNET_FLAG_KEEP_CONNECTION = 0x00400000;
-inline constexpr LongWord INTERNET_FLAG_RELOAD = 0x80000000;
-inline constexpr LongWord INTERNET_FLAG_NO_CACHE_WRITE = 0x04000000;
 
 // Options.
 inline constexpr LongWord INTERNET_OPTION_CONNECT_TIMEOUT = 2;
@@ -97,7 +92,6 @@ inline constexpr LongWord INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
 inline constexpr LongWord INTERNET_OPTION_HANDLE_TYPE = 9;
 inline constexpr LongWord INTERNET_OPTION_SECURITY_FLAGS = 31;
 inline constexpr LongWord INTERNET_OPTION_URL = 34;
-inline constexpr LongWord INTERNET_OPTION_USER_AGENT = 41;
 inline constexpr LongWord INTERNET_OPTION_USERNAME = 28;
 inline constexpr LongWord INTERNET_OPTION_PASSWORD = 29;
 inline constexpr LongWord INTERNET_OPTION_PROXY_USERNAME = 43;
@@ -140,7 +134,6 @@ inline constexpr LongWord HTTP_QUERY_FLAG_REQUEST_HEADERS = 0x80000000;
 inline constexpr LongWord HSR_INITIATE = 8;
 
 // FTP.
-inline constexpr LongWord FTP_TRANSFER_TYPE_UNKNOWN = 0;
 inline constexpr LongWord FTP_TRANSFER_TYPE_ASCII = 1;
 inline constexpr LongWord FTP_TRANSFER_TYPE_BINARY = 2;
 inline constexpr LongWord GENERIC_READ = 0x80000000;
