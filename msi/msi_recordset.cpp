@@ -11,6 +11,7 @@
 #include "platform/rtl/scope.h"
 #include "platform/rtl/text/text.h"
 #include "recordset/fields/state_holders.h"
+#include "recordset/recordset_publishing.h"
 #include "recordset/sql/sql_text.h"
 
 namespace qx {
@@ -25,23 +26,14 @@ void TQXMsiRecordset::Publish(Publisher<TQXMsiRecordset> published) {
     published.Property("Attributes", &ThisClass::attributes_)
         .Default(kDefaultAttributes)
         .Range(raAutoSaveChanges, raExposeBookmarkColumn);
-    published.Event("OnBeforeOperation", &ThisClass::OnBeforeOperation);
-    published.Event("OnAfterOperation", &ThisClass::OnAfterOperation);
-    published.Event("OnAfterFieldValueChange", &ThisClass::OnAfterFieldValueChange);
-    published.Event("OnBeforePositionChange", &ThisClass::OnBeforePositionChange);
-    published.Event("OnAfterPositionChange", &ThisClass::OnAfterPositionChange);
-    published.Event("OnValidateFieldValues", &ThisClass::OnValidateFieldValues);
-    published.Event("OnCreateField", &ThisClass::OnCreateField);
+    PublishRecordsetEvents(published);
 }
 
 void TQXMsiRecordset::Create(TComponent* owner) {
     inherited::Create(owner);
     fields_by_position_ = New<TQXObjectList>(true, false, true, QXCompareByPosition);
     modifier_ = New<TQXModifyViaSql>(this, false);
-    for (const TGUID& iid : {IQXOperationNotifications::IID, IQXPositionChangeNotifications::IID,
-                             IQXNamedValueChange::IID, IQXValidateValues::IID}) {
-        CreateConnectionPoint(iid);
-    }
+    for (const TGUID& iid : kRecordsetSinkIIDs) CreateConnectionPoint(iid);
 }
 
 void TQXMsiRecordset::Assign(TPersistent* source) {

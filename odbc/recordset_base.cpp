@@ -17,6 +17,7 @@
 #include "platform/rtl/text/text.h"
 #include "recordset/lookups.h"
 #include "recordset/record_operations.h"
+#include "recordset/recordset_publishing.h"
 #include "recordset/sql/sql_text.h"
 
 namespace qx {
@@ -68,13 +69,7 @@ void TQXOdbcRecordsetBase::Publish(Publisher<TQXOdbcRecordsetBase> published) {
         .Default(kDefaultCountStrategies);
     published.Property("CascadedContentsProperties", &ThisClass::GetCascadedContentsProperties,
                        &ThisClass::SetCascadedContentsProperties);
-    published.Event("OnBeforeOperation", &ThisClass::OnBeforeOperation);
-    published.Event("OnAfterOperation", &ThisClass::OnAfterOperation);
-    published.Event("OnAfterFieldValueChange", &ThisClass::OnAfterFieldValueChange);
-    published.Event("OnBeforePositionChange", &ThisClass::OnBeforePositionChange);
-    published.Event("OnAfterPositionChange", &ThisClass::OnAfterPositionChange);
-    published.Event("OnValidateFieldValues", &ThisClass::OnValidateFieldValues);
-    published.Event("OnCreateField", &ThisClass::OnCreateField);
+    PublishRecordsetEvents(published);
 }
 
 void TQXOdbcRecordsetBase::Create(TComponent* owner) {
@@ -82,10 +77,7 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
     fields_by_position_ = New<TQXObjectList>(true, false, true, QXCompareByPosition);
     cascaded_contents_ = New<TQXCascadedContentsProperties>(this);
     ResetMembers();
-    for (const TGUID& iid : {IQXOperationNotifications::IID, IQXPositionChangeNotifications::IID,
-                             IQXNamedValueChange::IID, IQXValidateValues::IID}) {
-        CreateConnectionPoint(iid);
-    }
+    for (const TGUID& iid : kRecordsetSinkIIDs) CreateConnectionPoint(iid);
     Ref<IConnectionPoint> point;
     FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
     position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
