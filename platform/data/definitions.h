@@ -38,8 +38,6 @@ class TFieldDef : public TCollectionItem {
     QX_CLASS(TFieldDef, TCollectionItem);
 
 public:
-    std::string GetDisplayName() const override { return Name; }
-
     std::string Name;
     TFieldType DataType = ftUnknown;
     /// 0 leaves a field the size of its class.
@@ -71,7 +69,6 @@ class TIndexDef : public TCollectionItem {
     QX_CLASS(TIndexDef, TCollectionItem);
 
 public:
-    std::string GetDisplayName() const override { return Name; }
     void Assign(TPersistent* source) override;
 
     std::string Name;

@@ -16,7 +16,6 @@ class TParam : public TCollectionItem {
     QX_CLASS(TParam, TCollectionItem);
 
 public:
-    std::string GetDisplayName() const override { return Name; }
     /// Empty until one is set.
     const Variant& GetValue() const { return value_; }
     /// Binds the parameter, unless the value is Empty. An unknown `DataType` is taken from the value.

@@ -60,9 +60,7 @@ void Multi::Step(std::chrono::milliseconds wait) {
 
 Transfer::Transfer(std::shared_ptr<Multi> multi) : multi_(std::move(multi)), easy_(curl_easy_init()) {
     if (!easy_) Fail(ERROR_NOT_ENOUGH_MEMORY);
-    error_buffer_.resize(CURL_ERROR_SIZE);
     SetCurl(easy_, CURLOPT_PRIVATE, this);
-    SetCurl(easy_, CURLOPT_ERRORBUFFER, error_buffer_.data());
     SetCurl(easy_, CURLOPT_NOSIGNAL, 1L);
     SetCurl(easy_, CURLOPT_BUFFERSIZE, 128L * 1024);
     SetCurl(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);

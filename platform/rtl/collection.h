@@ -21,8 +21,6 @@ public:
     /// -1 outside a collection.
     int GetIndex() const;
     virtual void SetIndex(int value);
-    /// What a designer calls the item.
-    virtual std::string GetDisplayName() const { return ClassName(); }
     TPersistent* GetOwner() const override;
 
 protected:

@@ -31,7 +31,6 @@ public:
 
     /// The file descriptor.
     int GetHandle() const { return descriptor_; }
-    const std::string& GetFileName() const { return file_name_; }
 
 protected:
     void Create(const std::string& fileName, TFileMode mode);

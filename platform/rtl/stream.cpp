@@ -106,13 +106,6 @@ void TMemoryStream::SetBytes(std::string bytes) {
     position_ = 0;
 }
 
-void TMemoryStream::LoadFromStream(TStream& source) {
-    source.SetPosition(0);
-    SetBytes(source.ReadToEnd());
-}
-
-void TMemoryStream::LoadFromFile(const std::string& fileName) { SetBytes(ReadFileBytes(fileName)); }
-
 void TMemoryStream::SaveToFile(const std::string& fileName) const { WriteFileBytes(fileName, bytes_); }
 
 }  // namespace qx

@@ -61,10 +61,6 @@ public:
     void SetBytes(std::string bytes);
     void Clear() { SetBytes({}); }
 
-    /// Replaces the contents by the whole of `source`.
-    void LoadFromStream(TStream& source);
-    void LoadFromFile(const std::string& fileName);
-    void SaveToStream(TStream& dest) const { dest.WriteBytes(bytes_); }
     void SaveToFile(const std::string& fileName) const;
 
 protected:

@@ -31,7 +31,6 @@ public:
     virtual int Add(const std::string& text);
     virtual int AddObject(const std::string& text, TObject* object);
     virtual void AddStrings(const TStrings& strings);
-    void Append(const std::string& text) { Add(text); }
     virtual void Exchange(int first, int second);
     virtual void Move(int from, int to);
     void Assign(TPersistent* source) override;

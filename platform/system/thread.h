@@ -18,7 +18,6 @@ public:
     /// Asks `Execute` to stop, which it does when it next looks at `GetTerminated`.
     void Terminate() { terminated_ = true; }
     bool GetTerminated() const { return terminated_; }
-    bool GetFinished() const { return finished_; }
     /// Blocks until `Execute` has returned. Does nothing when the thread never started.
     void WaitFor();
     /// What ended `Execute` with an exception, or null. Valid once the thread has finished.

@@ -63,7 +63,6 @@ public:
     bool GetReadOnly() const { return read_only_; }
     void SetReadOnly(bool value) { read_only_ = value; }
     TCustomDBGrid* GetGrid() const;
-    std::string GetDisplayName() const override { return field_name_.empty() ? ClassName() : field_name_; }
 
     static void Publish(Publisher<TColumn> published);
 
@@ -102,7 +101,6 @@ class TBookmarkList {
 public:
     explicit TBookmarkList(TCustomDBGrid& grid) : grid_(&grid) {}
     int GetCount() const { return static_cast<int>(items_.size()); }
-    const TBookmark& GetItem(int index) const { return items_.at(static_cast<std::size_t>(index)); }
     bool Contains(const TBookmark& bookmark) const;
     /// A row without a bookmark, a new one, is never selected.
     bool GetCurrentRowSelected() const;

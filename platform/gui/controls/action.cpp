@@ -57,12 +57,6 @@ void TAction::Publish(Publisher<TAction> published) {
     published.Event("OnExecute", &TAction::OnExecute);
 }
 
-TAction& TActionList::GetAction(int index) const {
-    const auto actions = GetChildren();
-    CheckListIndex(index, actions.size());
-    return static_cast<TAction&>(*actions[index]);
-}
-
 std::vector<TComponent*> TActionList::GetChildren() const {
     std::vector<TComponent*> alive;
     for (TAction* action : actions_) {

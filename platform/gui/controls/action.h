@@ -69,7 +69,6 @@ class TActionList : public TComponent {
     QX_CLASS(TActionList, TComponent);
 
 public:
-    TAction& GetAction(int index) const;
     std::vector<TComponent*> GetChildren() const override;
 
 private:

@@ -251,8 +251,6 @@ void TControl::SetMouseCapture(bool value) {
     if (value != GetMouseCapture()) Mouse::SetCapture(value ? this : nullptr);
 }
 
-void TControl::BeginDrag() { Mouse::BeginDrag(*this); }
-
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     OnMouseDown(*this, button, shift, x, y);
 }

@@ -197,8 +197,6 @@ public:
     void SetDragMode(TDragMode value) { drag_mode_ = value; }
     TCursor GetDragCursor() const { return drag_cursor_; }
     void SetDragCursor(TCursor value) { drag_cursor_ = value; }
-    /// Drags the control until the mouse button is released, to one whose `OnDragOver` accepts it.
-    void BeginDrag();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -21,7 +21,6 @@ public:
     virtual ~Handle() = default;
 
     LongWord Type() const { return type_; }
-    HINTERNET Id() const { return id_; }
     const std::shared_ptr<Handle>& Parent() const { return parent_; }
 
     /// Tells the callback, if there is one, with the context of the call or else of the handle.

@@ -96,7 +96,6 @@ public:
     bool Paused() const { return paused_; }
     /// The code of a failed exchange, as ERROR_INTERNET_ codes go.
     LongWord ErrorCode() const;
-    const std::string& ErrorText() const { return error_buffer_; }
     /// For `Multi`, which learns of the end.
     void Ended(CURLcode result);
 
@@ -122,7 +121,6 @@ private:
     bool body_started_ = false;
     bool timed_out_ = false;
     CURLcode result_ = CURLE_OK;
-    std::string error_buffer_;
 
     // Data received and not yet read, and the reader's buffer while it waits.
     std::string pending_;
