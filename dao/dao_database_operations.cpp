@@ -1,12 +1,15 @@
-// The members of the open database, handed on with a neutral answer while the component is closed.
+// The members of the open database, handed on with a neutral answer while the component is closed. A statement to
+// execute opens it instead: dropping the statement would look like success.
 
 #include "dao/dao_database.h"
 #include "dao/dao_guard.h"
+#include "platform/rtl/text/format.h"
 
 namespace qx {
 namespace {
 
 constexpr char kNoMasterID[] = "(No Master ID Defined)";
+constexpr ResourceString kExecuteClosed = "Unable to open Database '%s' for the execution of an SQL Statement.";
 
 }  // namespace
 
@@ -99,7 +102,13 @@ void TQXDaoDataBase::COMClose() {
     if (const Ref<dao::Database> database = COMDatabase()) database->Close();
 }
 
+void TQXDaoDataBase::OpenToExecute(std::string_view routine) {
+    Open();
+    if (!COMObjDefined()) throw EQXDBError(Format(kExecuteClosed, GetName()), this, routine);
+}
+
 void TQXDaoDataBase::Execute(const std::string& query, LongWord options) {
+    OpenToExecute("Execute");
     Member("Execute", [&](dao::Database& db) { db.Execute(query, static_cast<int>(options)); });
 }
 
@@ -154,6 +163,7 @@ void TQXDaoDataBase::DeleteQueryDef(const std::string& name) {
 }
 
 int TQXDaoDataBase::ExecuteSQL(const std::string& sql) {
+    OpenToExecute("ExecuteSQL");
     return Member("ExecuteSQL", 0, [&](dao::Database& db) { return db.ExecuteSQL(sql); });
 }
 

@@ -33,12 +33,10 @@ Shop::Shop(std::filesystem::path folder)
 void Shop::MakeSampleData() {
     // Customers and their orders, in a file of the DAO engine.
     const std::string shop = (folder_ / "shop.mdb").string();
-    auto& engine = Part<TQXDaoEngine>(*module_, "Engine");
-    engine.Open();
-    engine.CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
+    Part<TQXDaoEngine>(*module_, "Engine")
+        .CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
     auto& database = Part<TQXDaoDataBase>(*module_, "Database");
     database.SetDatabaseFile(shop);
-    database.Open();
     database.Execute(
         "CREATE TABLE Customers (Id COUNTER PRIMARY KEY, Name TEXT(40) NOT NULL, City TEXT(40), "
         "Photo LONGBINARY, Remarks MEMO)",
