@@ -4,6 +4,8 @@
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <compare>
 #include <cstring>
 #include <filesystem>
 
@@ -144,6 +146,54 @@ std::optional<Variant> Fitted(const Variant& value, const std::string& type) {
     return number && *number >= -limit && *number <= limit ? std::optional<Variant>(*number) : std::nullopt;
 }
 
+/// Where the keyword `word` stands in `sql` outside back quotes, from `from` on; npos when it does not.
+std::size_t FindKeyword(const std::string& sql, std::string_view word, std::size_t from = 0) {
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    bool quoted = false;
+    for (std::size_t at = from; at < sql.size(); ++at) {
+        if (sql[at] == '`') quoted = !quoted;
+        if (quoted || (at > 0 && isNamePart(sql[at - 1])) ||
+            !SameText(std::string_view(sql).substr(at, word.size()), word))
+            continue;
+        if (at + word.size() == sql.size() || !isNamePart(sql[at + word.size()])) return at;
+    }
+    return std::string::npos;
+}
+
+/// The columns after ORDER BY, as the statement writes them.
+std::vector<std::string> OrderColumns(const std::string& sql) {
+    std::size_t order = FindKeyword(sql, "ORDER");
+    while (order != std::string::npos) {
+        const std::size_t by = sql.find_first_not_of(" \t\r\n", order + 5);
+        if (by != std::string::npos && by > order + 5 && FindKeyword(sql, "BY", by) == by) {
+            std::vector<std::string> columns;
+            for (std::string column : Split(sql.substr(by + 2), ',')) {
+                column = Trim(ReplaceAll(column, ";", ""));
+                if (!column.empty()) columns.push_back(column);
+            }
+            return columns;
+        }
+        order = FindKeyword(sql, "ORDER", order + 5);
+    }
+    return {};
+}
+
+/// The place of a column in the result, from 1; 0 when it is not there. A table's name before it is ignored.
+std::size_t ResultPlace(const Rows& rows, const std::string& column) {
+    std::string name = ReplaceAll(column, "`", "");
+    name.erase(0, name.rfind('.') + 1);
+    const auto found =
+        std::find(rows.names.begin() + std::min<std::size_t>(1, rows.names.size()), rows.names.end(), name);
+    return found == rows.names.end() ? 0 : static_cast<std::size_t>(found - rows.names.begin());
+}
+
+/// Null first, then numbers by value and texts byte by byte.
+std::weak_ordering CompareFields(const std::string& a, const std::string& b, bool integer) {
+    if (a.empty() || b.empty()) return !a.empty() <=> !b.empty();
+    if (integer) return TryStrToInt64(a).value_or(0) <=> TryStrToInt64(b).value_or(0);
+    return a <=> b;
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
@@ -203,7 +253,7 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     }
     if (SameText(words[0], "INSERT") || SameText(words[0], "UPDATE")) FitValuesToColumns(words, parameters);
 
-    if (reads) return Run(sql, parameters, true);
+    if (reads) return Select(sql, parameters);
 
     modified_ = true;
     if (SameText(words[0], "DELETE")) {
@@ -213,6 +263,44 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     }
     if (direct_) Commit();
     return {};
+}
+
+/// libmsi sorts texts by the order in which they first reached the database, so the rows are sorted here again.
+Rows Database::Select(const std::string& sql, const std::vector<Variant>& parameters) {
+    const std::vector<std::string> order = OrderColumns(sql);
+    Rows rows = Run(sql, parameters, true);
+    if (order.empty()) return rows;
+
+    // A column that is sorted by but not selected is fetched too, and dropped again after the sort.
+    std::vector<std::string> missing;
+    std::ranges::copy_if(order, std::back_inserter(missing),
+                         [&](auto& column) { return ResultPlace(rows, column) == 0; });
+    const std::size_t select = FindKeyword(sql, "SELECT");
+    const std::size_t from = FindKeyword(sql, "FROM");
+    if (!missing.empty()) {
+        const bool distinct = FindKeyword(sql, "DISTINCT") < from;  // Extra columns would change what is distinct.
+        if (distinct || select == std::string::npos || from == std::string::npos) return rows;
+        rows = Run(sql.substr(0, from) + ", " + Join(missing, ", ") + ' ' + sql.substr(from), parameters, true);
+    }
+    const std::size_t selected = rows.names.size() - missing.size();
+
+    std::vector<std::pair<std::size_t, bool>> keys;  // The place of each column, and whether it holds numbers.
+    for (const std::string& column : order) {
+        std::size_t place = ResultPlace(rows, column);
+        if (place == 0 || place >= rows.names.size()) return rows;
+        keys.emplace_back(place, IsIntegerType(rows.types[place]));
+    }
+    std::ranges::stable_sort(rows.records, [&](const Record& a, const Record& b) {
+        for (const auto& [place, integer] : keys) {
+            if (const auto comparison = CompareFields(a[place], b[place], integer); comparison != 0)
+                return comparison < 0;
+        }
+        return false;
+    });
+    rows.names.resize(selected);
+    rows.types.resize(selected);
+    for (Record& record : rows.records) record.resize(selected);
+    return rows;
 }
 
 Rows Database::Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch) {
