@@ -437,6 +437,13 @@ TEST_F(DaoComponents, FileOperationsOpenTheEngineAndStatementsOpenTheirDatabase)
     database->Close();
     EXPECT_EQ(database->TableDefs(), nullptr);  // What only reads still answers nothing while closed.
 
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    EXPECT_NE(workspace->CreateDatabase(folder / "other.mdb", slSortGeneral, cpCodePageWesternEurope, "", cyUndefined,
+                                        dvVersionUndefined),
+              nullptr);
+    EXPECT_TRUE(workspace->GetActive());
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.mdb"));
+
     // Without an engine the file operations still reach the file.
     engine->Close();
     const std::string copy = folder / "copy.mdb";
