@@ -178,13 +178,12 @@ std::vector<std::string> OrderColumns(const std::string& sql) {
     return {};
 }
 
-/// The place of a column in the result, from 1; 0 when it is not there. A table's name before it is ignored.
+/// The one place of a column in the result, from 1, by its name without the table's; 0 when there is none or more.
 std::size_t ResultPlace(const Rows& rows, const std::string& column) {
     std::string name = ReplaceAll(column, "`", "");
     name.erase(0, name.rfind('.') + 1);
-    const auto found =
-        std::find(rows.names.begin() + std::min<std::size_t>(1, rows.names.size()), rows.names.end(), name);
-    return found == rows.names.end() ? 0 : static_cast<std::size_t>(found - rows.names.begin());
+    if (rows.names.empty() || std::count(rows.names.begin() + 1, rows.names.end(), name) != 1) return 0;
+    return static_cast<std::size_t>(std::find(rows.names.begin() + 1, rows.names.end(), name) - rows.names.begin());
 }
 
 /// Null first, then numbers by value and texts byte by byte.
@@ -268,26 +267,21 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
 /// libmsi sorts texts by the order in which they first reached the database, so the rows are sorted here again.
 Rows Database::Select(const std::string& sql, const std::vector<Variant>& parameters) {
     const std::vector<std::string> order = OrderColumns(sql);
-    Rows rows = Run(sql, parameters, true);
-    if (order.empty()) return rows;
+    if (order.empty()) return Run(sql, parameters, true);
 
-    // A column that is sorted by but not selected is fetched too, and dropped again after the sort.
-    std::vector<std::string> missing;
-    std::ranges::copy_if(order, std::back_inserter(missing),
-                         [&](auto& column) { return ResultPlace(rows, column) == 0; });
-    const std::size_t select = FindKeyword(sql, "SELECT");
+    // The columns sorted by are fetched once more at the end of the row, where they are found whatever their names,
+    // and dropped after the sort. A select list of * cannot take more, and a DISTINCT one would change with them: there
+    // they are found by name.
     const std::size_t from = FindKeyword(sql, "FROM");
-    if (!missing.empty()) {
-        const bool distinct = FindKeyword(sql, "DISTINCT") < from;  // Extra columns would change what is distinct.
-        if (distinct || select == std::string::npos || from == std::string::npos) return rows;
-        rows = Run(sql.substr(0, from) + ", " + Join(missing, ", ") + ' ' + sql.substr(from), parameters, true);
-    }
-    const std::size_t selected = rows.names.size() - missing.size();
+    const std::string selected = from == std::string::npos ? "" : Trim(sql.substr(0, from));
+    const bool byName = selected.ends_with('*') || FindKeyword(selected, "DISTINCT") != std::string::npos;
+    Rows rows = Run(byName ? sql : selected + ", " + Join(order, ", ") + ' ' + sql.substr(from), parameters, true);
+    const std::size_t shown = rows.names.size() - (byName ? 0 : order.size());
 
     std::vector<std::pair<std::size_t, bool>> keys;  // The place of each column, and whether it holds numbers.
-    for (const std::string& column : order) {
-        std::size_t place = ResultPlace(rows, column);
-        if (place == 0 || place >= rows.names.size()) return rows;
+    for (std::size_t column = 0; column < order.size(); ++column) {
+        const std::size_t place = byName ? ResultPlace(rows, order[column]) : shown + column;
+        if (place == 0) return rows;  // Not to be told apart: left in the installer's order.
         keys.emplace_back(place, IsIntegerType(rows.types[place]));
     }
     std::ranges::stable_sort(rows.records, [&](const Record& a, const Record& b) {
@@ -297,9 +291,9 @@ Rows Database::Select(const std::string& sql, const std::vector<Variant>& parame
         }
         return false;
     });
-    rows.names.resize(selected);
-    rows.types.resize(selected);
-    for (Record& record : rows.records) record.resize(selected);
+    rows.names.resize(shown);
+    rows.types.resize(shown);
+    for (Record& record : rows.records) record.resize(shown);
     return rows;
 }
 

@@ -148,6 +148,10 @@ TEST_F(Msi, OrderBySortsTextsByTheirTextAndNumbersByValue) {
     EXPECT_EQ(ids("SELECT * FROM S ORDER BY `QTY`, S.NAME"), "3: 2 5 4 1 3");
     EXPECT_EQ(ids("SELECT ID FROM S WHERE ID > 1 ORDER BY NAME"), "1: 3 5 2 4");
     EXPECT_EQ(ids("SELECT `ID` FROM `S` ORDER BY `QTY`, `ID`"), "1: 2 5 1 4 3");
+    EXPECT_EQ(ids("SELECT DISTINCT ID, NAME FROM S ORDER BY NAME"), "2: 3 5 2 4 1");
+    // Of two tables, the one named sorts, even when the other has a column of that name too.
+    EXPECT_EQ(ids("SELECT S.ID, T.NAME, S.NAME FROM S, T WHERE S.ID = T.ID ORDER BY S.NAME"), "3: 3 2 1");
+    EXPECT_EQ(ids("SELECT S.ID, S.NAME FROM S, T WHERE S.ID = T.ID ORDER BY T.QTY"), "2: 2 3 1");
 }
 
 TEST_F(Msi, AwkwardTextsAndColumnNamesComeBackUnchanged) {
