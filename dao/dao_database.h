@@ -67,8 +67,9 @@ public:
     /// Empty while closed.
     std::string GetJetVersion() const;
 
-    // The database's members. While it is closed they answer nothing and call nothing, except `Execute` and
-    // `ExecuteSQL`, which open it first so that no statement is dropped unseen.
+    // The database's members. While it is closed they answer nothing and call nothing, except those that change the
+    // database (`Execute`, `ExecuteSQL`, `NewPassword`, `DeleteQueryDef`, `ChangeDesignMasterID`), which open it
+    // first so that no change is dropped unseen.
     Ref<dao::Connection> ODBCConnection();
     int CollatingOrder();
     bool TransactionsSupported();
@@ -154,7 +155,7 @@ private:
     template <class Result, class Body>
     Result Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback, Body&& body);
     /// Opens the database, or throws an EQXDBError named `routine` when it stays closed.
-    void OpenToExecute(std::string_view routine);
+    void OpenToChange(std::string_view routine);
 
     std::string database_file_;
     TQXDaoWorkspace* dao_workspace_ = nullptr;

@@ -460,6 +460,17 @@ TEST_F(DaoComponents, FileOperationsOpenTheEngineAndStatementsOpenTheirDatabase)
     rows->Close();
     database->Close();
 
+    // So does a new password: the change is made, not dropped.
+    database->SetDatabaseFile(folder / "other.mdb");
+    database->NewPassword("", "Secret");
+    EXPECT_TRUE(database->GetActive());
+    database->Close();
+    EXPECT_THAT(DBError([&] { database->Open(); }), HasSubstr("password"));
+    database->SetJetDBPassword("Secret");
+    database->Open();
+    EXPECT_TRUE(database->GetActive());
+    database->Close();
+
     // A statement for a database that cannot open fails; it is never dropped in silence.
     database->SetDatabaseFile(folder / "none.mdb");
     EXPECT_THAT(DBError([&] { database->Execute("DELETE FROM T", 0); }), HasSubstr("does not exist"));
