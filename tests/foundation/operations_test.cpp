@@ -3,6 +3,7 @@
 #include "foundation/collections/lists.h"
 #include "foundation/collections/value_objects.h"
 #include "foundation/components/component_utils.h"
+#include "foundation/critical_section.h"
 #include "foundation/guids.h"
 #include "foundation/interfaces.h"
 #include "foundation/keepers.h"
