@@ -4,6 +4,7 @@
 #include "controls/buttons/size_grip.h"
 #include "controls/dialogs/standard_buttons.h"
 #include "controls/list_view.h"
+#include "foundation/interfaces/collections.h"
 #include "foundation/interfaces/storage.h"
 #include "foundation/open_array.h"
 #include "platform/gui/widgets/displays.h"
