@@ -160,11 +160,31 @@ int TOleControl::GetIntegerProp(DISPID index) {
 
 void TOleControl::SetIntegerProp(DISPID index, int value) { SetProperty(index, Variant(value)); }
 
+std::int16_t TOleControl::GetSmallintProp(DISPID index) { return static_cast<std::int16_t>(GetIntegerProp(index)); }
+
+void TOleControl::SetSmallintProp(DISPID index, std::int16_t value) { SetProperty(index, Variant(value)); }
+
+float TOleControl::GetSingleProp(DISPID index) { return static_cast<float>(GetDoubleProp(index)); }
+
+void TOleControl::SetSingleProp(DISPID index, float value) { SetProperty(index, Variant(value)); }
+
 double TOleControl::GetDoubleProp(DISPID index) {
     return Read<double>(GetOleVariantProp(index), [](const Variant& v) { return v.AsDouble(); });
 }
 
 void TOleControl::SetDoubleProp(DISPID index, double value) { SetProperty(index, Variant(value)); }
+
+Currency TOleControl::GetCurrencyProp(DISPID index) {
+    return Read<Currency>(GetOleVariantProp(index), [](const Variant& v) { return v.AsCurrency(); });
+}
+
+void TOleControl::SetCurrencyProp(DISPID index, Currency value) { SetProperty(index, Variant(value)); }
+
+TDateTime TOleControl::GetTDateTimeProp(DISPID index) {
+    return Read<TDateTime>(GetOleVariantProp(index), [](const Variant& v) { return v.AsDateTime(); });
+}
+
+void TOleControl::SetTDateTimeProp(DISPID index, TDateTime value) { SetProperty(index, Variant(value)); }
 
 std::int64_t TOleControl::GetCompProp(DISPID index) { return Round(GetDoubleProp(index)); }
 
@@ -173,6 +193,8 @@ void TOleControl::SetCompProp(DISPID index, std::int64_t value) { SetProperty(in
 std::u16string TOleControl::GetWideStringProp(DISPID index) {
     return Read<std::u16string>(GetOleVariantProp(index), [](const Variant& v) { return v.AsWideString(); });
 }
+
+void TOleControl::SetWideStringProp(DISPID index, const std::u16string& value) { SetProperty(index, Variant(value)); }
 
 std::string TOleControl::GetStringProp(DISPID index) {
     return Read<std::string>(GetOleVariantProp(index), [](const Variant& v) { return v.AsString(); });
@@ -186,10 +208,24 @@ bool TOleControl::GetWordBoolProp(DISPID index) {
 
 void TOleControl::SetWordBoolProp(DISPID index, bool value) { SetProperty(index, Variant(value)); }
 
+Ref<IDispatch> TOleControl::GetIDispatchProp(DISPID index) { return Query<IDispatch>(GetIUnknownProp(index).get()); }
+
+void TOleControl::SetIDispatchProp(DISPID index, IDispatch* value) {
+    SetProperty(index, Variant(static_cast<IUnknown*>(value)));
+}
+
+Ref<IUnknown> TOleControl::GetIUnknownProp(DISPID index) {
+    return Read<Ref<IUnknown>>(GetOleVariantProp(index), [](const Variant& v) { return v.AsUnknown(); });
+}
+
+void TOleControl::SetIUnknownProp(DISPID index, IUnknown* value) { SetProperty(index, Variant(value)); }
+
 Variant TOleControl::GetOleVariantProp(DISPID index) {
     Variant value;
     GetProperty(index, value);
     return value;
 }
+
+void TOleControl::SetOleVariantProp(DISPID index, const Variant& value) { SetProperty(index, value); }
 
 }  // namespace qx

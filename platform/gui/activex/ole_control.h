@@ -66,17 +66,31 @@ public:
     void SetColorProp(DISPID index, TColor value) { SetIntegerProp(index, static_cast<int>(value)); }
     TColor GetTColorProp(DISPID index) { return GetColorProp(index); }
     void SetTColorProp(DISPID index, TColor value) { SetColorProp(index, value); }
+    std::int16_t GetSmallintProp(DISPID index);
+    void SetSmallintProp(DISPID index, std::int16_t value);
+    float GetSingleProp(DISPID index);
+    void SetSingleProp(DISPID index, float value);
     double GetDoubleProp(DISPID index);
     void SetDoubleProp(DISPID index, double value);
+    Currency GetCurrencyProp(DISPID index);
+    void SetCurrencyProp(DISPID index, Currency value);
+    TDateTime GetTDateTimeProp(DISPID index);
+    void SetTDateTimeProp(DISPID index, TDateTime value);
     /// Read as a fraction and rounded, so that any number of the object comes back whole.
     std::int64_t GetCompProp(DISPID index);
     void SetCompProp(DISPID index, std::int64_t value);
     std::u16string GetWideStringProp(DISPID index);
+    void SetWideStringProp(DISPID index, const std::u16string& value);
     std::string GetStringProp(DISPID index);
     void SetStringProp(DISPID index, const std::string& value);
     bool GetWordBoolProp(DISPID index);
     void SetWordBoolProp(DISPID index, bool value);
+    Ref<IDispatch> GetIDispatchProp(DISPID index);
+    void SetIDispatchProp(DISPID index, IDispatch* value);
+    Ref<IUnknown> GetIUnknownProp(DISPID index);
+    void SetIUnknownProp(DISPID index, IUnknown* value);
     Variant GetOleVariantProp(DISPID index);
+    void SetOleVariantProp(DISPID index, const Variant& value);
 
 protected:
     /// Makes the object, once `InitControlData` has named its class.
