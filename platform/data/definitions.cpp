@@ -43,6 +43,4 @@ TIndexDef& TIndexDefs::Add(const std::string& name, const std::string& fields, T
     return def;
 }
 
-void TIndexDefs::Update() { Cast<TDataSet>(GetOwner()).UpdateIndexDefs(); }
-
 }  // namespace qx

@@ -84,12 +84,9 @@ class TIndexDefs : public NamedItems<TIndexDef> {
 
 public:
     TIndexDef& Add(const std::string& name, const std::string& fields, TIndexOptions options = {});
-    /// Has the dataset read them anew.
-    void Update();
 
 protected:
     void Create(TDataSet& dataset);
-    using TCollection::Update;
 };
 
 }  // namespace qx

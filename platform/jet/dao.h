@@ -331,7 +331,6 @@ struct Connection : virtual DaoObject {
 
     virtual std::string GetName() = 0;
     virtual std::string GetConnect() = 0;
-    virtual Ref<Database> GetDatabase() = 0;
     virtual void Close() = 0;
 };
 

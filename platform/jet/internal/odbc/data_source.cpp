@@ -86,7 +86,6 @@ public:
     Ref<Properties> GetProperties() override { return database_->GetProperties(); }
     std::string GetName() override { return database_->GetName(); }
     std::string GetConnect() override { return database_->GetConnect(); }
-    Ref<Database> GetDatabase() override { return database_; }
     void Close() override { database_->Close(); }
 
 protected:
