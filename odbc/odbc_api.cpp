@@ -8,6 +8,7 @@
 #include "foundation/queries.h"
 #include "foundation/text/string_utils.h"
 #include "odbc/recordset_base.h"
+#include "platform/odbc/date_time_records.h"
 #include "platform/odbc/statement_cursor.h"
 #include "platform/rtl/text/format.h"
 
@@ -259,45 +260,19 @@ bool ODBCFetchDSN(SQLHENV environmentHandle, SQLUSMALLINT direction, std::string
 
 // Dates and times.
 
-TDateTime DateTimeFromODBCTimestamp(const SQL_TIMESTAMP_STRUCT& value) {
-    // Composed so that a day before 30 December 1899 keeps its time too.
-    return ComposeDateTime(
-        TryEncodeDate(value.year, value.month, value.day).value_or(TDateTime()),
-        TryEncodeTime(value.hour, value.minute, value.second, static_cast<int>(value.fraction / 1'000'000))
-            .value_or(TDateTime()));
-}
+TDateTime DateTimeFromODBCTimestamp(const SQL_TIMESTAMP_STRUCT& value) { return odbc::TimestampToDateTime(value); }
 
-TDateTime DateTimeFromODBCDate(const SQL_DATE_STRUCT& value) {
-    return TryEncodeDate(value.year, value.month, value.day).value_or(TDateTime());
-}
+TDateTime DateTimeFromODBCDate(const SQL_DATE_STRUCT& value) { return odbc::DateToDateTime(value); }
 
-TDateTime DateTimeFromODBCTime(const SQL_TIME_STRUCT& value) {
-    return TryEncodeTime(value.hour, value.minute, value.second).value_or(TDateTime());
-}
+TDateTime DateTimeFromODBCTime(const SQL_TIME_STRUCT& value) { return odbc::TimeToDateTime(value); }
 
 void ODBCTimeStampFromDateTime(TDateTime value, SQL_TIMESTAMP_STRUCT& stamp) {
-    const auto [year, month, day] = DecodeDate(value);
-    const auto [hour, minute, second, milliSecond] = DecodeTime(value);
-    stamp = {static_cast<SQLSMALLINT>(year),
-             static_cast<SQLUSMALLINT>(month),
-             static_cast<SQLUSMALLINT>(day),
-             static_cast<SQLUSMALLINT>(hour),
-             static_cast<SQLUSMALLINT>(minute),
-             static_cast<SQLUSMALLINT>(second),
-             static_cast<SQLUINTEGER>(milliSecond) * 1'000'000};
+    stamp = odbc::DateTimeToTimestamp(value);
 }
 
-void ODBCDateFromDateTime(TDateTime value, SQL_DATE_STRUCT& date) {
-    SQL_TIMESTAMP_STRUCT stamp;
-    ODBCTimeStampFromDateTime(value, stamp);
-    date = {stamp.year, stamp.month, stamp.day};
-}
+void ODBCDateFromDateTime(TDateTime value, SQL_DATE_STRUCT& date) { date = odbc::DateTimeToDate(value); }
 
-void ODBCTimeFromDateTime(TDateTime value, SQL_TIME_STRUCT& time) {
-    SQL_TIMESTAMP_STRUCT stamp;
-    ODBCTimeStampFromDateTime(value, stamp);
-    time = {stamp.hour, stamp.minute, stamp.second};
-}
+void ODBCTimeFromDateTime(TDateTime value, SQL_TIME_STRUCT& time) { time = odbc::DateTimeToTime(value); }
 
 Currency CurrencyFromODBCNumeric(const SQL_NUMERIC_STRUCT&) {
     AssertionFailed("Not Implemented: CurrencyFromODBCNumeric");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/odbc/date_time_records.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/resource_string.h"
@@ -56,18 +57,6 @@ std::string TextOf(const Variant& value) {
     return value.AsString();
 }
 
-SQL_TIMESTAMP_STRUCT StampOf(TDateTime value) {
-    const auto [year, month, day] = DecodeDate(value);
-    const auto [hour, minute, second, milliSecond] = DecodeTime(value);
-    return {static_cast<SQLSMALLINT>(year),
-            static_cast<SQLUSMALLINT>(month),
-            static_cast<SQLUSMALLINT>(day),
-            static_cast<SQLUSMALLINT>(hour),
-            static_cast<SQLUSMALLINT>(minute),
-            static_cast<SQLUSMALLINT>(second),
-            static_cast<SQLUINTEGER>(milliSecond) * 1'000'000};
-}
-
 TDateTime DateTimeOf(const Variant& value) {
     if (!value.IsText()) return value.AsDateTime();
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -90,15 +79,9 @@ std::string CBytes(const Variant& value, SQLSMALLINT cType) {
         case SQL_C_UBIGINT: return BytesOf(static_cast<SQLUBIGINT>(IntegerOf(value)));
         case SQL_C_FLOAT: return BytesOf(static_cast<SQLREAL>(NumberOf(value)));
         case SQL_C_DOUBLE: return BytesOf(NumberOf(value));
-        case SQL_C_TYPE_TIMESTAMP: return BytesOf(StampOf(DateTimeOf(value)));
-        case SQL_C_TYPE_DATE: {
-            const SQL_TIMESTAMP_STRUCT stamp = StampOf(DateTimeOf(value));
-            return BytesOf(SQL_DATE_STRUCT{stamp.year, stamp.month, stamp.day});
-        }
-        case SQL_C_TYPE_TIME: {
-            const SQL_TIMESTAMP_STRUCT stamp = StampOf(DateTimeOf(value));
-            return BytesOf(SQL_TIME_STRUCT{stamp.hour, stamp.minute, stamp.second});
-        }
+        case SQL_C_TYPE_TIMESTAMP: return BytesOf(DateTimeToTimestamp(DateTimeOf(value)));
+        case SQL_C_TYPE_DATE: return BytesOf(DateTimeToDate(DateTimeOf(value)));
+        case SQL_C_TYPE_TIME: return BytesOf(DateTimeToTime(DateTimeOf(value)));
         case SQL_C_WCHAR: {
             const std::u16string wide = ToWide(TextOf(value));
             return {reinterpret_cast<const char*>(wide.data()), wide.size() * 2};
@@ -121,21 +104,9 @@ Variant ValueOf(const char* data, std::size_t size, SQLSMALLINT cType) {
         case SQL_C_UBIGINT: return static_cast<std::int64_t>(Load<SQLUBIGINT>(data));
         case SQL_C_FLOAT: return double{Load<SQLREAL>(data)};
         case SQL_C_DOUBLE: return Load<double>(data);
-        case SQL_C_TYPE_TIMESTAMP: {
-            const auto stamp = Load<SQL_TIMESTAMP_STRUCT>(data);
-            return ComposeDateTime(
-                TryEncodeDate(stamp.year, stamp.month, stamp.day).value_or(TDateTime()),
-                TryEncodeTime(stamp.hour, stamp.minute, stamp.second, static_cast<int>(stamp.fraction / 1'000'000))
-                    .value_or(TDateTime()));
-        }
-        case SQL_C_TYPE_DATE: {
-            const auto date = Load<SQL_DATE_STRUCT>(data);
-            return TryEncodeDate(date.year, date.month, date.day).value_or(TDateTime());
-        }
-        case SQL_C_TYPE_TIME: {
-            const auto time = Load<SQL_TIME_STRUCT>(data);
-            return TryEncodeTime(time.hour, time.minute, time.second).value_or(TDateTime());
-        }
+        case SQL_C_TYPE_TIMESTAMP: return TimestampToDateTime(Load<SQL_TIMESTAMP_STRUCT>(data));
+        case SQL_C_TYPE_DATE: return DateToDateTime(Load<SQL_DATE_STRUCT>(data));
+        case SQL_C_TYPE_TIME: return TimeToDateTime(Load<SQL_TIME_STRUCT>(data));
         case SQL_C_WCHAR: return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(data), size / 2));
         case SQL_C_BINARY: return Variant::Bytes(std::string(data, size));
         default: return std::string(data, size);
