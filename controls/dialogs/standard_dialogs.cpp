@@ -3,6 +3,7 @@
 #include "controls/dialogs/dialog_texts.h"
 #include "controls/helpers/window_rects.h"
 #include "platform/gui/controls/application.h"
+#include "platform/gui/printing/print_dialog.h"
 #include "platform/gui/printing/printer.h"
 
 namespace qx {

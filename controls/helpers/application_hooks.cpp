@@ -3,6 +3,7 @@
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
 #include "platform/gui/controls/application.h"
+#include "platform/gui/desktop/screen.h"
 
 namespace qx {
 

@@ -8,7 +8,7 @@
 #include "dao/dialogs/dao_dialog_texts.h"
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
-#include "platform/gui/controls/application.h"
+#include "platform/gui/desktop/screen.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/errors/checks.h"
+#include "platform/system/deadline.h"
 #include "platform/system/last_error.h"
 #include "platform/system/message_loop.h"
 

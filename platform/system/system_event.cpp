@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <ctime>
 #include <map>
 
 #include "platform/rtl/library.h"
@@ -74,18 +72,6 @@ LongWord SystemEvent::Wait(LongWord milliseconds) {
         }
     }
     return WAIT_OBJECT_0;
-}
-
-std::uint64_t GetTickCount64() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1'000'000;
-}
-
-int Deadline::Remaining() const {
-    if (endless_) return -1;
-    const std::uint64_t now = GetTickCount64();
-    return now >= end_ ? 0 : static_cast<int>(std::min<std::uint64_t>(end_ - now, INT_MAX));
 }
 
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include "foundation/system/timer.h"
 #include "foundation/system/waiting.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/system/deadline.h"
 #include "platform/system/message_loop.h"
 #include "platform/system/registry.h"
 #include "tests/foundation/hook_spies.h"

@@ -63,8 +63,4 @@ TIcon& TApplication::GetIcon() {
     return *icon_;
 }
 
-int TScreen::GetWidth() const { return ScreenSize().cx; }
-
-int TScreen::GetHeight() const { return ScreenSize().cy; }
-
 }  // namespace qx

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/gui/desktop/cursors.h"
 #include "platform/gui/geometry.h"
 #include "platform/gui/graphics/graphic.h"
 #include "platform/gui/messages.h"
@@ -56,15 +55,5 @@ private:
 
 /// Made on first use, which opens no window.
 TApplication& Application();
-
-struct TScreen {
-    int GetWidth() const;
-    int GetHeight() const;
-    /// The cursor over all windows; `crDefault` while each control shows its own.
-    TCursor GetCursor() const { return GetOverrideCursor(); }
-    void SetCursor(TCursor value) const { SetOverrideCursor(value); }
-};
-
-inline constexpr TScreen Screen() { return {}; }
 
 }  // namespace qx

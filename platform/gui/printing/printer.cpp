@@ -1,12 +1,10 @@
 #include "platform/gui/printing/printer.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-#include "platform/gui/desktop/desktop.h"
 #include "platform/gui/graphics/graphic.h"
 #include "platform/gui/internal/desktop.h"
 #include "platform/gui/internal/qt.h"
@@ -100,13 +98,6 @@ int TPrinter::GetPageHeight() const { return Device().pageLayout().paintRectPixe
 int TPrinter::GetResolution() const { return Device().resolution(); }
 
 TPrinter& Printer() { return *printer; }
-
-bool TPrintDialog::Execute() {
-    if (!HasDisplay() || Printer().GetPrinting()) return false;
-    QPrintDialog dialog(&Printer().Device());
-    dialog.setOption(QAbstractPrintDialog::PrintToFile);
-    return RunDialog(dialog) == QDialog::Accepted;
-}
 
 void PrintControl(TWinControl& control) {
     const auto image = New<TBitmap>();

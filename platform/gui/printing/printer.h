@@ -57,15 +57,6 @@ private:
 
 TPrinter& Printer();
 
-/// Lets the user choose the printer and the pages. Its choice stays with `Printer()`.
-class TPrintDialog : public TComponent {
-    QX_CLASS(TPrintDialog, TComponent);
-
-public:
-    /// True when the user has confirmed. False without a display.
-    virtual bool Execute();
-};
-
 /// Prints what the screen shows of the control, with its children, at the top left of one page, as large as it
 /// looks on the screen.
 void PrintControl(TWinControl& control);
