@@ -5,6 +5,7 @@
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/unicode.h"
+#include "platform/system/environment.h"
 #include "platform/system/files.h"
 
 namespace qx {

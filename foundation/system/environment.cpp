@@ -12,7 +12,7 @@
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
-#include "platform/system/files.h"
+#include "platform/system/environment.h"
 #include "platform/system/registry.h"
 
 namespace qx {

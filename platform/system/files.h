@@ -2,13 +2,11 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/rtl/types.h"
 #include "platform/system/file_time.h"
 
-// Files, and the surroundings of the process. A call that answers nothing has set the last error.
+// Files. A call that answers nothing has set the last error.
 
 namespace qx {
 
@@ -48,13 +46,5 @@ std::optional<WIN32_FIND_DATA> FindFirstFile(const std::string& path);
 std::optional<std::string> GetFullPathName(const std::string& path);
 /// Ends with "/".
 std::string GetTempPath();
-
-/// Replaces each %NAME% that is a variable of the environment.
-std::string ExpandEnvironmentStrings(std::string_view text);
-std::optional<std::string> GetComputerName();
-std::optional<std::string> GetUserName();
-
-/// Starts the program that the first argument names, without a shell, and does not wait for it.
-bool StartProgram(std::vector<std::string> arguments);
 
 }  // namespace qx
