@@ -79,8 +79,6 @@ void TBlobField::LoadFromStrings(const TStrings& strings) {
     LoadFromStream(*stream);
 }
 
-void TBlobField::SaveToFile(const std::string& fileName) const { WriteFileBytes(fileName, GetAsString()); }
-
 void TBlobField::SaveToStrings(TStrings& strings) const { strings.LoadFromStream(*OpenStream(bmRead)); }
 
 void TBlobField::Assign(TPersistent* source) {

@@ -40,8 +40,6 @@ Word RegisterClipboardFormat(const std::string& name) {
     return static_cast<Word>(kFirstRegisteredFormat + (found - registeredFormats->begin()));
 }
 
-void Clipboard::Clear() { QtClipboard().clear(); }
-
 bool Clipboard::HasFormat(Word format) {
     const QMimeData* data = QtClipboard().mimeData();
     return data && (data->hasFormat(MimeType(format)) || (format == CF_BITMAP && data->hasImage()));

@@ -23,7 +23,6 @@ Word RegisterClipboardFormat(const std::string& name);
 /// The desktop's clipboard; without a display, one of the process's own. Main thread only.
 namespace Clipboard {
 
-void Clear();
 bool HasFormat(Word format);
 /// Nothing when the clipboard lacks the format.
 std::optional<std::string> GetData(Word format);

@@ -54,10 +54,6 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     Hold(std::move(graphic));
 }
 
-void TPicture::SaveToFile(const std::string& fileName) const {
-    if (graphic_) graphic_->SaveToFile(fileName);
-}
-
 // The data is a length byte, the name of the graphic's class, and the graphic's own bytes.
 void TPicture::DefineProperties(TFiler& filer) {
     const auto read = [this](TStream& stream) {

@@ -24,7 +24,6 @@ public:
     void Assign(TPersistent* source) override;
     /// The extension decides the class. After a failure the picture is as it was.
     void LoadFromFile(const std::string& fileName);
-    void SaveToFile(const std::string& fileName) const;
     void DefineProperties(TFiler& filer) override;
 
     TNotifyEvent OnChange;
