@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
 

@@ -6,6 +6,7 @@
 #include "foundation/system/environment.h"
 #include "foundation/system/system_objects.h"
 #include "foundation/vocabulary.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
 #include "recordset/recordset_types.h"

@@ -9,6 +9,7 @@
 #include "comdataset/dao_creators.h"
 #include "comdataset/fields/typed_fields.h"
 #include "foundation/collections/lists.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/resource_string.h"
 
 namespace qx {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dao/dao_object.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

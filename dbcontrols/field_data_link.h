@@ -5,6 +5,7 @@
 #include "foundation/collections/lists.h"
 #include "platform/data/field_data_link.h"
 #include "platform/gui/graphics/colors.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/text/resource_string.h"

@@ -14,6 +14,7 @@
 #include "inet/ftp_connection.h"
 #include "inet/inet_errors.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/format.h"

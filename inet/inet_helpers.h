@@ -10,6 +10,7 @@
 #include "foundation/vocabulary.h"
 #include "platform/com/stream_interfaces.h"
 #include "platform/internet/wininet.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/text/resource_string.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/system/system_objects.h"
 #include "foundation/vocabulary.h"
 #include "inet/inet_errors.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/numbers.h"

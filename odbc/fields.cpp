@@ -3,6 +3,7 @@
 #include "foundation/conversions.h"
 #include "foundation/errors/checks.h"
 #include "odbc/recordset_base.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "odbc/value_buffers.h"
+#include "platform/rtl/enum_array.h"
 #include "recordset/fields/field.h"
 #include "recordset/fields/state_holders.h"
 

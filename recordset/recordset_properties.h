@@ -5,6 +5,7 @@
 #include "foundation/interfaced_object.h"
 #include "foundation/interfaces/collections.h"
 #include "foundation/interfaces/sql.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

@@ -3,6 +3,7 @@
 // The states, attributes and names that all recordsets share.
 
 #include "foundation/vocabulary.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

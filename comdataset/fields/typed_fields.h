@@ -4,6 +4,7 @@
 
 #include "comdataset/fields/field_impl.h"
 #include "platform/data/typed_fields.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

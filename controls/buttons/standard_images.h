@@ -2,6 +2,7 @@
 
 #include "platform/gui/controls/form.h"
 #include "platform/gui/graphics/image_list.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

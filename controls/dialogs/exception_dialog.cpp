@@ -12,6 +12,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/simple_mapi.h"
 #include "platform/gui/desktop/sounds.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/library.h"
 #include "platform/rtl/text/format.h"
 

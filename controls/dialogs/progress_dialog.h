@@ -3,6 +3,7 @@
 #include "controls/dialogs/dialog_texts.h"
 #include "controls/dialogs/standard_dialogs.h"
 #include "foundation/system/timer.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/helpers/captions.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 namespace {

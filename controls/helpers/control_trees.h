@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/gui/controls/win_control.h"
+#include "platform/rtl/enum_array.h"
 
 // Walking and arranging controls. Each routine takes null, and then does nothing or answers false.
 

@@ -4,6 +4,7 @@
 #include "foundation/files/paths.h"
 #include "foundation/graphics/painting.h"
 #include "foundation/system/environment.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/library.h"
 
 namespace qx {

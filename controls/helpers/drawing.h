@@ -3,6 +3,7 @@
 #include "foundation/vocabulary.h"
 #include "platform/gui/graphics/drawing.h"
 #include "platform/gui/graphics/picture.h"
+#include "platform/rtl/enum_array.h"
 
 // Drawing that several controls share. Nothing is drawn on a null canvas.
 

@@ -7,6 +7,7 @@
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
 #include "platform/gui/controls/application.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 
 namespace qx {

@@ -9,6 +9,7 @@
 #include "platform/gui/widgets/buttons.h"
 #include "platform/gui/widgets/edits.h"
 #include "platform/gui/widgets/lists.h"
+#include "platform/rtl/enum_array.h"
 
 // The settings of a database file that is made or compacted, and the dialog in which the user chooses them.
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "foundation/errors/exceptions.h"
-#include "platform/rtl/set.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/resource_string.h"
 #include "platform/rtl/types.h"
 

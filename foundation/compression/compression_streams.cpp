@@ -7,6 +7,7 @@
 
 #include "foundation/errors/checks.h"
 #include "foundation/streams/transfers.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 namespace {

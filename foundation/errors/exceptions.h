@@ -5,6 +5,7 @@
 #include "foundation/errors/messages.h"
 #include "foundation/interfaced_object.h"
 #include "foundation/interfaces/exception_info.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/exception.h"
 
 namespace qx {

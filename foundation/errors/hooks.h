@@ -4,6 +4,7 @@
 
 #include "foundation/vocabulary.h"
 #include "platform/gui/desktop/message_box.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/types.h"
 
 // How the library talks to the user. The application sets these at start-up, on the main thread. The hooks for tracing

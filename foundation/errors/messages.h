@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/vocabulary.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/guid.h"
 #include "platform/rtl/text/resource_string.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/object.h"
-#include "platform/rtl/set.h"
 
 namespace qx {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/com/global_memory.h"
-#include "platform/rtl/set.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/system/module.h"
 
 // The running program, its modules, and the system around it. A failed call of the system throws EOSError.

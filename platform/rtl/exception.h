@@ -73,6 +73,9 @@ inline void Assert(bool condition, std::string_view message = {},
 /// Throws EListError unless 0 <= index < count.
 void CheckListIndex(int index, std::size_t count);
 
+/// Throws ERangeError.
+[[noreturn]] void RaiseRangeError();
+
 /// The exception being handled, valid until its handler ends; null outside a handler. Any other C++ exception appears
 /// as an EExternalException with its text.
 Exception* ExceptObject();

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "platform/rtl/set.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
 

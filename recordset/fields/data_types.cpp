@@ -7,6 +7,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/errors/messages.h"
 #include "foundation/text/string_utils.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/numbers.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "foundation/text/string_utils.h"
-#include "platform/rtl/set.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/text.h"
 
 namespace qx {

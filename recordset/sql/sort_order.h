@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/vocabulary.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

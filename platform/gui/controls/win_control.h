@@ -6,6 +6,7 @@
 
 #include "platform/gui/controls/control.h"
 #include "platform/gui/graphics/drawing.h"
+#include "platform/rtl/enum_array.h"
 
 class QWidget;
 

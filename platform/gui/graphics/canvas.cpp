@@ -8,6 +8,7 @@
 #include "platform/gui/graphics/drawing.h"
 #include "platform/gui/graphics/graphic.h"
 #include "platform/gui/internal/qt.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
 

@@ -1,5 +1,6 @@
 #include "platform/gui/graphics/drawing.h"
 
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"

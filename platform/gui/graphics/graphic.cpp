@@ -11,6 +11,7 @@
 #include "platform/gui/graphics/image_list.h"
 #include "platform/gui/internal/qt.h"
 #include "platform/gui/resources.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/resource_string.h"

@@ -10,6 +10,7 @@
 
 #include "platform/gui/controls/win_control.h"
 #include "platform/gui/internal/qt.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/scope.h"
 
 class QDropEvent;

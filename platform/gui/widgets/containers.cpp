@@ -2,6 +2,7 @@
 
 #include "platform/gui/controls/form.h"
 #include "platform/gui/desktop/desktop.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 
 namespace qx {

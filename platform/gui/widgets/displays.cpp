@@ -1,5 +1,6 @@
 #include "platform/gui/widgets/displays.h"
 
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 
 #include "platform/gui/controls/form.h"
 #include "platform/gui/internal/peer.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/properties.h"
 
 namespace qx {

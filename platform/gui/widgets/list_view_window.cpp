@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/gui/internal/peer.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 namespace {

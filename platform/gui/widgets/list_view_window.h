@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gui/controls/win_control.h"
+#include "platform/rtl/enum_array.h"
 
 namespace qx {
 

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "platform/gui/internal/peer.h"
+#include "platform/rtl/enum_array.h"
 #include "platform/rtl/text/unicode.h"
 #include "platform/system/message_loop.h"
 #include "tests/support/gui/x_input.h"
