@@ -6,6 +6,7 @@
 #include "foundation/system/system_objects.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/unicode.h"
 #include "recordset/recordset_types.h"

@@ -22,6 +22,7 @@
 #include "platform/gui/graphics/drawing.h"
 #include "platform/gui/widgets/file_dialogs.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/unicode.h"

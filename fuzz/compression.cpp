@@ -4,6 +4,7 @@
 #include "foundation/streams/lock_bytes.h"
 #include "foundation/streams/transfers.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 #include "recordset/fields/data_types.h"
 #include "recordset/fields/value_buffer.h"

@@ -10,6 +10,7 @@
 #include "platform/com/global_memory.h"
 #include "platform/com/structured_storage.h"
 #include "platform/gui/controls/form.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/text/unicode.h"
 

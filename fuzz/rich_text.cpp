@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/gui/controls/form.h"
 #include "platform/gui/widgets/rich_edit.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 
 namespace qx {

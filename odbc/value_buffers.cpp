@@ -13,6 +13,7 @@
 #include "foundation/text/string_utils.h"
 #include "odbc/recordset_base.h"
 #include "platform/odbc/statement_cursor.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/unicode.h"
 

@@ -8,6 +8,7 @@
 #include "benchmarks/support/mixed_text.h"
 #include "benchmarks/support/ratio.h"
 #include "foundation/compression/compression_streams.h"
+#include "platform/rtl/memory_stream.h"
 
 namespace qx::bench {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "comdataset/fields/com_column.h"
 #include "platform/data/blob_field.h"
+#include "platform/rtl/memory_stream.h"
 
 namespace qx {
 

@@ -6,6 +6,7 @@
 #include "foundation/streams/istreams.h"
 #include "inet/inet_errors.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/rtl/memory_stream.h"
 
 namespace shop {
 namespace {

@@ -6,6 +6,7 @@
 #include "foundation/streams/stream_values.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 
 namespace qx {
 namespace {

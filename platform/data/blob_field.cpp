@@ -3,6 +3,7 @@
 #include "platform/data/dataset.h"
 #include "platform/gui/graphics/picture.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/text/format.h"

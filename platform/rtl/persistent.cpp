@@ -1,5 +1,6 @@
 #include "platform/rtl/persistent.h"
 
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/variant.h"

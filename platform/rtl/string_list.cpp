@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/text/resource_string.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/variant.h"

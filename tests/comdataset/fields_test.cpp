@@ -1,5 +1,6 @@
 #include "platform/gui/graphics/picture.h"
 #include "platform/rtl/enum_names.h"
+#include "platform/rtl/memory_stream.h"
 #include "tests/comdataset/test_datasets.h"
 
 namespace qx::test {

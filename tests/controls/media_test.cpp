@@ -11,6 +11,7 @@
 #include "platform/com/class_table.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/rtl/memory_stream.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {

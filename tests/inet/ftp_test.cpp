@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "foundation/files/file_entry.h"
+#include "platform/rtl/memory_stream.h"
 #include "tests/inet/inet_fixture.h"
 
 namespace qx::test {

@@ -8,6 +8,7 @@
 #include "inet/ftp_connection.h"
 #include "inet/http_connection.h"
 #include "inet/inet_errors.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 #include "tests/support/internet_servers.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/compression/compression_streams.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/text/numbers.h"
 #include "tests/foundation/streams/stream_doubles.h"
 

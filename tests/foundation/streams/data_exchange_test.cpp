@@ -1,6 +1,7 @@
 #include "foundation/streams/data_exchange.h"
 
 #include "platform/gui/desktop/clipboard.h"
+#include "platform/rtl/memory_stream.h"
 #include "tests/support/testing.h"
 
 namespace qx::test {

@@ -2,6 +2,7 @@
 #include "foundation/streams/stream_values.h"
 #include "foundation/streams/transfers.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/text/numbers.h"
 #include "platform/system/last_error.h"
 #include "tests/foundation/streams/stream_doubles.h"

@@ -4,6 +4,7 @@
 #include "foundation/streams/lock_bytes.h"
 #include "foundation/streams/memory_stream.h"
 #include "foundation/streams/transfers.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/system/last_error.h"
 #include "tests/foundation/streams/stream_doubles.h"
 

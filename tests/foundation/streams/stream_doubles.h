@@ -6,6 +6,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/streams/istreams.h"
+#include "platform/rtl/memory_stream.h"
 #include "tests/support/testing.h"
 
 namespace qx::test {

@@ -2,6 +2,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/printing/printer.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/unicode.h"

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/testing.h"

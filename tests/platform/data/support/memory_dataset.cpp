@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/memory_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
 
