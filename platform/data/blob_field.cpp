@@ -80,6 +80,8 @@ void TBlobField::LoadFromStrings(const TStrings& strings) {
     LoadFromStream(*stream);
 }
 
+void TBlobField::SaveToFile(const std::string& fileName) const { WriteFileBytes(fileName, GetAsString()); }
+
 void TBlobField::SaveToStrings(TStrings& strings) const { strings.LoadFromStream(*OpenStream(bmRead)); }
 
 void TBlobField::Assign(TPersistent* source) {

@@ -38,6 +38,7 @@ public:
     void LoadFromBlob(const TBlobField& source) { SetAsString(source.GetAsString()); }
 
     void SaveToStream(TStream& dest) const { dest.WriteBytes(GetAsString()); }
+    void SaveToFile(const std::string& fileName) const;
     void SaveToStrings(TStrings& strings) const;
 
     static void Publish(Publisher<TBlobField> published);
