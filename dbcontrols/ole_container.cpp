@@ -367,6 +367,7 @@ TPopupMenu& TQXDBOleContainer::VerbMenu() const {
         verb_menu_ = New<TPopupMenu>(nullptr);
         verb_menu_->OnPopup = [this](TObject&) { const_cast<TQXDBOleContainer*>(this)->SetupcontextMenu(); };
     }
+    Assert(verb_menu_ != nullptr, "FPopupVerbMenu <> nil");
     return *verb_menu_;
 }
 
