@@ -51,7 +51,8 @@ using TControlState = Set<TControlStateFlag>;
 enum class TDragMode { dmManual, dmAutomatic };
 using enum TDragMode;
 
-/// The reading order of a control's text; `bdRightToLeft` also mirrors its alignment.
+/// The direction of a control's layout; `bdRightToLeft` also mirrors the alignment of its text. The characters of a
+/// text are ordered by their own directions, as the desktop's bidirectional rules have it, in every mode.
 enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 using enum TBiDiMode;
 
