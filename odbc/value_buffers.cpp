@@ -34,7 +34,11 @@ constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offse
 template <class T>
 T LoadFrom(std::string_view bytes) {
     T value{};
-    std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
+    if (bytes.size() >= sizeof value) {
+        std::memcpy(&value, bytes.data(), sizeof value);  // One load, as wide as the value.
+    } else {
+        bytes.copy(reinterpret_cast<char*>(&value), bytes.size());
+    }
     return value;
 }
 
