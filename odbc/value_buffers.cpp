@@ -270,8 +270,14 @@ void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
 }
 
 void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
-    Invalidate(resetOffset);
-    ReadFirstData();
+    if (exact_class_) {
+        // Once for each field and row: without a subclass, these are the steps to take.
+        TODBCFieldValueBuffer::Invalidate(resetOffset);
+        TODBCFieldValueBuffer::ReadFirstData();
+    } else {
+        Invalidate(resetOffset);
+        ReadFirstData();
+    }
 }
 
 SQLSMALLINT TODBCFieldValueBuffer::CType() const { return ODBCTypeFromFieldDataType(data_type_, "BindBuffer"); }
