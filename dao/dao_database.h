@@ -67,7 +67,9 @@ public:
     /// Empty while closed.
     std::string GetJetVersion() const;
 
-    // The database's members. While it is closed they answer nothing and call nothing.
+    // The database's members. While it is closed they answer nothing and call nothing, except those that change the
+    // database (`Execute`, `ExecuteSQL`, `NewPassword`, `DeleteQueryDef`, `ChangeDesignMasterID`), which open it
+    // first so that no change is dropped unseen.
     Ref<dao::Connection> ODBCConnection();
     int CollatingOrder();
     bool TransactionsSupported();
@@ -152,6 +154,8 @@ private:
     /// The same after the check of the workspace type.
     template <class Result, class Body>
     Result Member(std::string_view routine, const TWorkspaceRequirement& required, Result fallback, Body&& body);
+    /// Opens the database, or throws an EQXDBError named `routine` when it stays closed.
+    void OpenToChange(std::string_view routine);
 
     std::string database_file_;
     TQXDaoWorkspace* dao_workspace_ = nullptr;

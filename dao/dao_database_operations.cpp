@@ -1,12 +1,16 @@
-// The members of the open database, handed on with a neutral answer while the component is closed.
+// The members of the open database, handed on with a neutral answer while the component is closed. A call that
+// changes the database (a statement, a new password, a query definition dropped, a new design master) opens it
+// instead: dropping the call would look like success.
 
 #include "dao/dao_database.h"
 #include "dao/dao_guard.h"
+#include "platform/rtl/text/format.h"
 
 namespace qx {
 namespace {
 
 constexpr char kNoMasterID[] = "(No Master ID Defined)";
+constexpr ResourceString kClosedForChange = "Unable to open Database '%s'. So %s could not be carried out.";
 
 }  // namespace
 
@@ -90,7 +94,7 @@ std::string TQXDaoDataBase::GetDesignMasterID() {
 }
 
 void TQXDaoDataBase::ChangeDesignMasterID(const std::string& value) {
-    if (!COMObjDefined()) return;
+    OpenToChange("ChangeDesignMasterID");
     CheckWorkspaceType(wtUseJet, MethodText("ChangeDesignMasterID"));
     Member("ChangeDesignMasterID", [&](dao::Database& db) { db.SetDesignMasterID(value); });
 }
@@ -99,7 +103,13 @@ void TQXDaoDataBase::COMClose() {
     if (const Ref<dao::Database> database = COMDatabase()) database->Close();
 }
 
+void TQXDaoDataBase::OpenToChange(std::string_view routine) {
+    Open();
+    if (!COMObjDefined()) throw EQXDBError(Format(kClosedForChange, GetName(), routine), this, routine);
+}
+
 void TQXDaoDataBase::Execute(const std::string& query, LongWord options) {
+    OpenToChange("Execute");
     Member("Execute", [&](dao::Database& db) { db.Execute(query, static_cast<int>(options)); });
 }
 
@@ -150,10 +160,12 @@ Ref<dao::Recordset> TQXDaoDataBase::CreateSnapshot(const std::string& source, co
 }
 
 void TQXDaoDataBase::DeleteQueryDef(const std::string& name) {
+    OpenToChange("DeleteQueryDef");
     Member("DeleteQueryDef", [&](dao::Database& db) { db.DeleteQueryDef(name); });
 }
 
 int TQXDaoDataBase::ExecuteSQL(const std::string& sql) {
+    OpenToChange("ExecuteSQL");
     return Member("ExecuteSQL", 0, [&](dao::Database& db) { return db.ExecuteSQL(sql); });
 }
 
@@ -190,6 +202,7 @@ void TQXDaoDataBase::MakeReplica(const std::string& pathName, const std::string&
 }
 
 void TQXDaoDataBase::NewPassword(const std::string& oldPassword, const std::string& newPassword) {
+    OpenToChange("NewPassword");
     Member("NewPassword", [&](dao::Database& db) {
         CheckWorkspaceType(wtUseJet, MethodText("NewPassword"));
         db.NewPassword(oldPassword, newPassword);

@@ -17,6 +17,8 @@ namespace {
 /// plain one.
 constexpr std::string_view kEncipheredMark = "{QXE}";
 
+constexpr ResourceString kNoEngine = "Unable to open the DAO Engine. So the Database File could not be worked on.";
+
 std::string LocalePart(std::string_view format, int value, bool given) { return given ? Format(format, value) : ""; }
 
 }  // namespace
@@ -214,7 +216,7 @@ void TQXDaoEngine::CompactDatabase(const std::string& srcName, const std::string
                                    TQXDaoDBSortLocale sortLocale, TQXDaoDBCharCodePage charCodePage,
                                    const std::string& password, TQXDaoDBEncryption encryption,
                                    TQXDaoDBVersion version) {
-    if (!COMObjDefined()) return;
+    OpenForFiles("CompactDatabase");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     DaoCall(this, true, "CompactDatabase", [&] {
         std::string locale =
@@ -230,7 +232,7 @@ void TQXDaoEngine::CompactDatabase(const std::string& srcName, const std::string
 }
 
 void TQXDaoEngine::RepairDatabase(const std::string& name) {
-    if (!COMObjDefined()) return;
+    OpenForFiles("RepairDatabase");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     DaoCall(this, true, "RepairDatabase", [&] { COMEngine()->RepairDatabase(name); });
 }
@@ -238,9 +240,15 @@ void TQXDaoEngine::RepairDatabase(const std::string& name) {
 Ref<dao::Database> TQXDaoEngine::CreateDatabase(const std::string& name, TQXDaoDBSortLocale sortLocale,
                                                 TQXDaoDBCharCodePage charCodePage, const std::string& password,
                                                 TQXDaoDBEncryption encryption, TQXDaoDBVersion version) {
-    return DaoCall(this, COMObjDefined(), "CreateDatabase", Ref<dao::Database>(), [&] {
+    OpenForFiles("CreateDatabase");
+    return DaoCall(this, true, "CreateDatabase", Ref<dao::Database>(), [&] {
         return CreateDAODatabase(COMEngine(), name, sortLocale, charCodePage, password, encryption, version);
     });
+}
+
+void TQXDaoEngine::OpenForFiles(std::string_view routine) {
+    Open();
+    if (!COMObjDefined()) throw EQXDBError(kNoEngine, this, routine);
 }
 
 void TQXDaoEngine::Idle(const Variant& action) {

@@ -77,7 +77,7 @@ public:
 
     void Assign(TPersistent* source) override;
 
-    // Database files. Without an engine these do nothing.
+    // Database files. These open the engine first, as nothing can be done to a file without it.
     void CompactDatabase(const std::string& srcName, const std::string& dstName, TQXDaoDBSortLocale sortLocale,
                          TQXDaoDBCharCodePage charCodePage, const std::string& password, TQXDaoDBEncryption encryption,
                          TQXDaoDBVersion version);
@@ -128,6 +128,9 @@ protected:
 
 private:
     void CheckSettingCanChange(const std::string& name);
+    /// Opens the engine, or throws an EQXDBError named `routine` when it stays closed.
+    void OpenForFiles(std::string_view routine);
+
     std::string default_user_;
     std::string default_password_;
     std::string system_db_;

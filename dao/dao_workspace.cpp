@@ -16,6 +16,7 @@ namespace {
 
 constexpr ResourceString kWrongType = "The %s can only be used for Workspaces of Type: %s";
 constexpr ResourceString kUnknownType = "Unable to create Workspace. Unknown Workspace Type.";
+constexpr ResourceString kClosedForCreate = "Unable to open Workspace '%s'. So the Database File could not be created.";
 
 /// Walks a list by index, with the count taken once, as items may leave it meanwhile.
 template <class Item, class Step>
@@ -318,6 +319,9 @@ Ref<dao::Database> TQXDaoWorkspace::OpenDatabase(const std::string& name, const 
 Ref<dao::Database> TQXDaoWorkspace::CreateDatabase(const std::string& name, TQXDaoDBSortLocale sortLocale,
                                                    TQXDaoDBCharCodePage charCodePage, const std::string& password,
                                                    TQXDaoDBEncryption encryption, TQXDaoDBVersion version) {
+    CheckWorkspaceType(wtUseJet, MethodText("CreateDatabase"));
+    Open();
+    if (!COMObjDefined()) throw EQXDBError(Format(kClosedForCreate, GetName()), this, "CreateDatabase");
     return Member("CreateDatabase", {wtUseJet, MethodText("CreateDatabase")}, Ref<dao::Database>(),
                   [&](dao::Workspace& ws) {
                       return CreateDAODatabase(&ws, name, sortLocale, charCodePage, password, encryption, version);

@@ -69,7 +69,8 @@ public:
     /// Empty without an engine.
     std::string GetDAOVersion() const;
 
-    // The workspace's members. While it is closed they answer nothing and call nothing.
+    // The workspace's members. While it is closed they answer nothing and call nothing, except `CreateDatabase`, which
+    // opens it first.
     Ref<dao::Databases> Databases();
     Ref<dao::Users> Users();
     Ref<dao::Groups> Groups();

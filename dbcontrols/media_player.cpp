@@ -81,6 +81,8 @@ void TQXDBWinMMPlayer::DataChange(TObject&) {
     TField* field = GetField();
     TDataSet* dataset = GetDataSource() ? GetDataSource()->GetDataSet() : nullptr;
     if (!field || field->GetIsNull() || !dataset) return;
+    Assert(temp_file_name_.empty(), "FTempFileName = ''");
+    Assert(copy_thread_ == nullptr, "FCopyToTmpFileThread = nil");
     auto media = New<TMemoryStream>();
     if (const Ref<TStream> blob = dataset->CreateBlobStream(*field, bmRead)) media->SetBytes(blob->ReadToEnd());
     first_part_->Reset();

@@ -367,6 +367,7 @@ TPopupMenu& TQXDBOleContainer::VerbMenu() const {
         verb_menu_ = New<TPopupMenu>(nullptr);
         verb_menu_->OnPopup = [this](TObject&) { const_cast<TQXDBOleContainer*>(this)->SetupcontextMenu(); };
     }
+    Assert(verb_menu_ != nullptr, "FPopupVerbMenu <> nil");
     return *verb_menu_;
 }
 
@@ -395,12 +396,26 @@ void TQXDBOleContainer::AddOleCtxMenuItems(TPopupMenu& menu) {
         TMenuItem* item = New<TMenuItem>(this).release();
         item->SetCaption(verb.Name);
         item->SetTag(verb.Verb + kVerbTagBase);
-        item->OnClick = [this](TObject& sender) {
-            ExecuteVerb(static_cast<int>(static_cast<TMenuItem&>(sender).GetTag() - kVerbTagBase));
-        };
+        item->OnClick = [this](TObject& sender) { OnOleCtxMenuItemClicked(sender); };
         menu.GetItems().Insert(index++, *item);
     }
 }
+
+void TQXDBOleContainer::OnOleCtxMenuItemClicked(TObject& sender) {
+    ExecuteVerb(static_cast<int>(static_cast<TMenuItem&>(sender).GetTag() - kVerbTagBase));
+}
+
+void TQXDBOleContainer::OnCreateObject(TObject&) { CreateObject(); }
+
+void TQXDBOleContainer::OnSaveToFile(TObject&) {
+    const auto dialog = New<TSaveDialog>(nullptr);
+    dialog->SetTitle(RStrSaveOleObjDlgTitle.str());
+    dialog->SetFilter("All Files (*.*)|*.*");
+    dialog->SetOptions(dialog->GetOptions() | TOpenOptions{ofOverwritePrompt});
+    if (dialog->Execute()) SaveToFile(dialog->GetFileName());
+}
+
+void TQXDBOleContainer::OnShowAsIcon(TObject&) { SetDrawAspect(draw_aspect_ == daIcon ? daContent : daIcon); }
 
 void TQXDBOleContainer::BuildContextMenu() {
     TPopupMenu* menu = GetPopupMenu();
@@ -409,25 +424,18 @@ void TQXDBOleContainer::BuildContextMenu() {
     const struct {
         const ResourceString& caption;
         TAdditionalCtxMenuEntry entry;
-        std::function<void()> action;
+        void (TQXDBOleContainer::*handler)(TObject&);
     } commands[] = {
-        {RStrCreateObject, acCreateObject, [this] { CreateObject(); }},
-        {RStrSaveToFile, acSaveToFile,
-         [this] {
-             const auto dialog = New<TSaveDialog>(nullptr);
-             dialog->SetTitle(RStrSaveOleObjDlgTitle.str());
-             dialog->SetFilter("All Files (*.*)|*.*");
-             dialog->SetOptions(dialog->GetOptions() | TOpenOptions{ofOverwritePrompt});
-             if (dialog->Execute()) SaveToFile(dialog->GetFileName());
-         }},
-        {RStrShowAsIcon, acShowAsIcon, [this] { SetDrawAspect(draw_aspect_ == daIcon ? daContent : daIcon); }},
+        {RStrCreateObject, acCreateObject, &TQXDBOleContainer::OnCreateObject},
+        {RStrSaveToFile, acSaveToFile, &TQXDBOleContainer::OnSaveToFile},
+        {RStrShowAsIcon, acShowAsIcon, &TQXDBOleContainer::OnShowAsIcon},
     };
     for (const auto& command : commands) {
         TMenuItem* item = QXFindMenuItemByCaption(menu, command.caption.str());
         if (menu_entries_.Contains(command.entry) && !item) {
             item = New<TMenuItem>(this).release();
             item->SetCaption(command.caption.str());
-            item->OnClick = [action = command.action](TObject&) { action(); };
+            item->OnClick = [this, handler = command.handler](TObject& sender) { (this->*handler)(sender); };
             menu->GetItems().Add(*item);
         } else if (!menu_entries_.Contains(command.entry) && item) {
             item->Free();

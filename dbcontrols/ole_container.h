@@ -157,6 +157,11 @@ protected:
     virtual void ActiveChanged(TObject& sender);
     virtual void InitClientSite();
     virtual void CloseClientSite();
+    // The handlers of the context menu's own items: a verb of the document, and the three commands.
+    void OnOleCtxMenuItemClicked(TObject& sender);
+    void OnCreateObject(TObject& sender);
+    void OnSaveToFile(TObject& sender);
+    void OnShowAsIcon(TObject& sender);
     void DblClick() override;
     void Paint() override;
     void KeyDown(Word& key, TShiftState shift) override;

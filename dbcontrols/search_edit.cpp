@@ -186,6 +186,10 @@ void TQXDBSearchEdit::Publish(Publisher<TQXDBSearchEdit> published) {
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);
     published.Property("SearchField", &Self::GetSearchField, &Self::SetSearchField);
     published.Property("SearchDelay", &Self::GetSearchDelay, &Self::SetSearchDelay);
+    published.Property("BiDiMode", &Self::GetBiDiMode, &Self::SetBiDiMode).Stored([](Self& self) {
+        return !self.GetParentBiDiMode();
+    });
+    published.Property("ParentBiDiMode", &Self::GetParentBiDiMode, &Self::SetParentBiDiMode).Default(true);
 }
 
 }  // namespace qx

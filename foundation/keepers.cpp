@@ -19,18 +19,6 @@ void UndoQuietly(Ref<I>& target, Step step) {
 
 }  // namespace
 
-void TQXCriticalSectionLock::Create(IUnknown* target, bool refLifeTime) {
-    inherited::Create(refLifeTime);
-    auto section = CheckedQuery<IQXCriticalSection>(target, "TQXCriticalSectionLock.Create");
-    section->EnterCriticalSection();
-    section_ = std::move(section);
-}
-
-void TQXCriticalSectionLock::Destroy() {
-    if (section_) section_->LeaveCriticalSection();
-    inherited::Destroy();
-}
-
 void TQXCOMInitializer::Create(LongWord coInitFlags, bool refLifeTime) {
     inherited::Create(refLifeTime);
     HRCheckObj(CoInitializeEx(coInitFlags), this, "Create");

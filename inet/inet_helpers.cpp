@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/critical_section.h"
 #include "foundation/errors/trace.h"
-#include "foundation/keepers.h"
 #include "foundation/text/string_utils.h"
 #include "inet/inet_errors.h"
 #include "platform/rtl/text/format.h"

@@ -113,8 +113,8 @@ private:
         QXSetIntfActive(&children, true, kRoutine);
         for (int skipped = 0; !refused_ && children.GetCount() > skipped;) {
             if (skipped > 0) QXSetPositionOfIntf(&children, skipped + 1);
-            if (std::ranges::count(path_, KeyOf(&children)) !=
-                0) {  // Its own ancestor: it goes when we are back there.
+            // A record that is its own ancestor goes when the walk is back there.
+            if (std::ranges::count(path_, KeyOf(&children)) != 0) {
                 ++skipped;
                 continue;
             }

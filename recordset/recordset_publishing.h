@@ -1,6 +1,6 @@
 #pragma once
 
-// What the recordsets of the back ends publish and offer alike.
+// What the recordsets of the back ends, and the sources and links that relay them, publish and offer alike.
 
 #include "foundation/interfaces/notification.h"
 #include "platform/rtl/properties.h"
@@ -21,6 +21,18 @@ void PublishRecordsetEvents(Publisher<Recordset>& published) {
     published.Event("OnAfterPositionChange", &Recordset::OnAfterPositionChange);
     published.Event("OnValidateFieldValues", &Recordset::OnValidateFieldValues);
     published.Event("OnCreateField", &Recordset::OnCreateField);
+}
+
+/// Publishes the recordset events that interface sources and links pass on to their own handlers.
+template <class Relay>
+void PublishRelayedEvents(Publisher<Relay>& published) {
+    published.Event("OnBeforePositionChange", &Relay::OnBeforePositionChange);
+    published.Event("OnAfterPositionChange", &Relay::OnAfterPositionChange);
+    published.Event("OnBeforeOperation", &Relay::OnBeforeOperation);
+    published.Event("OnAfterOperation", &Relay::OnAfterOperation);
+    published.Event("OnAfterFieldValueChange", &Relay::OnAfterFieldValueChange);
+    published.Event("OnAfterSQLChange", &Relay::OnAfterSQLChange);
+    published.Event("OnValidateFieldValues", &Relay::OnValidateFieldValues);
 }
 
 }  // namespace qx

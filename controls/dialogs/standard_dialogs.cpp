@@ -1,7 +1,6 @@
 #include "controls/dialogs/standard_dialogs.h"
 
 #include "controls/dialogs/dialog_texts.h"
-#include "controls/helpers/captions.h"
 #include "controls/helpers/window_rects.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/printing/printer.h"
@@ -10,10 +9,6 @@ namespace qx {
 namespace {
 
 constexpr int kBarRightSpace = 15;
-
-const EnumArray<bnSearch, const ResourceString*> kButtonCaptions{
-    &RStrCaptionOk, &RStrCaptionCancel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,        &RStrCaptionClose};
 
 /// Frees the control again when the rest of its making fails.
 template <class Control, class Steps>
@@ -25,29 +20,6 @@ Control* MakeControl(TComponent* owner, Steps&& steps) {
 }
 
 }  // namespace
-
-void TQXStandardBtn::Create(TComponent* owner, TQXStandardBtnKind kind, int imageIndex) {
-    inherited::Create(owner);
-    kind_ = kind;
-    if (auto* parent = As<TWinControl>(owner)) SetParent(parent);
-    TCustomImageList* images = QXStandardBtnImages();
-    SetImages(images);
-    const int index = imageIndex == -1 ? static_cast<int>(kind) : imageIndex;
-    SetImageIndex(std::clamp(index, 0, std::max(images ? images->GetCount() - 1 : 0, 0)));
-    if (const ResourceString* caption = kButtonCaptions[kind]) SetCaption(*caption);
-    SetDefault(kind == bnOk);
-    SetCancel(kind == bnCancel);
-    SetModalResult(CQXStdBtnModalResults[kind]);
-}
-
-void TQXStandardBtn::Click() {
-    const Weak<TQXStandardBtn> alive(this);
-    inherited::Click();
-    if (!alive || kind_ != bnClose) return;
-    // A form is its own parent form, so only a button that lies on one closes it.
-    TForm* form = GetParent() ? GetParent()->GetParentForm() : nullptr;
-    if (form && form->HandleAllocated()) PostMessage(form->GetHandle(), WM_CLOSE);
-}
 
 void TQXMsgBaseDlg::CreateColumns(const std::vector<TQXColumnDesc>& columns) {
     if (list_view_) list_view_->CreateColumns(columns);
@@ -128,25 +100,6 @@ void TQXStandardDlg::CreateControls(TQXStandardBtnKinds buttons) {
         panel.SetColor(clBtnFace);
     });
     client_bevel_ = MakeControl<TBevel>(client_panel_, [](TBevel& bevel) { bevel.SetAlign(alClient); });
-}
-
-TQXCustomGraphicBtn* QXCreateStdToolButton(TComponent* parent, TQXStandardBtnKind kind, const std::string& hint,
-                                           const TNotifyEvent& onClick) {
-    auto button = New<TQXCustomGraphicBtn>(parent);
-    if (auto* window = As<TWinControl>(parent)) {
-        window->HandleNeeded();
-        button->SetParent(window);
-    }
-    button->SetAutoSize(false);
-    button->SetAlign(alLeft);
-    button->SetImages(QXStandardBtnImages());
-    button->SetImageIndex(static_cast<int>(kind));
-    button->SetHint(hint);
-    button->SetShowHint(true);
-    button->SetHooverFramed(true);
-    button->OnClick = onClick;
-    button->SetWidth(button->GetHeight());
-    return button.release();
 }
 
 TQXFramedWinControl* QXCreateRaisedPanel(TComponent* owner) {

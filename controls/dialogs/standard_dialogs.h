@@ -1,11 +1,10 @@
 #pragma once
 
 #include "controls/base/control_bases.h"
-#include "controls/buttons/graphic_button.h"
-#include "controls/buttons/push_button.h"
 #include "controls/buttons/size_grip.h"
-#include "controls/buttons/standard_images.h"
+#include "controls/dialogs/standard_buttons.h"
 #include "controls/list_view.h"
+#include "foundation/interfaces/collections.h"
 #include "foundation/interfaces/storage.h"
 #include "foundation/open_array.h"
 #include "platform/gui/widgets/displays.h"
@@ -14,23 +13,6 @@
 // What the library's dialogs share. They are built in code, without form files.
 
 namespace qx {
-
-/// A push button of a standard kind: its image, caption, default or cancel role and modal result follow the kind.
-class TQXStandardBtn : public TQXCustomBtn {
-    QX_CLASS(TQXStandardBtn, TQXCustomBtn);
-
-public:
-    TQXStandardBtnKind GetKind() const { return kind_; }
-    /// A close button then closes its form, as the window's close button would.
-    void Click() override;
-
-protected:
-    /// An image index of -1 takes the kind's own image. An owner that is a windowed control becomes the parent.
-    void Create(TComponent* owner, TQXStandardBtnKind kind, int imageIndex = -1);
-
-private:
-    TQXStandardBtnKind kind_ = bnOk;
-};
 
 /// The rich edit of the dialogs. Qt repaints a resized control whole, so it needs nothing of its own for that.
 class TQXRedrawRichEdit : public TRichEdit {
@@ -113,9 +95,6 @@ protected:
     TQXWinControl* client_panel_ = nullptr;
 };
 
-/// A square, flat button with the kind's image, aligned to the left of `parent`. It belongs to `parent`.
-TQXCustomGraphicBtn* QXCreateStdToolButton(TComponent* parent, TQXStandardBtnKind kind, const std::string& hint,
-                                           const TNotifyEvent& onClick);
 /// A client-aligned panel with a raised edge and 3 pixels of space around it.
 TQXFramedWinControl* QXCreateRaisedPanel(TComponent* owner);
 /// Asks for a printer, and prints an image of the form there.

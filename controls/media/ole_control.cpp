@@ -48,6 +48,10 @@ void TQXOleControl::SetProperty(DISPID index, const Variant& value) {
     Invalidate();
 }
 
+void TQXOleControl::SetVariantProp(DISPID index, const Variant& value) {
+    SetOleVariantProp(index, value.Type() == varString ? value.AsType(varOleStr) : value);
+}
+
 void TQXOleControl::SetBounds(int left, int top, int width, int height) {
     if (OleObjdefined()) return inherited::SetBounds(left, top, width, height);
     const auto take = [](int& kept, int value) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "controls/design/base_editors.h"
 #include "controls/design/file_name_property.h"
+#include "controls/design/package_about.h"
+#include "controls/design/property_editors.h"
 
 // How designers show the DAO components, and the DAO tools that their verbs open.
 

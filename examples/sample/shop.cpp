@@ -33,12 +33,10 @@ Shop::Shop(std::filesystem::path folder)
 void Shop::MakeSampleData() {
     // Customers and their orders, in a file of the DAO engine.
     const std::string shop = (folder_ / "shop.mdb").string();
-    auto& engine = Part<TQXDaoEngine>(*module_, "Engine");
-    engine.Open();
-    engine.CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
+    Part<TQXDaoEngine>(*module_, "Engine")
+        .CreateDatabase(shop, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined);
     auto& database = Part<TQXDaoDataBase>(*module_, "Database");
     database.SetDatabaseFile(shop);
-    database.Open();
     database.Execute(
         "CREATE TABLE Customers (Id COUNTER PRIMARY KEY, Name TEXT(40) NOT NULL, City TEXT(40), "
         "Photo LONGBINARY, Remarks MEMO)",
@@ -70,7 +68,7 @@ void Shop::MakeSampleData() {
     notes.ExecuteSQL("INSERT INTO notes VALUES (1, 'Open at nine'), (2, 'Closed on Sundays')");
     Notes().Open();
 
-    // The features of an installer file. The installer creates its databases in a file that exists.
+    // The features of an installer file. Its create mode makes a new database in place of a file that must exist.
     const std::string setup = (folder_ / "shop.msi").string();
     std::ofstream{setup};
     auto& installer = Part<TQXMsiDatabase>(*module_, "Installer");
@@ -80,7 +78,6 @@ void Shop::MakeSampleData() {
         "PRIMARY KEY Feature)");
     installer.ExecuteSQL("INSERT INTO Feature (Feature, Title, Level) VALUES ('Main', 'The shop', 1)");
     installer.ExecuteSQL("INSERT INTO Feature (Feature, Title, Level) VALUES ('Help', 'Its manual', 3)");
-    installer.CommitTransaction();
     Features().Open();
 }
 
@@ -100,20 +97,20 @@ void Shop::Print(std::ostream& out) {
         }
     }
 
-    // A recordset stands on its last row when it reports the end.
+    // These recordsets report their end on the last row, not after it, so they are walked by position.
     out << "Notes (SQLite over ODBC):\n";
     TQXOdbcRecordset& notes = Notes();
-    for (notes.MoveToFirst(); !notes.IsEmpty(); notes.MoveToNext()) {
+    for (int row = 1; row <= notes.GetCount(); ++row) {
+        notes.SetPosition(row);
         out << "  " << Text(notes.GetFieldValue("id")) << "  " << Text(notes.GetFieldValue("note")) << '\n';
-        if (notes.GetEOF()) break;
     }
 
     out << "Features (installer file):\n";
     TQXMsiRecordset& features = Features();
-    for (features.MoveToFirst(); !features.GetIsEmpty(); features.MoveToNext()) {
+    for (int row = 1; row <= features.GetCount(); ++row) {
+        features.SetPosition(row);
         out << "  " << Text(features.GetFieldValue("Feature")) << "  " << Text(features.GetFieldValue("Title"))
             << ", level " << Text(features.GetFieldValue("Level")) << '\n';
-        if (features.GetEOF()) break;
     }
 }
 
@@ -125,9 +122,9 @@ void Shop::Edit(std::ostream& out) {
     customers.Post();
     out << "Wrote: Cy Cooper lives in " << customers.FieldByName("City").GetAsString() << '\n';
 
+    // Setting a field starts an edit, and applying it writes the row by its key.
     TQXOdbcRecordset& notes = Notes();
     notes.MoveToFirst();
-    notes.Edit();
     notes.SetFieldValue("note", "Open at eight");
     notes.Applychanges();
     out << "Wrote: note 1 is now \"" << Text(notes.GetFieldValue("note")) << "\"\n";
@@ -136,7 +133,6 @@ void Shop::Edit(std::ostream& out) {
     features.MoveToLast();
     features.SetFieldValue("Level", 2);
     features.ApplyChanges();
-    Part<TQXMsiDatabase>(*module_, "Installer").CommitTransaction();
     out << "Wrote: feature Help is now at level " << Text(features.GetFieldValue("Level")) << '\n';
 }
 

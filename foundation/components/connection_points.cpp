@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/keepers.h"
+#include "foundation/critical_section.h"
 #include "foundation/queries.h"
 
 namespace qx {

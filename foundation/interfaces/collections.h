@@ -47,4 +47,11 @@ struct IQXTellEnumString : virtual IUnknown {
     virtual void TellEnumString(IUnknown* source, int enumId, const std::string& value) = 0;
 };
 
+/// Contents for a grid: the columns in one call, then one call for each row.
+struct IQXGridEnum : virtual IUnknown {
+    static constexpr TGUID IID = "{AE8DC80B-FAE5-452A-9B03-8529208F3FB0}"_guid;
+    virtual void CreateColumns(const TCreateColumnsProc& createColumnsProc) = 0;
+    virtual void EnumRows(const TAddRowProc& addRowProc) = 0;
+};
+
 }  // namespace qx

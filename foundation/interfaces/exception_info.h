@@ -27,13 +27,7 @@ struct IQXGetErrorCode : virtual IUnknown {
     virtual int GetErrorCode() const = 0;
 };
 
-/// Contents for a grid: the columns in one call, then one call for each row.
-struct IQXGridEnum : virtual IUnknown {
-    static constexpr TGUID IID = "{AE8DC80B-FAE5-452A-9B03-8529208F3FB0}"_guid;
-    virtual void CreateColumns(const TCreateColumnsProc& createColumnsProc) = 0;
-    virtual void EnumRows(const TAddRowProc& addRowProc) = 0;
-};
-
+/// A lock.
 struct IQXCriticalSection : virtual IUnknown {
     static constexpr TGUID IID = "{278BDF06-1387-4181-A83D-8DDF4E18CE03}"_guid;
     virtual void EnterCriticalSection() = 0;

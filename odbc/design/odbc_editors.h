@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/design/base_editors.h"
+#include "controls/design/component_editors.h"
 #include "controls/design/file_name_property.h"
 
 // How designers show the ODBC components.

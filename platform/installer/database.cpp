@@ -4,6 +4,8 @@
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <compare>
 #include <cstring>
 #include <filesystem>
 
@@ -144,6 +146,53 @@ std::optional<Variant> Fitted(const Variant& value, const std::string& type) {
     return number && *number >= -limit && *number <= limit ? std::optional<Variant>(*number) : std::nullopt;
 }
 
+/// Where the keyword `word` stands in `sql` outside back quotes, from `from` on; npos when it does not.
+std::size_t FindKeyword(const std::string& sql, std::string_view word, std::size_t from = 0) {
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    bool quoted = false;
+    for (std::size_t at = from; at < sql.size(); ++at) {
+        if (sql[at] == '`') quoted = !quoted;
+        if (quoted || (at > 0 && isNamePart(sql[at - 1])) ||
+            !SameText(std::string_view(sql).substr(at, word.size()), word))
+            continue;
+        if (at + word.size() == sql.size() || !isNamePart(sql[at + word.size()])) return at;
+    }
+    return std::string::npos;
+}
+
+/// The columns after ORDER BY, as the statement writes them.
+std::vector<std::string> OrderColumns(const std::string& sql) {
+    std::size_t order = FindKeyword(sql, "ORDER");
+    while (order != std::string::npos) {
+        const std::size_t by = sql.find_first_not_of(" \t\r\n", order + 5);
+        if (by != std::string::npos && by > order + 5 && FindKeyword(sql, "BY", by) == by) {
+            std::vector<std::string> columns;
+            for (std::string column : Split(sql.substr(by + 2), ',')) {
+                column = Trim(ReplaceAll(column, ";", ""));
+                if (!column.empty()) columns.push_back(column);
+            }
+            return columns;
+        }
+        order = FindKeyword(sql, "ORDER", order + 5);
+    }
+    return {};
+}
+
+/// The one place of a column in the result, from 1, by its name without the table's; 0 when there is none or more.
+std::size_t ResultPlace(const Rows& rows, const std::string& column) {
+    std::string name = ReplaceAll(column, "`", "");
+    name.erase(0, name.rfind('.') + 1);
+    if (rows.names.empty() || std::count(rows.names.begin() + 1, rows.names.end(), name) != 1) return 0;
+    return static_cast<std::size_t>(std::find(rows.names.begin() + 1, rows.names.end(), name) - rows.names.begin());
+}
+
+/// Null first, then numbers by value and texts byte by byte.
+std::weak_ordering CompareFields(const std::string& a, const std::string& b, bool integer) {
+    if (a.empty() || b.empty()) return !a.empty() <=> !b.empty();
+    if (integer) return TryStrToInt64(a).value_or(0) <=> TryStrToInt64(b).value_or(0);
+    return a <=> b;
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
@@ -203,7 +252,7 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     }
     if (SameText(words[0], "INSERT") || SameText(words[0], "UPDATE")) FitValuesToColumns(words, parameters);
 
-    if (reads) return Run(sql, parameters, true);
+    if (reads) return Select(sql, parameters);
 
     modified_ = true;
     if (SameText(words[0], "DELETE")) {
@@ -213,6 +262,39 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     }
     if (direct_) Commit();
     return {};
+}
+
+/// libmsi sorts texts by the order in which they first reached the database, so the rows are sorted here again.
+Rows Database::Select(const std::string& sql, const std::vector<Variant>& parameters) {
+    const std::vector<std::string> order = OrderColumns(sql);
+    if (order.empty()) return Run(sql, parameters, true);
+
+    // The columns sorted by are fetched once more at the end of the row, where they are found whatever their names,
+    // and dropped after the sort. A select list of * cannot take more, and a DISTINCT one would change with them: there
+    // they are found by name.
+    const std::size_t from = FindKeyword(sql, "FROM");
+    const std::string selected = from == std::string::npos ? "" : Trim(sql.substr(0, from));
+    const bool byName = selected.ends_with('*') || FindKeyword(selected, "DISTINCT") != std::string::npos;
+    Rows rows = Run(byName ? sql : selected + ", " + Join(order, ", ") + ' ' + sql.substr(from), parameters, true);
+    const std::size_t shown = rows.names.size() - (byName ? 0 : order.size());
+
+    std::vector<std::pair<std::size_t, bool>> keys;  // The place of each column, and whether it holds numbers.
+    for (std::size_t column = 0; column < order.size(); ++column) {
+        const std::size_t place = byName ? ResultPlace(rows, order[column]) : shown + column;
+        if (place == 0) return rows;  // Not to be told apart: left in the installer's order.
+        keys.emplace_back(place, IsIntegerType(rows.types[place]));
+    }
+    std::ranges::stable_sort(rows.records, [&](const Record& a, const Record& b) {
+        for (const auto& [place, integer] : keys) {
+            if (const auto comparison = CompareFields(a[place], b[place], integer); comparison != 0)
+                return comparison < 0;
+        }
+        return false;
+    });
+    rows.names.resize(shown);
+    rows.types.resize(shown);
+    for (Record& record : rows.records) record.resize(shown);
+    return rows;
 }
 
 Rows Database::Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch) {

@@ -7,6 +7,7 @@
 #include "platform/rtl/properties.h"
 #include "recordset/internal/items.h"
 #include "recordset/record_operations.h"
+#include "recordset/recordset_publishing.h"
 #include "recordset/sql/sql_text.h"
 
 namespace qx {
@@ -30,15 +31,7 @@ void ChangeFieldName(IUnknown* sender, const TQXFieldNameChangeNotifyEvent& even
 
 }  // namespace
 
-void TQXRecordsetIntfSource::Publish(Publisher<TQXRecordsetIntfSource> published) {
-    published.Event("OnBeforePositionChange", &ThisClass::OnBeforePositionChange);
-    published.Event("OnAfterPositionChange", &ThisClass::OnAfterPositionChange);
-    published.Event("OnBeforeOperation", &ThisClass::OnBeforeOperation);
-    published.Event("OnAfterOperation", &ThisClass::OnAfterOperation);
-    published.Event("OnAfterFieldValueChange", &ThisClass::OnAfterFieldValueChange);
-    published.Event("OnAfterSQLChange", &ThisClass::OnAfterSQLChange);
-    published.Event("OnValidateFieldValues", &ThisClass::OnValidateFieldValues);
-}
+void TQXRecordsetIntfSource::Publish(Publisher<TQXRecordsetIntfSource> published) { PublishRelayedEvents(published); }
 
 void TQXRecordsetIntfSource::Create(TObject* owner, OpenArray<TGUID> neededIIDs,
                                     OpenArray<TQXIntfConnectData> connectData) {

@@ -3,6 +3,7 @@
 #include "foundation/operations.h"
 #include "foundation/system/environment.h"
 #include "platform/rtl/properties.h"
+#include "recordset/recordset_publishing.h"
 
 namespace qx {
 
@@ -24,13 +25,7 @@ void TQXInterfaceSourceLink::Publish(Publisher<TQXInterfaceSourceLink> published
     published.Event("OnAfterIntfSourceChange", &ThisClass::OnAfterIntfSourceChange);
     published.Inherited("OnBeforeActiveChange").MoveHere();
     published.Inherited("OnAfterActiveChange").MoveHere();
-    published.Event("OnBeforePositionChange", &ThisClass::OnBeforePositionChange);
-    published.Event("OnAfterPositionChange", &ThisClass::OnAfterPositionChange);
-    published.Event("OnBeforeOperation", &ThisClass::OnBeforeOperation);
-    published.Event("OnAfterOperation", &ThisClass::OnAfterOperation);
-    published.Event("OnAfterFieldValueChange", &ThisClass::OnAfterFieldValueChange);
-    published.Event("OnAfterSQLChange", &ThisClass::OnAfterSQLChange);
-    published.Event("OnValidateFieldValues", &ThisClass::OnValidateFieldValues);
+    PublishRelayedEvents(published);
 }
 
 void TQXInterfaceSourceLink::Create(TComponent* owner) {

@@ -286,6 +286,26 @@ TEST_F(Player, ReadsAndWritesPropertiesByType) {
     player.SetEnabled(false);
     EXPECT_FALSE(player.GetWordBoolProp(DISPID_ENABLED));
 
+    // The narrow integers travel as integers and come back cut to their own width.
+    player.SetIntegerProp(1104, 0x1FF);
+    EXPECT_EQ(player.GetByteProp(1104), 0xFF);
+    EXPECT_EQ(player.GetShortIntProp(1104), -1);
+    EXPECT_EQ(player.GetWordProp(1104), 0x1FF);
+    player.SetShortIntProp(1104, -2);
+    EXPECT_EQ(player.GetIntegerProp(1104), -2);
+    player.SetWordProp(1104, 0xFFFF);
+    EXPECT_EQ(player.GetIntegerProp(1104), 0xFFFF);
+    EXPECT_EQ(player.GetShortIntProp(1104), -1);
+    player.SetOleEnumProp(1105, 3);
+    EXPECT_EQ(player.GetTOleEnumProp(1105), 3);
+    player.SetOleDateProp(1106, TDateTime(45000.25));
+    EXPECT_EQ(player.GetOleDateProp(1106), TDateTime(45000.25));
+    player.SetOleBoolProp(1107, true);
+    EXPECT_EQ(player.GetIntegerProp(1107), -1);
+    player.SetVariantProp(1108, Variant("Grüße"));
+    EXPECT_EQ(player.GetVariantProp(1108).Type(), varOleStr);
+    EXPECT_EQ(player.GetStringProp(1108), "Grüße");
+
     const ReportedExceptions reported;
     player.OnPositionChange = [](TObject&, double, double) { throw EInvalidOperation("from the handler"); };
     player.SetCurrentPosition(0.0);
@@ -354,6 +374,10 @@ end)");
     EXPECT_EQ(player.GetErrorMessage(), "Class not registered");
     EXPECT_EQ(player.GetVolume(), 0);
     EXPECT_EQ(player.GetFileName(), "");
+    player.SetByteProp(1104, 7);
+    EXPECT_EQ(player.GetByteProp(1104), 0);
+    EXPECT_FALSE(player.GetOleBoolProp(DISPID_ENABLED));
+    EXPECT_TRUE(player.GetVariantProp(1104).IsEmpty());
     player.Play();
     EXPECT_EQ(player.GetMarkerTime(1), 0.0);
     player.SetColor(clRed);

@@ -417,6 +417,66 @@ TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     EXPECT_EQ(VarByteArrayToStr(Variant()), "");
 }
 
+TEST_F(DaoComponents, FileOperationsOpenTheEngineAndStatementsOpenTheirDatabase) {
+    TempFolder folder;
+    const std::string path = folder / "new.mdb";
+    const auto engine = New<TQXDaoEngine>(nullptr);
+    ASSERT_FALSE(engine->GetActive());
+    EXPECT_NE(engine->CreateDatabase(path, slSortGeneral, cpCodePageWesternEurope, "", cyUndefined, dvVersionUndefined),
+              nullptr);
+    EXPECT_TRUE(engine->GetActive());
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    const auto database = New<TQXDaoDataBase>(nullptr);
+    database->SetName("Shop");
+    database->SetDatabaseFile(path);
+    database->Execute("CREATE TABLE T (Id COUNTER PRIMARY KEY, Name TEXT(20))", 0);
+    EXPECT_TRUE(database->GetActive());
+    database->Close();
+    EXPECT_EQ(database->ExecuteSQL("INSERT INTO T (Name) VALUES ('Ann')"), 1);
+    database->Close();
+    EXPECT_EQ(database->TableDefs(), nullptr);  // What only reads still answers nothing while closed.
+
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    EXPECT_NE(workspace->CreateDatabase(folder / "other.mdb", slSortGeneral, cpCodePageWesternEurope, "", cyUndefined,
+                                        dvVersionUndefined),
+              nullptr);
+    EXPECT_TRUE(workspace->GetActive());
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.mdb"));
+
+    // Without an engine the file operations still reach the file.
+    engine->Close();
+    const std::string copy = folder / "copy.mdb";
+    engine->CompactDatabase(path, copy, slSortUndefined, cpCodePageUndefined, "", cyUndefined, dvVersionUndefined);
+    engine->Close();
+    engine->RepairDatabase(copy);
+    EXPECT_TRUE(engine->GetActive());
+    const auto rows = New<TQXDaoDataset>(nullptr);
+    database->SetDatabaseFile(copy);
+    rows->SetDAODatabase(database.get());
+    rows->SetTableName("T");
+    rows->Open();
+    EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Ann");
+    rows->Close();
+    database->Close();
+
+    // So does a new password: the change is made, not dropped.
+    database->SetDatabaseFile(folder / "other.mdb");
+    database->NewPassword("", "Secret");
+    EXPECT_TRUE(database->GetActive());
+    database->Close();
+    EXPECT_THAT(DBError([&] { database->Open(); }), HasSubstr("password"));
+    database->SetJetDBPassword("Secret");
+    database->Open();
+    EXPECT_TRUE(database->GetActive());
+    database->Close();
+
+    // A statement for a database that cannot open fails; it is never dropped in silence.
+    database->SetDatabaseFile(folder / "none.mdb");
+    EXPECT_THAT(DBError([&] { database->Execute("DELETE FROM T", 0); }), HasSubstr("does not exist"));
+    EXPECT_FALSE(database->GetActive());
+}
+
 TEST_F(DaoComponents, AJetWorkspaceAdministersTheUsersOfItsWorkgroup) {
     TempFolder folder;
     const auto engine = New<TQXDaoEngine>(nullptr);

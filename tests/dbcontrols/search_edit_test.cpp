@@ -3,6 +3,7 @@
 #include "comdataset/db_error.h"
 #include "dbcontrols/data_grid.h"
 #include "foundation/errors/hooks.h"
+#include "platform/rtl/prop_info.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -52,6 +53,47 @@ TEST_F(SearchEdit, APauseAfterTypingMovesOnceToTheFirstValueFromTheText) {
     Idle(600);
     EXPECT_EQ(table.rows->FieldByName("Id").GetAsInteger(), 12);
     EXPECT_TRUE(shownMessages.empty());
+}
+
+// Where the text stands: the dark pixels of each half of the edit, inside its frame.
+std::pair<int, int> TextHalves(const TControl& edit) {
+    const int middle = edit.GetWidth() / 2;
+    const int bottom = edit.GetHeight() - 4;
+    return {CountPixels(edit, clBlack, TRect{4, 4, middle, bottom}),
+            CountPixels(edit, clBlack, TRect{middle, 4, edit.GetWidth() - 4, bottom})};
+}
+
+TEST_F(SearchEdit, ReadsFromRightToLeftByItsOwnModeOrItsParents) {
+    edit.SetTextWithoutSearch("WWW");
+    const auto standsLeft = [&] {
+        Settle();
+        const auto [left, right] = TextHalves(edit);
+        return left > 0 && right == 0;
+    };
+    const auto standsRight = [&] {
+        Settle();
+        const auto [left, right] = TextHalves(edit);
+        return left == 0 && right > 0;
+    };
+    EXPECT_TRUE(standsLeft());
+
+    edit.SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(edit.GetParentBiDiMode());
+    EXPECT_TRUE(standsRight());
+    edit.SetBiDiMode(bdRightToLeftReadingOnly);  // The order of reading alone: the alignment stays.
+    EXPECT_TRUE(standsLeft());
+
+    edit.SetParentBiDiMode(true);
+    EXPECT_EQ(edit.GetBiDiMode(), bdLeftToRight);
+    table.form->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(edit.GetBiDiMode(), bdRightToLeft);
+    EXPECT_TRUE(standsRight());
+    const PropInfo* mode = GetPropInfo(&edit, "BiDiMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->IsStored(edit));  // Taken from the form, so not written to form files.
+    edit.SetBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_TRUE(mode->IsStored(edit));
+    EXPECT_TRUE(standsLeft());
 }
 
 TEST_F(SearchEdit, APendingEditLandsInItsOwnRowBeforeTheSearchMoves) {

@@ -3,12 +3,14 @@
 #include "foundation/collections/lists.h"
 #include "foundation/collections/value_objects.h"
 #include "foundation/components/component_utils.h"
+#include "foundation/critical_section.h"
 #include "foundation/guids.h"
 #include "foundation/interfaces.h"
 #include "foundation/keepers.h"
 #include "foundation/queries.h"
 #include "platform/com/structured_storage.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/text/text.h"
 #include "tests/foundation/hook_spies.h"
 
 namespace qx::test {
@@ -170,6 +172,19 @@ TEST(Guids, AreReadInAnyWrapping) {
     EXPECT_EQ(Raised([&] { QXCreateComObject(QXCreateGuid(), CLSCTX_INPROC_SERVER, object); }),
               "QXCreateComObject: Class not registered");
     EXPECT_EQ(std::u16string(TaskMem<char16_t>(QXCoTaskStrDupW(u"ab")).get()), u"ab");
+}
+
+TEST(Guids, CompareInTheOrderOfTheirTexts) {
+    // In memory the first group is little-endian, so a byte-wise comparison would put these the other way round.
+    EXPECT_EQ(QXCompareGuids(QXStringToGUID("0A000000-0000-0000-0000-000000000000"),
+                             QXStringToGUID("09FFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF")),
+              crAGreaterThanB);
+    for (int i = 0; i < 200; ++i) {
+        const TGUID a = QXCreateGuid();
+        const TGUID b = i % 10 == 0 ? a : QXCreateGuid();
+        EXPECT_EQ(QXCompareGuids(a, b), ToCompareResult(CompareText(QXGuidToString(a), QXGuidToString(b)) <=> 0));
+        EXPECT_EQ(QXEqualGuids(a, b), a == b);
+    }
 }
 
 TEST(Guids, IdentifyCompoundFiles) {

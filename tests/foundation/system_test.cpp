@@ -1,8 +1,8 @@
 #include <atomic>
 #include <thread>
 
+#include "foundation/critical_section.h"
 #include "foundation/files/files.h"
-#include "foundation/keepers.h"
 #include "foundation/system/environment.h"
 #include "foundation/system/system_objects.h"
 #include "foundation/system/timer.h"

@@ -125,6 +125,35 @@ TEST_F(Msi, AStatementHitsExactlyTheRowsThatItNames) {
     EXPECT_EQ(Exported(), "3,u,0|4,,|");
 }
 
+TEST_F(Msi, OrderBySortsTextsByTheirTextAndNumbersByValue) {
+    // The installer numbers texts as they first arrive, so this order of arrival is not their sorted order.
+    Build({"CREATE TABLE S (ID SHORT NOT NULL, NAME CHAR(20), QTY SHORT PRIMARY KEY ID)",
+           "INSERT INTO S (ID, NAME, QTY) VALUES (1, 'pear', 5)",
+           "INSERT INTO S (ID, NAME, QTY) VALUES (2, 'apple', -3)", "INSERT INTO S (ID, QTY) VALUES (3, 7)",
+           "INSERT INTO S (ID, NAME, QTY) VALUES (4, 'fig', 5)",
+           "INSERT INTO S (ID, NAME, QTY) VALUES (5, 'Apple', 0)"});
+    const auto ids = [&](const std::string& sql) {
+        TQXMsiRecordset& rows = Make(sql);
+        int fields = 0;
+        rows.OnCreateField = [&](auto&, auto&) { ++fields; };
+        rows.Open();
+        std::string text = std::to_string(fields) + ':';
+        for (int row = 1; row <= rows.GetCount(); ++row) {
+            rows.SetPosition(row);
+            text += ' ' + rows.GetFieldValue("ID").AsString();
+        }
+        return text;
+    };
+    EXPECT_EQ(ids("SELECT ID, NAME FROM S ORDER BY NAME"), "2: 3 5 2 4 1");
+    EXPECT_EQ(ids("SELECT * FROM S ORDER BY `QTY`, S.NAME"), "3: 2 5 4 1 3");
+    EXPECT_EQ(ids("SELECT ID FROM S WHERE ID > 1 ORDER BY NAME"), "1: 3 5 2 4");
+    EXPECT_EQ(ids("SELECT `ID` FROM `S` ORDER BY `QTY`, `ID`"), "1: 2 5 1 4 3");
+    EXPECT_EQ(ids("SELECT DISTINCT ID, NAME FROM S ORDER BY NAME"), "2: 3 5 2 4 1");
+    // Of two tables, the one named sorts, even when the other has a column of that name too.
+    EXPECT_EQ(ids("SELECT S.ID, T.NAME, S.NAME FROM S, T WHERE S.ID = T.ID ORDER BY S.NAME"), "3: 3 2 1");
+    EXPECT_EQ(ids("SELECT S.ID, S.NAME FROM S, T WHERE S.ID = T.ID ORDER BY T.QTY"), "2: 2 3 1");
+}
+
 TEST_F(Msi, AwkwardTextsAndColumnNamesComeBackUnchanged) {
     Build({"CREATE TABLE R (`Key` CHAR(72) NOT NULL, `Order` CHAR(72) PRIMARY KEY `Key`)"});
     const Log texts = {

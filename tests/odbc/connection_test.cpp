@@ -70,8 +70,14 @@ TEST_P(Connections, RefuseChangesWhileOpen) {
     EXPECT_THROW(statement.Open(), EQXException);
     EXPECT_FALSE(statement.GetActive());
 
+    // Without an environment, a connection and a recordset on it say which property is missing.
     const Owned<TQXOdbcConnection> unconnected = New<TQXOdbcConnection>(nullptr);
-    EXPECT_THAT(ThrownMessage([&] { unconnected->Open(); }), ::testing::HasSubstr("ODBCEnvironment"));
+    constexpr char kMissing[] = "The ODBCEnvironment Property must be set before the Component can be activated";
+    EXPECT_THAT(ThrownMessage([&] { unconnected->Open(); }), ::testing::HasSubstr(kMissing));
+    const Owned<TQXOdbcRecordset> rows = New<TQXOdbcRecordset>(nullptr);
+    rows->SetODBCConnection(unconnected.get());
+    rows->GetSQL().GetSQLText().SetText("SELECT 1");
+    EXPECT_THAT(ThrownMessage([&] { rows->Open(); }), ::testing::HasSubstr(kMissing));
 }
 
 TEST_P(Connections, KeepPasswordsOutOfFormFilesInTheClear) {

@@ -200,6 +200,16 @@ void TControl::SetParentFont(bool value) {
     FollowParent();
 }
 
+void TControl::SetBiDiMode(TBiDiMode value) {
+    parent_bidi_mode_ = parent_bidi_mode_ && parent_ && value == bidi_mode_;
+    if (std::exchange(bidi_mode_, value) != value) BiDiModeChanged();
+}
+
+void TControl::SetParentBiDiMode(bool value) {
+    parent_bidi_mode_ = value;
+    FollowParent();
+}
+
 void TControl::SetShowHint(bool value) {
     show_hint_ = value;
     parent_show_hint_ = false;
@@ -209,6 +219,7 @@ void TControl::FollowParent() {
     if (!parent_) return;
     if (parent_color_ && std::exchange(color_, parent_->color_) != parent_->color_) ColorChanged();
     if (parent_font_) font_->Assign(parent_->font_);
+    if (parent_bidi_mode_ && std::exchange(bidi_mode_, parent_->bidi_mode_) != parent_->bidi_mode_) BiDiModeChanged();
 }
 
 TPopupMenu* TControl::GetPopupMenu() const { return As<TPopupMenu>(popup_menu_); }

@@ -51,6 +51,11 @@ using TControlState = Set<TControlStateFlag>;
 enum class TDragMode { dmManual, dmAutomatic };
 using enum TDragMode;
 
+/// The direction of a control's layout; `bdRightToLeft` also mirrors the alignment of its text. The characters of a
+/// text are ordered by their own directions, as the desktop's bidirectional rules have it, in every mode.
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+using enum TBiDiMode;
+
 using TMouseEvent = Event<void(TObject& sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = Event<void(TObject& sender, TShiftState shift, int x, int y)>;
 using TContextPopupEvent = Event<void(TObject& sender, TPoint position, bool& handled)>;
@@ -166,6 +171,13 @@ public:
     void SetShowHint(bool value);
     bool GetParentShowHint() const { return parent_show_hint_; }
     void SetParentShowHint(bool value) { parent_show_hint_ = value; }
+    // The reading order follows the parent's too.
+    TBiDiMode GetBiDiMode() const { return bidi_mode_; }
+    void SetBiDiMode(TBiDiMode value);
+    bool GetParentBiDiMode() const { return parent_bidi_mode_; }
+    void SetParentBiDiMode(bool value);
+    bool UseRightToLeftReading() const { return bidi_mode_ != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return bidi_mode_ == bdRightToLeft; }
 
     std::string GetHint() const { return hint_; }
     void SetHint(const std::string& value) { hint_ = value; }
@@ -243,6 +255,7 @@ protected:
     // Each runs after the change. An override calls the inherited one.
     virtual void ColorChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }
+    virtual void BiDiModeChanged() { Invalidate(); }
     virtual void TextChanged() {}
     virtual void EnabledChanged() { Invalidate(); }
     virtual void VisibleChanged() {}
@@ -288,6 +301,7 @@ private:
     TAlign align_ = alNone;
     TAnchors anchors_{akLeft, akTop};
     TDragMode drag_mode_ = dmManual;
+    TBiDiMode bidi_mode_ = bdLeftToRight;
     TCursor cursor_ = crDefault;
     TCursor drag_cursor_ = crDrag;
     bool visible_ = true;
@@ -297,6 +311,7 @@ private:
     bool parent_color_ = true;
     bool parent_font_ = true;
     bool parent_show_hint_ = true;
+    bool parent_bidi_mode_ = true;
     bool being_aligned_ = false;
     bool lined_up_ = false;
 };

@@ -322,6 +322,12 @@ void TWinControl::FontChanged() {
     for (TControl* child : std::vector(controls_)) child->FollowParent();
 }
 
+void TWinControl::BiDiModeChanged() {
+    inherited::BiDiModeChanged();
+    peer_->setLayoutDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
+    for (TControl* child : std::vector(controls_)) child->FollowParent();
+}
+
 void TWinControl::EnabledChanged() {
     inherited::EnabledChanged();
     if (!GetEnabled()) LeaveFocus();

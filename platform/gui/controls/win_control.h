@@ -166,6 +166,7 @@ protected:
     void BoundsChanged() override;
     void ColorChanged() override;
     void FontChanged() override;
+    void BiDiModeChanged() override;
     void EnabledChanged() override;
     void VisibleChanged() override;
     virtual void ShowingChanged();

@@ -166,10 +166,19 @@ void TCustomEdit::SetPasswordChar(char value) {
     Line(*this).setEchoMode(value ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+// Right to left, the alignment is mirrored where the mode asks for it: a left-justified text stands at the right edge.
+// The toolkit aligns by the text's own direction otherwise, so the sides are given absolutely.
 void TCustomEdit::SetAlignment(TAlignment value) {
     constexpr EnumArray<taCenter, Qt::AlignmentFlag> kFlags{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    Line(*this).setAlignment(kFlags[value] | Qt::AlignVCenter);
+    constexpr EnumArray<taCenter, Qt::AlignmentFlag> kMirrored{Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter};
+    const Qt::AlignmentFlag side = UseRightToLeftAlignment() ? kMirrored[value] : kFlags[value];
+    Line(*this).setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
     alignment_ = value;
+}
+
+void TCustomEdit::BiDiModeChanged() {
+    inherited::BiDiModeChanged();
+    SetAlignment(alignment_);
 }
 
 bool TCustomEdit::CanAutoSize(int&, int& newHeight) {

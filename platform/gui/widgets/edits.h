@@ -98,6 +98,7 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     bool CanAutoSize(int& newWidth, int& newHeight) override;
     void FontChanged() override;
+    void BiDiModeChanged() override;
     void DoEnter() override;
 
 private:

@@ -65,6 +65,7 @@ public:
 
 private:
     GObjectPtr<LibmsiQuery> Prepare(const std::string& sql);
+    Rows Select(const std::string& sql, const std::vector<Variant>& parameters);
     Rows Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch);
     void DeleteOneByOne(const std::string& table, const std::string& fromAndWhere,
                         const std::vector<Variant>& parameters);

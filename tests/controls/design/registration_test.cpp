@@ -2,7 +2,8 @@
 
 #include "controls/buttons/graphic_button.h"
 #include "controls/buttons/size_grip.h"
-#include "controls/design/base_editors.h"
+#include "controls/design/component_editors.h"
+#include "controls/design/property_editors.h"
 #include "controls/dialogs/about_box.h"
 #include "controls/dialogs/data_storage_editor.h"
 #include "foundation/storage/data_storage.h"

@@ -40,6 +40,9 @@ TEST_F(Sample, PrintsWhatItReadsAndWritesInEachDatabase) {
     EXPECT_THAT(out.str(),
                 HasSubstr("Features (installer file):\n  Main  The shop, level 1\n  Help  Its manual, level 2"));
     for (const char* file : {"shop.mdb", "notes.db", "shop.msi"}) EXPECT_TRUE(std::filesystem::exists(folder / file));
+    // What it says it wrote is in the file, not only in its recordset.
+    EXPECT_THAT(RunCommand("msiinfo export " + folder / "shop.msi" + " Feature").output,
+                HasSubstr("Help\tIts manual\t2"));
 }
 
 TEST_F(Sample, DownloadsThePriceListFromItsOwnServer) {

@@ -10,7 +10,7 @@
 #include "foundation/vocabulary.h"
 #include "platform/gui/graphics/image_list.h"
 
-// The editors with which designers show qxbase's components, some of which the other libraries reuse.
+// The property editors with which designers show qxbase's components, some of which the other libraries reuse.
 
 namespace qx {
 
@@ -129,37 +129,5 @@ public:
     }
     void GetValues(const TGetStrProc& proc) override;
 };
-
-/// The verbs of the base plus the About verb of qxbase.
-class TQXUnitsAboutComponentEditor
-    : public WithPackageAboutVerb<TDefaultEditor, QXBaseAboutCaption, QXShowBasePackageAbout> {
-    QX_CLASS(TQXUnitsAboutComponentEditor, TDefaultEditor);
-};
-
-/// The About verb, then "Edit Data ...", which a double click runs too: the data storage editor.
-class TQXDataStorageEditor : public TQXUnitsAboutComponentEditor {
-    QX_CLASS(TQXDataStorageEditor, TQXUnitsAboutComponentEditor);
-
-public:
-    int GetVerbCount() override { return inherited::GetVerbCount() + 1; }
-    std::string GetVerb(int index) override;
-    void ExecuteVerb(int index) override;
-    /// OK in the editor tells the designer that the form has changed; Cancel does not.
-    void Edit() override;
-};
-
-/// A double click on a statement opens the editor of its SQL text. The ODBC and installer editors derive from it.
-class TQXSqlStatementEditor : public TDefaultEditor {
-    QX_CLASS(TQXSqlStatementEditor, TDefaultEditor);
-
-public:
-    void Edit() override;
-
-protected:
-    /// Enters a property named "SQL", and edits one named "SQLText".
-    void EditSQL(TPropertyEditor& prop);
-};
-
-inline constexpr ResourceString RStrEditData = "Edit Data ...";
 
 }  // namespace qx

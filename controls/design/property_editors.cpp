@@ -1,4 +1,4 @@
-#include "controls/design/base_editors.h"
+#include "controls/design/property_editors.h"
 
 #include <algorithm>
 
@@ -88,32 +88,6 @@ void TQXINameProperty::TellEnumString(IUnknown*, int enumId, const std::string& 
 void TQXSchemaFilterValueEditor::GetValues(const TGetStrProc& proc) {
     proc("%");
     proc("<None>");
-}
-
-std::string TQXDataStorageEditor::GetVerb(int index) {
-    return index == inherited::GetVerbCount() ? RStrEditData.str() : inherited::GetVerb(index);
-}
-
-void TQXDataStorageEditor::ExecuteVerb(int index) {
-    if (index == inherited::GetVerbCount()) return Edit();
-    inherited::ExecuteVerb(index);
-}
-
-void TQXDataStorageEditor::Edit() {
-    auto* storage = As<TQXDataStorage>(&GetComponent());
-    if (storage && QXEditDataStorageComponent(storage) == mrOk) GetDesigner().Modified();
-}
-
-void TQXSqlStatementEditor::Edit() {
-    GetComponentProperties(GetDesigner(), {&GetComponent()}, [this](TPropertyEditor& prop) { EditSQL(prop); });
-}
-
-void TQXSqlStatementEditor::EditSQL(TPropertyEditor& prop) {
-    if (SameText(prop.GetName(), "SQL")) {
-        prop.GetProperties([this](TPropertyEditor& part) { EditSQL(part); });
-    } else if (SameText(prop.GetName(), "SQLText")) {
-        prop.Edit();
-    }
 }
 
 }  // namespace qx
