@@ -1,5 +1,7 @@
 #include "odbc/fields.h"
 
+#include <typeinfo>
+
 #include "foundation/conversions.h"
 #include "foundation/errors/checks.h"
 #include "odbc/recordset_base.h"
@@ -13,8 +15,17 @@ EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses = [] {
     return classes;
 }();
 
+void TQXOdbcField::Create(TObject* owner, const TQXFieldCreateData& createData) {
+    exact_class_ = typeid(*this) == typeid(TQXOdbcField);
+    inherited::Create(owner, createData);
+}
+
 TODBCFieldValueBuffer& TQXOdbcField::ODBCValueBuffer(TQXValueBufferInstance instance) {
-    return static_cast<TODBCFieldValueBuffer&>(ValueBuffer(instance));
+    const bool current = instance == vbiValue && exact_class_;
+    if (TODBCFieldValueBuffer* known = current ? current_.get() : nullptr) return *known;
+    auto& buffer = static_cast<TODBCFieldValueBuffer&>(ValueBuffer(instance));
+    if (current) current_ = &buffer;
+    return buffer;
 }
 
 HRESULT TQXOdbcField::AccessValueBuffer(int accessMode, const IntfOut& intf, int instance) {
@@ -34,13 +45,17 @@ HRESULT TQXOdbcField::AccessValueBuffer(int accessMode, const IntfOut& intf, int
 
 void TQXOdbcField::SwapBufferMap() {
     ODBCValueBuffer(vbiValue).BindBuffer(false);
+    current_.reset();
     inherited::SwapBufferMap();
     ODBCValueBuffer(vbiValue).BindBuffer(true);
 }
 
 void TQXOdbcField::AfterActiveChange(bool newActive) {
     inherited::AfterActiveChange(newActive);
-    if (!newActive) return;
+    if (!newActive) {
+        current_.reset();  // The buffers are freed.
+        return;
+    }
     // The recordset has bound every field before the first fetch; binding again after it makes the driver manager and
     // some drivers forget the row.
     TODBCFieldValueBuffer& buffer = ODBCValueBuffer(vbiValue);

@@ -14,7 +14,9 @@ class TQXOdbcField : public Implements<TQXDBField, IQXAccessValueBuffer> {
 
 public:
     HRESULT AccessValueBuffer(int accessMode, const IntfOut& intf, int instance) override;
+    /// The current buffer is found once, and again after the buffers are swapped or freed.
     TODBCFieldValueBuffer& ODBCValueBuffer(TQXValueBufferInstance instance);
+    OleVariant GetValue() override { return ODBCValueBuffer(vbiValue).GetValue(); }
     void AfterActiveChange(bool newActive) override;
     void AfterPositionChange() override;
     void AfterOperation(int operation, IUnknown* parameter) override;
@@ -25,8 +27,14 @@ public:
     TQXCompressionType CompressionType() const { return create_data_.CompressionType; }
 
 protected:
+    void Create(TObject* owner, const TQXFieldCreateData& createData) override;
     ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const override { return Class<TODBCFieldValueBuffer>(); }
     void SwapBufferMap() override;
+
+private:
+    /// Only where no subclass may find its buffers otherwise.
+    Weak<TODBCFieldValueBuffer> current_;
+    bool exact_class_ = false;
 };
 
 using TQXOdbcFieldClass = ClassOf<TQXOdbcField>;

@@ -164,8 +164,6 @@ std::string ODBCErrMsgAsString(SQLRETURN returnCode, const std::vector<TSQLError
 
 // Return codes.
 
-bool ODBCSucceeded(SQLRETURN returnCode) { return returnCode == SQL_SUCCESS || returnCode == SQL_SUCCESS_WITH_INFO; }
-
 std::string ODBCReturnCodeAsString(SQLRETURN returnCode) {
     switch (returnCode) {
         case SQL_SUCCESS: return ResourceString("Success");

@@ -81,7 +81,9 @@ public:
 /// The return-code line and one line for each record.
 std::string ODBCErrMsgAsString(SQLRETURN returnCode, const std::vector<TSQLErrorDesc>& errors);
 
-bool ODBCSucceeded(SQLRETURN returnCode);
+constexpr bool ODBCSucceeded(SQLRETURN returnCode) {
+    return returnCode == SQL_SUCCESS || returnCode == SQL_SUCCESS_WITH_INFO;
+}
 std::string ODBCReturnCodeAsString(SQLRETURN returnCode);
 /// Answers a code that succeeded, and throws EODBCError for any other, SQL_NO_DATA included.
 SQLRETURN ODBCCheck(SQLRETURN returnCode, const IUnknown* obj, const std::string& methodName,

@@ -370,6 +370,8 @@ HRESULT TQXOdbcRecordsetBase::GetIntfByPosition(int position, const IntfOut& int
 }
 
 TQXOdbcField* TQXOdbcRecordsetBase::FieldOf(const OleVariant& index) const {
+    // A position, as most callers give it, in one step.
+    if (index.Type() == varInteger) return FieldAt(static_cast<int>(index.AsInt64()));
     if (index.IsNumber()) return FieldAt(index.AsInteger());
     if (!index.IsText()) return nullptr;
     const auto found = std::ranges::find_if(fields_, [&](const TQXOdbcField* field) {

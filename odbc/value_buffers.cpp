@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "foundation/compression/compression_streams.h"
 #include "foundation/conversions.h"
@@ -29,6 +30,18 @@ constexpr ResourceString RStrBinaryDataInfo =
     "<binary data, size: %d bytes, stored size: %d bytes, compression ratio: %d%%>";
 constexpr ResourceString RStrUnsupportedStreamOp = "Unsupported Stream Operation: %s";
 constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offset: %d, Origin: %d";
+
+/// The bytes as a `T`, as the general route reads them: bytes that they lack count as zeros.
+template <class T>
+T LoadFrom(std::string_view bytes) {
+    T value{};
+    if (bytes.size() >= sizeof value) {
+        std::memcpy(&value, bytes.data(), sizeof value);  // One load, as wide as the value.
+    } else {
+        bytes.copy(reinterpret_cast<char*>(&value), bytes.size());
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -206,6 +219,7 @@ void TODBCFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, in
                                    const std::string& fieldName, int sizeInBytes, THandle handle) {
     first_piece_size_ = dataType == fdtBinary ? kCompressedHeaderSize : 0;
     column_token_ = position;
+    exact_class_ = typeid(*this) == typeid(TODBCFieldValueBuffer);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
 }
 
@@ -213,6 +227,23 @@ void TODBCFieldValueBuffer::Destroy() {
     try {
         inherited::Destroy();
     } catch (...) {  // NOLINT(bugprone-empty-catch): a buffer is freed in any case.
+    }
+}
+
+OleVariant TODBCFieldValueBuffer::GetValue() {
+    const char* data = BoundData();
+    if (data == nullptr) return inherited::GetValue();
+    if (!data_fetched_) TODBCFieldValueBuffer::InternalFetchData(false);
+    if (TODBCFieldValueBuffer::IsNull()) return Null;
+    const std::string_view bytes(data, std::max(size_ - offset_, 0));
+    switch (data_type_) {
+        case fdtInt16: return int{LoadFrom<std::int16_t>(bytes)};
+        case fdtInt32: return LoadFrom<std::int32_t>(bytes);
+        case fdtInt64: return QXIntegerVariant(LoadFrom<std::int64_t>(bytes));
+        case fdtDouble:
+        case fdtNumeric: return LoadFrom<double>(bytes);
+        case fdtString: return bytes.substr(0, bytes.find('\0'));
+        default: return InternalGetValue();
     }
 }
 
@@ -240,8 +271,14 @@ void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
 }
 
 void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
-    Invalidate(resetOffset);
-    ReadFirstData();
+    if (exact_class_) {
+        // Once for each field and row: without a subclass, these are the steps to take.
+        TODBCFieldValueBuffer::Invalidate(resetOffset);
+        TODBCFieldValueBuffer::ReadFirstData();
+    } else {
+        Invalidate(resetOffset);
+        ReadFirstData();
+    }
 }
 
 SQLSMALLINT TODBCFieldValueBuffer::CType() const { return ODBCTypeFromFieldDataType(data_type_, "BindBuffer"); }
@@ -255,10 +292,15 @@ void TODBCFieldValueBuffer::BindBuffer(bool bind) {
         return;
     }
     const SQLSMALLINT cType = IsBookmarkColumn() ? SQL_C_VARBOOKMARK : CType();
-    const SQLLEN room = memory_buffer_ ? memory_buffer_->GetSizeInBytes() - GetOffset() : 0;
-    ODBCCheck(recordset.Cursor().BindCol(column, cType, bind ? Memory() : nullptr, bind ? room : 0, &data_length_),
-              &recordset, "BindBuffer");
+    const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
+    char* const memory = bind ? static_cast<char*>(Memory()) : nullptr;
+    bound_memory_ = nullptr;
+    ODBCCheck(recordset.Cursor().BindCol(column, cType, memory, bind ? room : 0, &data_length_), &recordset,
+              "BindBuffer");
     bound_ = bind;
+    bound_memory_ = memory;
+    bound_offset_ = GetOffset();
+    bound_room_ = room;
 }
 
 void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
@@ -436,22 +478,27 @@ void TODBCFieldValueBuffer::InternalFetchData(bool forDisplay) {
 
 void TODBCFieldValueBuffer::TrimFetchedText() {
     const int charSize = CharSize();
-    const int room = memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset() : 0;
+    char* const bound = BoundData();
+    const int room = bound            ? bound_room_
+                     : memory_buffer_ ? static_cast<int>(memory_buffer_->GetSizeInBytes()) - GetOffset()
+                                      : 0;
     // The memory stays where the driver writes it; only the size of the data follows the value.
     if (IsNull() || room < charSize) {
         size_ = GetOffset();
         return;
     }
-    // A cut value announces more than its buffer holds.
-    const SQLLEN length = std::clamp<SQLLEN>(data_length_, 0, (room - charSize) / charSize * charSize);
-    size_ = GetOffset() + static_cast<int>(length) + charSize;
-    auto* bytes = static_cast<char*>(Memory());
-    std::size_t end = length / charSize;
-    const auto blankAt = [&](std::size_t index) {
-        return charSize == 1 ? bytes[index] == ' ' : bytes[index * 2] == ' ' && bytes[index * 2 + 1] == 0;
+    char* const bytes = bound ? bound : static_cast<char*>(Memory());
+    // Characters of one or two bytes: no division on every row.
+    const auto trim = [&]<class Char>(Char blank) {
+        // A cut value announces more than its buffer holds.
+        const std::size_t roomChars = (room - sizeof(Char)) / sizeof(Char);
+        const std::size_t length = std::min<std::size_t>(std::max<SQLLEN>(data_length_, 0) / sizeof(Char), roomChars);
+        size_ = GetOffset() + static_cast<int>((length + 1) * sizeof(Char));
+        std::size_t end = length;
+        while (end > 0 && std::memcmp(bytes + (end - 1) * sizeof(Char), &blank, sizeof(Char)) == 0) --end;
+        std::memset(bytes + end * sizeof(Char), 0, sizeof(Char));
     };
-    while (end > 0 && blankAt(end - 1)) --end;
-    std::memset(bytes + end * charSize, 0, charSize);
+    charSize == 1 ? trim(' ') : trim(u' ');
 }
 
 // Streams.

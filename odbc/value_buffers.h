@@ -63,6 +63,8 @@ class TODBCFieldValueBuffer : public TODBCFieldStateValueBuffer {
     QX_CLASS(TODBCFieldValueBuffer, TODBCFieldStateValueBuffer);
 
 public:
+    /// Reads a bound number or text straight from the memory that the driver fills.
+    OleVariant GetValue() override;
     bool IsFixedBufferSize() const override;
     void Invalidate(bool resetOffset) override;
     void AssignFromIntf(IUnknown* source) override;
@@ -89,6 +91,11 @@ protected:
 
 private:
     SQLSMALLINT CType() const;
+    /// The bound bytes when they are still the data: memory and offset as bound, and no subclass that may read them
+    /// otherwise. Null when the general route must be taken.
+    char* BoundData() const {
+        return exact_class_ && bound_memory_ != nullptr && offset_ == bound_offset_ ? bound_memory_ : nullptr;
+    }
     /// Reads the rest of a long value in pieces, from `have` bytes on.
     void ReadRest(std::size_t have);
     /// Cuts the blanks at the end of a bound text.
@@ -98,6 +105,11 @@ private:
     SQLLEN saved_data_length_ = 0;
     int first_piece_size_ = 0;
     bool bound_ = false;
+    /// Where the driver writes a bound value, and how much room it has there; rebinding after a move updates them.
+    char* bound_memory_ = nullptr;
+    int bound_offset_ = 0;
+    int bound_room_ = 0;
+    bool exact_class_ = false;
     /// What a positioned write sends of a long value.
     std::string outgoing_;
     /// The driver hands its address back as the token of the column that needs data.

@@ -136,6 +136,7 @@ HRESULT TQXConnectionPointImpl::Advise(IUnknown* sink, int& cookie) {
         Ref<IUnknown> answer;
         if (const HRESULT result = sink->QueryInterface({iid_, answer}); Failed(result)) return result;
         connections_->Add(NewRef<TQXConnectedObjListEntry>(sink, last_cookie_ + 1));
+        connected_.store(connections_->GetCount(), std::memory_order_release);
         cookie = ++last_cookie_;
         return S_OK;
     });
@@ -148,6 +149,7 @@ HRESULT TQXConnectionPointImpl::Unadvise(int cookie) {
             entry = EntryAt(*connections_, i);
             if (entry->GetCookie() != cookie) continue;
             connections_->Delete(i);
+            connected_.store(connections_->GetCount(), std::memory_order_release);
             return S_OK;
         }
         return CONNECT_E_NOCONNECTION;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "foundation/collections/lists.h"
 #include "foundation/interfaces/notification.h"
 #include "foundation/open_array.h"
@@ -102,7 +104,7 @@ public:
     HRESULT Unadvise(int cookie) override;
     HRESULT EnumConnections(Ref<IEnumConnections>& connections) override;
     /// Whether a sink is connected; cheaper than an enumeration, for sources that would notify nobody often.
-    bool HasConnections() const { return connections_->GetCount() > 0; }
+    bool HasConnections() const { return connected_.load(std::memory_order_acquire) > 0; }
 
 protected:
     void Create(IUnknown* container, const TGUID& iid, bool refLifeTime = false);
@@ -114,6 +116,7 @@ private:
     Ref<IUnknown> container_;
     Ref<TQXInterfaceList> connections_;
     Ref<TQXEnumConnectionsImpl> enumerator_;  // Used again while nobody else holds it: notifying allocates nothing.
+    std::atomic<int> connected_ = 0;          // The count of `connections_`, read without taking its lock.
     int last_cookie_ = 0;
 };
 

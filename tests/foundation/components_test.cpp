@@ -191,6 +191,15 @@ TEST_F(Activation, SinksMayConnectAndDisconnectDuringAWalk) {
     EXPECT_EQ(Taken(), (Log{"late after", "D after", "late after", "B after", "B after"}));
 }
 
+TEST_F(Activation, KnowsWhetherAnySinkIsConnected) {
+    const auto& point = Cast<TQXConnectionPointImpl>(Point().get());
+    EXPECT_TRUE(point.HasConnections());
+    for (const TSink* sink : {a.get(), b.get()}) Point()->Unadvise(sink->cookie);
+    EXPECT_FALSE(point.HasConnections());
+    const auto c = NewRef<TSink>("C", file);
+    EXPECT_TRUE(point.HasConnections());
+}
+
 TEST_F(Activation, CookiesAreNeverReusedAndEnumeratorsGiveOneAtATime) {
     int cookie = 0;
     EXPECT_EQ(Point()->Advise(nullptr, cookie), CONNECT_E_CANNOTCONNECT);

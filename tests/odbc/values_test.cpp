@@ -144,6 +144,62 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
 }
 
+/// A buffer that reads whole numbers its own way: a class of its own goes the general route.
+class TShiftedValueBuffer : public TODBCFieldValueBuffer {
+    QX_CLASS(TShiftedValueBuffer, TODBCFieldValueBuffer);
+
+protected:
+    OleVariant InternalGetValue() override {
+        const OleVariant value = inherited::InternalGetValue();
+        return data_type_ == fdtInt32 ? OleVariant(value.AsInteger() + 1000) : value;
+    }
+};
+
+class TShiftedField : public TQXOdbcField {
+    QX_CLASS(TShiftedField, TQXOdbcField);
+
+protected:
+    ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const override { return Class<TShiftedValueBuffer>(); }
+};
+
+TEST_P(Values, ReadEachRowOfAForwardCursorWhateverTheFieldClass) {
+    Run("DROP TABLE IF EXISTS bound_rows");
+    Run(
+        Format("CREATE TABLE bound_rows (id INTEGER PRIMARY KEY, small SMALLINT, whole BIGINT, price %s, "
+               "name VARCHAR(40), code CHAR(10))",
+               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE")));
+    Run("INSERT INTO bound_rows VALUES (1, -7, 1099511627776, 0.5, 'abc  ', 'x'), (2, NULL, NULL, NULL, NULL, NULL), "
+        "(3, 32000, -3, 1e300, '', 'yz')");
+    const std::vector<std::vector<Variant>> expected = {{1, -7, std::int64_t{1} << 40, 0.5, "abc", "x"},
+                                                        {2, Null, Null, Null, Null, Null},
+                                                        {3, 32000, -3, 1e300, "", "yz"}};
+    const auto walk = [&] {
+        TQXOdbcRecordset& rows = Make("SELECT id, small, whole, price, name, code FROM bound_rows ORDER BY id");
+        rows.SetSimplestConfiguration();
+        rows.Open();
+        std::vector<std::vector<Variant>> seen;
+        for (; rows.ODBCFetchSucess(); rows.MoveToNext()) {
+            auto& row = seen.emplace_back();
+            for (int column = 1; column <= 6; ++column) row.push_back(rows.GetFieldValue(column));
+            // A second read gives the same.
+            EXPECT_EQ(rows.GetFieldValue("name"), row[4]);
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(), expected);
+
+    const TQXOdbcFieldClass standard = ODBCFieldClasses[fdtInt32];
+    ODBCFieldClasses[fdtInt32] = Class<TShiftedField>();
+    const auto shifted = walk();
+    ODBCFieldClasses[fdtInt32] = standard;
+    ASSERT_EQ(shifted.size(), expected.size());
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(shifted[row][0], Variant(expected[row][0].AsInteger() + 1000));
+        EXPECT_EQ(std::vector(shifted[row].begin() + 1, shifted[row].end()),
+                  std::vector(expected[row].begin() + 1, expected[row].end()));
+    }
+}
+
 // A driver that never tells how much of a long value remains.
 TEST(NoTotalDriver, ReadsTheValueInPiecesToItsEnd) {
     const auto environment = New<TQXOdbcEnvironment>(nullptr);
