@@ -50,6 +50,7 @@ constexpr EnumArray<fdtGUID, TypeFacts> kTypes = {{
 }};
 
 constexpr TVarType kVarClassId = 72;
+constexpr TVarType kVarByReference = 0x4000;
 constexpr std::pair<TVarType, TQXFieldDataType> kDataTypeOfVarType[] = {
     {varSmallint, fdtInt16},  {varInteger, fdtInt32}, {varSingle, fdtSingle},     {varDouble, fdtDouble},
     {varCurrency, fdtDouble}, {varDate, fdtDateTime}, {varOleStr, fdtWideString}, {varBoolean, fdtBoolean},
@@ -72,7 +73,7 @@ TVarType QXVarTypeOfDataType(TQXFieldDataType type, const std::string& routineNa
 
 TQXFieldDataType QXDataTypeOfVarType(TVarType type, const std::string& routineName) {
     for (const auto& [varType, dataType] : kDataTypeOfVarType) {
-        if (varType == type) return dataType;
+        if ((type & (varArray | kVarByReference)) == 0 && varType == (type & varTypeMask)) return dataType;
     }
     throw EQXException(RStrNoDataTypeForVarType, nullptr, routineName);
 }

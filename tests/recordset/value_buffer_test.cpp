@@ -99,7 +99,9 @@ TEST(DataTypes, GiveWidthsAndConversions) {
     EXPECT_EQ(QXFieldEditLength(fdtGUID, 0), 40);
     EXPECT_EQ(ConvertStringToFieldType("-1,200 kg", fdtInt16), -1200);
     EXPECT_EQ(QXDataTypeOfVarType(varCurrency, ""), fdtDouble);
+    EXPECT_EQ(QXDataTypeOfVarType(0x1000 | varInteger, ""), fdtInt32);  // Only the low 12 bits name the type.
     EXPECT_THROW(QXDataTypeOfVarType(varArray | varByte, ""), Exception);
+    EXPECT_THROW(QXDataTypeOfVarType(0x4000 | varInteger, ""), Exception);  // By reference.
     EXPECT_THROW(ConvertStringToFieldType("x", fdtMemo), Exception);
 }
 
