@@ -81,7 +81,9 @@ void TQXComDataset::Assign(TPersistent* source) {
     Close();
     SetRecordSetType(other->GetRecordSetType());
     SetMasterSource(other->GetMasterSource());
-    SetSQLText(other->GetSQLText());
+    // The text as it stands, into this dataset's own list: a descendant's setter may write it elsewhere, such as
+    // into a query stored in the database.
+    TQXComDataset::SetSQLText(other->GetSQLText());
     SetTableName(other->GetTableName());
     params_->Assign(other->params_);
     SetDetailUpdateDelay(other->GetDetailUpdateDelay());

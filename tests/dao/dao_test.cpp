@@ -659,6 +659,28 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_THAT(names, ::testing::Contains("ByName"));
 }
 
+TEST_F(OnAFile, ACopyOfAStoredProcedureLeavesTheStoredQueriesAlone) {
+    Add(3);
+    database->CreateQueryDef("Second", "SELECT * FROM T WHERE Id = 2");
+    database->CreateQueryDef("Third", "SELECT * FROM T WHERE Id = 3");
+    rows->SetRecordSetType(rtStoredProcedure);
+    rows->SetTableName("Second");
+    rows->Open();
+    // One copy starts empty, the other names another stored query, which it must not rewrite.
+    const auto fresh = New<TQXDaoDataset>(nullptr);
+    const auto other = New<TQXDaoDataset>(nullptr);
+    other->SetDAODatabase(database.get());
+    other->SetRecordSetType(rtStoredProcedure);
+    other->SetTableName("Third");
+    for (TQXDaoDataset* copy : {fresh.get(), other.get()}) {
+        copy->Assign(rows.get());
+        EXPECT_EQ(copy->GetTableName(), "Second");
+        EXPECT_EQ(copy->FieldByName("Id").GetAsInteger(), 2);
+    }
+    EXPECT_EQ(database->FindQueryDef("Second")->GetSQL(), "SELECT * FROM T WHERE Id = 2");
+    EXPECT_EQ(database->FindQueryDef("Third")->GetSQL(), "SELECT * FROM T WHERE Id = 3");
+}
+
 TEST_F(OnAFile, AFormFileBringsTheComponentsBackOpenWithoutPlainParameters) {
     Add(2);
     database->Close();
