@@ -378,7 +378,8 @@ void TODBCFieldValueBuffer::ReadFirstData() {
                 data_fetched_ = true;
             } else if (data_length_ != SQL_NO_TOTAL && GetDataSize() >= CharSize() + data_length_) {
                 ResizeKeepingLength(static_cast<int>(CharSize() + data_length_));
-                if (DataIsCompressed()) {
+                // An empty binary value is NULL, as is a compressed one that holds nothing.
+                if (GetDataSize() == 0 || DataIsCompressed()) {
                     ResizeKeepingLength(0);
                     data_length_ = SQL_NULL_DATA;
                 }

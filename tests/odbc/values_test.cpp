@@ -144,6 +144,28 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
 }
 
+TEST_P(Values, AnEmptyOrHeaderOnlyBinaryReadsAsNullAndAnEmptyLongValueIsWrittenAsNull) {
+    const std::string binary = server.Pick("BLOB", "BYTEA", "LONGBLOB");
+    Run("DROP TABLE IF EXISTS empties");
+    Run(Format("CREATE TABLE empties (id INTEGER PRIMARY KEY, data %s, note %s)", binary,
+               server.Pick("TEXT", "TEXT", "LONGTEXT")));
+    const std::string header = "96F881DBC3A3004EBE3A98A594A2B7CC0000000000000000";
+    Run(Format("INSERT INTO empties (id, data, note) VALUES (1, %s, 'x'), (2, %s, 'y')",
+               server.Pick("X''", "''::bytea", "X''"),
+               server.Pick(("X'" + header + "'").c_str(), ("'\\x" + header + "'::bytea").c_str(),
+                           ("X'" + header + "'").c_str())));
+    TQXOdbcRecordset& rows = Open("SELECT id, data, note FROM empties ORDER BY id");
+    for (int id = 1; id <= 2; ++id, rows.MoveToNext()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(rows.GetFieldValue("data").IsNull());
+        EXPECT_EQ(DisplayText(rows, "data"), "");
+    }
+    rows.MoveToFirst();
+    rows.SetFieldValue("note", "");
+    rows.Applychanges();
+    EXPECT_TRUE(Read("SELECT note FROM empties WHERE id = 1")[0][0].IsNull());
+}
+
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.
 class TShiftedValueBuffer : public TODBCFieldValueBuffer {
     QX_CLASS(TShiftedValueBuffer, TODBCFieldValueBuffer);
