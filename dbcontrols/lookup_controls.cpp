@@ -425,11 +425,9 @@ void TQXDBLookupListBox::ListLinkDatasetChanged(TObject&) {
 }
 
 void TQXDBLookupListBox::KeyValueChanged() {
-    if (GetListActive() && !lock_position_ && list_field_ && LocateKey()) {
-        selected_item_ = list_field_->GetDisplayText();
-    } else {
-        selected_item_ = list_field_ && GetListActive() ? selected_item_ : std::string();
-    }
+    // A row the user selected is the current one already; another key is looked up in the list.
+    const bool found = GetListActive() && list_field_ && (lock_position_ || LocateKey());
+    selected_item_ = found ? list_field_->GetDisplayText() : std::string();
     Invalidate();
 }
 

@@ -95,6 +95,7 @@ TEST_F(LookupControls, AListBoxSearchesAsTheUserTypesAndForgetsAfterAPause) {
     Type("sm");
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 2; }));
     EXPECT_EQ(box.GetSearchText(), "sm");
+    EXPECT_EQ(box.GetSelectedItem(), "Smith");
     box.Repaint();
     EXPECT_EQ(list->FieldByName("Name").GetAsString(), "Smith");  // Painting put the list's record back.
     Screenshot("listbox-search", table.form.get());
@@ -102,6 +103,7 @@ TEST_F(LookupControls, AListBoxSearchesAsTheUserTypesAndForgetsAfterAPause) {
 
     PressKey(VK_DOWN);
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 3; }));
+    EXPECT_EQ(box.GetSelectedItem(), "smyth");  // The row the user moved to, not the one found before.
     // Dragged out below the rows, the list moves on by itself.
     MoveMouse(box, TPoint{20, 5});
     PressMouse();
