@@ -145,6 +145,20 @@ TEST_P(Recordsets, KeepBookmarksAndCopySettingsWithoutTouchingTheConnection) {
     copy.GetTimeoutProperties().Assign(&source->GetTimeoutProperties());
     EXPECT_EQ(copy.GetTimeoutProperties().GetTimeoutForStatements(), 20u);
     EXPECT_EQ(connection->GetTimeoutForStatements(), 0u);
+    // Its own timeout reaches the statement's handle; one that follows the connection leaves the driver's.
+    const auto timeoutOf = [](TQXOdbcRecordset& opened) {
+        opened.Open();
+        SQLULEN seconds = 99;
+        EXPECT_TRUE(
+            SQL_SUCCEEDED(SQLGetStmtAttr(opened.OdbcHandleValue(), SQL_ATTR_QUERY_TIMEOUT, &seconds, 0, nullptr)));
+        return seconds;
+    };
+    // Only this driver reports back what it was given; the others answer 0 in any case.
+    const SQLULEN own = timeoutOf(copy);
+    if (GetParam() == Dbms::PostgreSql) {
+        EXPECT_EQ(own, 20u);
+    }
+    EXPECT_EQ(timeoutOf(Make("SELECT 1")), 0u);
 }
 
 }  // namespace
