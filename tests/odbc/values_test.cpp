@@ -144,7 +144,7 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
 }
 
-TEST_P(Values, AnEmptyOrHeaderOnlyBinaryReadsAsNullAndAnEmptyLongValueIsWrittenAsNull) {
+TEST_P(Values, ReadEmptyBinariesAsNullAndTellTheStoredSizeOfPlainOnes) {
     const std::string binary = server.Pick("BLOB", "BYTEA", "LONGBLOB");
     Run("DROP TABLE IF EXISTS empties");
     Run(Format("CREATE TABLE empties (id INTEGER PRIMARY KEY, data %s, note %s)", binary,
@@ -164,6 +164,16 @@ TEST_P(Values, AnEmptyOrHeaderOnlyBinaryReadsAsNullAndAnEmptyLongValueIsWrittenA
     rows.SetFieldValue("note", "");
     rows.Applychanges();
     EXPECT_TRUE(Read("SELECT note FROM empties WHERE id = 1")[0][0].IsNull());
+
+    // Written as it is, a value takes as much room as it has.
+    TQXOdbcRecordset& plain = Make("SELECT id, data FROM empties ORDER BY id");
+    plain.SetBlobCompressionType(ctNone);
+    plain.Open();
+    plain.SetFieldValue("data", Variant::Bytes(std::string(1000, 'x')));
+    plain.Applychanges();
+    EXPECT_EQ(DisplayText(plain, "data"),
+              "<binary data, size: 1000 bytes, stored size: 1000 bytes, compression ratio: 0%>");
+    EXPECT_EQ(Read("SELECT data FROM empties WHERE id = 1")[0][0].Text(), std::string(1000, 'x'));
 }
 
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.
