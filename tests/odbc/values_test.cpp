@@ -99,14 +99,16 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     Run("DROP TABLE IF EXISTS kinds");
     Run(
         Format("CREATE TABLE kinds (id INTEGER PRIMARY KEY, narrow VARCHAR(40), wide %s, fixed CHAR(10), "
-               "real_number %s, whole BIGINT, day DATE, moment %s)",
+               "real_number %s, whole BIGINT, day DATE, moment %s, wide_fixed %s)",
                server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4"),
-               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME")));
-    Run("INSERT INTO kinds (id, narrow, fixed, real_number) VALUES (1, 'abc', 'abc', 1234567.891)");
+               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME"),
+               server.Pick("NCHAR(10)", "CHAR(10)", "CHAR(10) CHARACTER SET utf8mb4")));
+    Run("INSERT INTO kinds (id, narrow, fixed, real_number, wide_fixed) VALUES (1, 'abc', 'abc', 1234567.891, 'Üb  ')");
     const TDateTime day = EncodeDate(1850, 6, 15);
     const TDateTime moment = ComposeDateTime(EncodeDate(1801, 1, 2), EncodeTime(10, 30, 15));
     TQXOdbcRecordset& rows = Open("SELECT * FROM kinds ORDER BY id");
     EXPECT_EQ(rows.GetFieldValue("fixed"), Variant("abc"));
+    EXPECT_EQ(rows.GetFieldValue("wide_fixed"), Variant("Üb"));
     EXPECT_EQ(rows.GetFieldValue("real_number"), Variant(1234567.891));
     EXPECT_TRUE(rows.GetFieldValue("wide").IsNull());
     rows.SetFieldValue("narrow", "Grüße €");
