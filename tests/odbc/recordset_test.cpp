@@ -38,6 +38,29 @@ TEST_P(Recordsets, OpenWithTheirConnectionAndWalkTheRows) {
     EXPECT_FALSE(rows.GetActive());
 }
 
+TEST_P(Recordsets, AskingWhetherAStatementStillRunsDisturbsNothing) {
+    MakeTable("probed", 3);
+    TQXOdbcRecordset& rows = Make("SELECT id FROM probed ORDER BY id");
+    rows.SetSimplestConfiguration();
+    rows.Open();
+    EXPECT_FALSE(rows.StillExecuting());
+    rows.CancelExecution();
+    std::vector<int> ids;
+    for (; rows.ODBCFetchSucess(); rows.MoveToNext()) ids.push_back(rows.GetFieldValue("id").AsInteger());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+
+    // A change that hits no row is no error.
+    const auto statement = New<TQXOdbcStatement>(nullptr);
+    statement->SetODBCConnection(connection.get());
+    for (const auto& [where, count] : {std::pair{"id = 1", 1}, std::pair{"id = 99", 0}}) {
+        statement->GetSQL().GetSQLText().SetText(std::string("UPDATE probed SET amount = 1 WHERE ") + where);
+        statement->Execute();
+        EXPECT_TRUE(statement->GetActive());
+        EXPECT_FALSE(statement->StillExecuting());
+        EXPECT_EQ(statement->AffectedRecordCount(), count) << where;
+    }
+}
+
 TEST_P(Recordsets, ReadForwardOnlyToTheEnd) {
     MakeTable("forward", 3);
     TQXOdbcRecordset& rows = Make("SELECT id, name FROM forward ORDER BY id");
