@@ -303,9 +303,9 @@ void TQXDBLookupControl::DrawTextItem(TRect rect, const std::string& text, bool 
         canvas.Brush.Color = highlighted ? clHighlight : GetControlColor();
         canvas.GetFont().SetColor(highlighted ? clHighlightText : GetFont().GetColor());
     };
+    // What the text shares with the search text is shown inverted, however little that is.
     const std::size_t shared = SharedPrefix(text, search_text_);
-    const bool marked = search_text_.size() > 0 && shared == search_text_.size();
-    if (isSearchColumn && marked && (attributes_.Contains(laSearchSelectionOnAllValues) || selected)) {
+    if (isSearchColumn && shared > 0 && (attributes_.Contains(laSearchSelectionOnAllValues) || selected)) {
         const std::string head = text.substr(0, shared);
         colours(!selected);
         canvas.TextRect(rect, rect.Left, rect.Top, head);
