@@ -61,6 +61,22 @@ TEST_P(Recordsets, AskingWhetherAStatementStillRunsDisturbsNothing) {
     }
 }
 
+TEST_P(Recordsets, ABuilderOfFieldsMayChangeTheirTypesAndAColumnItCannotBuildIsLeftOut) {
+    MakeTable("built", 2);
+    TQXOdbcRecordset& rows = Make("SELECT id, name, amount FROM built ORDER BY id");
+    rows.OnCreateField = [](const std::string& name, TQXFieldCreateData& data) {
+        if (name == "name") throw Exception("not this one");
+        if (name == "amount") data.DataType = fdtString;
+    };
+    rows.Open();
+    Ref<IQXGetValue> field;
+    EXPECT_EQ(rows.GetIntfByPosition(2, field), MakeHResult(0x8002000B));
+    EXPECT_EQ(rows.GetIntfByName("name", field), MakeHResult(0x80020006));
+    ASSERT_TRUE(Succeeded(rows.GetIntfByPosition(3, field)));
+    EXPECT_EQ(field->GetValue(), Variant("10"));  // Bound as text.
+    EXPECT_EQ(rows.GetFieldValue("id"), Variant(1));
+}
+
 TEST_P(Recordsets, ReadForwardOnlyToTheEnd) {
     MakeTable("forward", 3);
     TQXOdbcRecordset& rows = Make("SELECT id, name FROM forward ORDER BY id");
