@@ -303,9 +303,9 @@ void TQXDBLookupControl::DrawTextItem(TRect rect, const std::string& text, bool 
         canvas.Brush.Color = highlighted ? clHighlight : GetControlColor();
         canvas.GetFont().SetColor(highlighted ? clHighlightText : GetFont().GetColor());
     };
+    // What the text shares with the search text is shown inverted, however little that is.
     const std::size_t shared = SharedPrefix(text, search_text_);
-    const bool marked = search_text_.size() > 0 && shared == search_text_.size();
-    if (isSearchColumn && marked && (attributes_.Contains(laSearchSelectionOnAllValues) || selected)) {
+    if (isSearchColumn && shared > 0 && (attributes_.Contains(laSearchSelectionOnAllValues) || selected)) {
         const std::string head = text.substr(0, shared);
         colours(!selected);
         canvas.TextRect(rect, rect.Left, rect.Top, head);
@@ -425,11 +425,9 @@ void TQXDBLookupListBox::ListLinkDatasetChanged(TObject&) {
 }
 
 void TQXDBLookupListBox::KeyValueChanged() {
-    if (GetListActive() && !lock_position_ && list_field_ && LocateKey()) {
-        selected_item_ = list_field_->GetDisplayText();
-    } else {
-        selected_item_ = list_field_ && GetListActive() ? selected_item_ : std::string();
-    }
+    // A row the user selected is the current one already; another key is looked up in the list.
+    const bool found = GetListActive() && list_field_ && (lock_position_ || LocateKey());
+    selected_item_ = found ? list_field_->GetDisplayText() : std::string();
     Invalidate();
 }
 

@@ -353,8 +353,8 @@ void TODBCFieldValueBuffer::PutBlobData() {
     const auto destination = New<TOdbcBlobWriteStream>(&recordset);
     for (std::size_t sent = 0; sent < outgoing_.size(); sent += kCopyChunkSize)
         destination->WriteBytes(std::string_view(outgoing_).substr(sent, kCopyChunkSize));
-    if (data_type_ == fdtBinary && outgoing_.size() != static_cast<std::size_t>(GetDataSize()))
-        stored_data_length_ = static_cast<SQLLEN>(outgoing_.size());
+    // What the data source now holds: the header and the compressed bytes, or the value as it is.
+    stored_data_length_ = static_cast<SQLLEN>(outgoing_.size());
     InvalidateDisplayText();
 }
 
@@ -379,7 +379,8 @@ void TODBCFieldValueBuffer::ReadFirstData() {
                 data_fetched_ = true;
             } else if (data_length_ != SQL_NO_TOTAL && GetDataSize() >= CharSize() + data_length_) {
                 ResizeKeepingLength(static_cast<int>(CharSize() + data_length_));
-                if (DataIsCompressed()) {
+                // An empty binary value is NULL, as is a compressed one that holds nothing.
+                if (GetDataSize() == 0 || DataIsCompressed()) {
                     ResizeKeepingLength(0);
                     data_length_ = SQL_NULL_DATA;
                 }

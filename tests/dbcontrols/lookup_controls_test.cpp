@@ -95,13 +95,31 @@ TEST_F(LookupControls, AListBoxSearchesAsTheUserTypesAndForgetsAfterAPause) {
     Type("sm");
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 2; }));
     EXPECT_EQ(box.GetSearchText(), "sm");
+    EXPECT_EQ(box.GetSelectedItem(), "Smith");
     box.Repaint();
     EXPECT_EQ(list->FieldByName("Name").GetAsString(), "Smith");  // Painting put the list's record back.
     Screenshot("listbox-search", table.form.get());
+    // Every row shows inverted what it shares with the search text: "Sm" of Smith while smyth is found.
+    const int row = box.GetCanvas().TextHeight("0");
+    Type("y");
+    ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 3; }));
+    const auto inverted = [&](int index) {
+        // Bluish, as the highlight is: neither the window's white nor the text's black.
+        for (int x = 1; x < 8; ++x) {
+            const TColor pixel = PixelAt(box, x, index * row + row / 2);
+            if (((pixel >> 16) & 0xFF) > 150 && (pixel & 0xFF) < 150) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return inverted(1); }));
+    EXPECT_FALSE(inverted(0));  // Jones shares nothing.
+    PressKey(VK_BACK);
+    ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 2; }));
     ASSERT_TRUE(WaitFor([&] { return box.GetSearchText().empty(); }));
 
     PressKey(VK_DOWN);
     ASSERT_TRUE(WaitFor([&] { return table.rows->FieldByName("Amount").GetAsInteger() == 3; }));
+    EXPECT_EQ(box.GetSelectedItem(), "smyth");  // The row the user moved to, not the one found before.
     // Dragged out below the rows, the list moves on by itself.
     MoveMouse(box, TPoint{20, 5});
     PressMouse();

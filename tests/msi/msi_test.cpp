@@ -328,6 +328,27 @@ TEST_F(Msi, EventsSurroundAMoveThatSaves) {
     EXPECT_EQ(log, (Log{"Edit", "QTY", "moving", "validate", "Apply changes", "on b"}));
 }
 
+TEST_F(Msi, OperationsAreOfferedByStateAndApplyingWhileBrowsingOnlyValidates) {
+    TQXMsiRecordset& none = Open("SELECT * FROM T WHERE ID > 100");
+    EXPECT_FALSE(none.CanExecuteOperation(Ord(roEdit), nullptr));
+    EXPECT_FALSE(none.CanExecuteOperation(Ord(roDelete), nullptr));
+    EXPECT_FALSE(none.CanExecuteOperation(Ord(roRefreshCurrent), nullptr));
+    EXPECT_TRUE(none.CanExecuteOperation(Ord(roInsert), nullptr));
+    EXPECT_FALSE(none.CanExecuteOperation(Ord(roApplyChanges), nullptr));
+    EXPECT_FALSE(none.CanExecuteOperation(Ord(roSetSimplestConfiguration), nullptr));
+    none.Close();
+    EXPECT_TRUE(none.CanExecuteOperation(Ord(roSetSimplestConfiguration), nullptr));
+    EXPECT_FALSE(none.ExecuteOperation(Ord(roSetSimplestConfiguration), nullptr));
+
+    TQXMsiRecordset& rows = Open();
+    Log log;
+    rows.OnValidateFieldValues = [&](auto&) { log.push_back("validate"); };
+    rows.OnBeforeOperation = [&](auto&, TQXOperation operation) { log.push_back(gRSOperationNames[operation]); };
+    EXPECT_TRUE(rows.ExecuteOperation(Ord(roApplyChanges), nullptr));
+    EXPECT_EQ(log, Log{"validate"});
+    EXPECT_EQ(Exported(), kRows);
+}
+
 TEST_F(Msi, AFormOpensItsRecordsetWhenItHasLoaded) {
     const std::string text = R"(object Data: TComponent
   object Rows: TQXMsiRecordset

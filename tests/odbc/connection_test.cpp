@@ -105,6 +105,13 @@ TEST_P(Connections, EnumerateDataSources) {
     EXPECT_THROW(ODBCEnumDSN(
                      environment.get(), dsnUser, [](const std::string&) {}, "none"),
                  EQXException);
+    // Closed again also when the caller's routine gives up.
+    EXPECT_THROW(ODBCEnumUserDSN(
+                     environment.get(), [](const std::string&) { throw Exception("stop"); }, "%s: %s"),
+                 Exception);
+    EXPECT_FALSE(environment->GetActive());
+    ODBCEnumDSN(
+        environment.get(), dsnUser, [](const std::string&) { FAIL(); }, "");
 }
 
 /// Servers of their own, which the test stops.

@@ -76,6 +76,17 @@ TEST_P(MasterDetail, ASlaveOfTheGroupFollowsAtOnce) {
     master.MoveToPrevious();
     EXPECT_EQ(ReExecutions(), 3);
     EXPECT_EQ(slave.GetFieldValue("item"), Variant("pie"));
+
+    // A change of the master's field that a parameter names, in whatever case, is followed too.
+    slave.GetSQL().GetSQLText().SetText("SELECT * FROM orders WHERE code = :CODE ORDER BY id");
+    slave.Open();
+    const int before = ReExecutions();
+    master.SetFieldValue("name", "Bobby");
+    EXPECT_EQ(ReExecutions(), before);
+    master.SetFieldValue("code", "a");
+    EXPECT_EQ(ReExecutions(), before + 1);
+    EXPECT_EQ(slave.GetCount(), 2);
+    QXCheckExecRSOperation(&master, roCancelChanges);
     EXPECT_EQ(QXOdbcSelectSingleValue(connection.get(), "item", "orders", "id = 2"), Variant("cake"));
 }
 

@@ -38,6 +38,45 @@ TEST_P(Recordsets, OpenWithTheirConnectionAndWalkTheRows) {
     EXPECT_FALSE(rows.GetActive());
 }
 
+TEST_P(Recordsets, AskingWhetherAStatementStillRunsDisturbsNothing) {
+    MakeTable("probed", 3);
+    TQXOdbcRecordset& rows = Make("SELECT id FROM probed ORDER BY id");
+    rows.SetSimplestConfiguration();
+    rows.Open();
+    EXPECT_FALSE(rows.StillExecuting());
+    rows.CancelExecution();
+    std::vector<int> ids;
+    for (; rows.ODBCFetchSucess(); rows.MoveToNext()) ids.push_back(rows.GetFieldValue("id").AsInteger());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+
+    // A change that hits no row is no error.
+    const auto statement = New<TQXOdbcStatement>(nullptr);
+    statement->SetODBCConnection(connection.get());
+    for (const auto& [where, count] : {std::pair{"id = 1", 1}, std::pair{"id = 99", 0}}) {
+        statement->GetSQL().GetSQLText().SetText(std::string("UPDATE probed SET amount = 1 WHERE ") + where);
+        statement->Execute();
+        EXPECT_TRUE(statement->GetActive());
+        EXPECT_FALSE(statement->StillExecuting());
+        EXPECT_EQ(statement->AffectedRecordCount(), count) << where;
+    }
+}
+
+TEST_P(Recordsets, ABuilderOfFieldsMayChangeTheirTypesAndAColumnItCannotBuildIsLeftOut) {
+    MakeTable("built", 2);
+    TQXOdbcRecordset& rows = Make("SELECT id, name, amount FROM built ORDER BY id");
+    rows.OnCreateField = [](const std::string& name, TQXFieldCreateData& data) {
+        if (name == "name") throw Exception("not this one");
+        if (name == "amount") data.DataType = fdtString;
+    };
+    rows.Open();
+    Ref<IQXGetValue> field;
+    EXPECT_EQ(rows.GetIntfByPosition(2, field), MakeHResult(0x8002000B));
+    EXPECT_EQ(rows.GetIntfByName("name", field), MakeHResult(0x80020006));
+    ASSERT_TRUE(Succeeded(rows.GetIntfByPosition(3, field)));
+    EXPECT_EQ(field->GetValue(), Variant("10"));  // Bound as text.
+    EXPECT_EQ(rows.GetFieldValue("id"), Variant(1));
+}
+
 TEST_P(Recordsets, ReadForwardOnlyToTheEnd) {
     MakeTable("forward", 3);
     TQXOdbcRecordset& rows = Make("SELECT id, name FROM forward ORDER BY id");
@@ -145,6 +184,20 @@ TEST_P(Recordsets, KeepBookmarksAndCopySettingsWithoutTouchingTheConnection) {
     copy.GetTimeoutProperties().Assign(&source->GetTimeoutProperties());
     EXPECT_EQ(copy.GetTimeoutProperties().GetTimeoutForStatements(), 20u);
     EXPECT_EQ(connection->GetTimeoutForStatements(), 0u);
+    // Its own timeout reaches the statement's handle; one that follows the connection leaves the driver's.
+    const auto timeoutOf = [](TQXOdbcRecordset& opened) {
+        opened.Open();
+        SQLULEN seconds = 99;
+        EXPECT_TRUE(
+            SQL_SUCCEEDED(SQLGetStmtAttr(opened.OdbcHandleValue(), SQL_ATTR_QUERY_TIMEOUT, &seconds, 0, nullptr)));
+        return seconds;
+    };
+    // Only this driver reports back what it was given; the others answer 0 in any case.
+    const SQLULEN own = timeoutOf(copy);
+    if (GetParam() == Dbms::PostgreSql) {
+        EXPECT_EQ(own, 20u);
+    }
+    EXPECT_EQ(timeoutOf(Make("SELECT 1")), 0u);
 }
 
 }  // namespace

@@ -117,6 +117,23 @@ TEST_P(Settings, ListTheCatalogue) {
     EXPECT_EQ(schema.GetCount(), 0);
     EXPECT_TRUE(schema.GetEOF());
 
+    // Each list reaches its catalogue function with its names; "<none>" in any case gives no name at all.
+    struct List {
+        TQXSchemaList list;
+        const char* column;
+        int atLeast;
+    };
+    schema.GetSchemaData().IDESetTableName("listed_table");
+    schema.GetSchemaData().IDESetDatabaseName("<nOnE>");
+    for (const List& each : {List{slPrimaryKeys, "%", 1}, List{slStatistics, "%", 0}, List{slTypeInfo, "%", 3},
+                             List{slTypeInfo, "4", 1}, List{slColumns, "amount", 1}}) {
+        SCOPED_TRACE(Ord(each.list));
+        schema.GetSchemaData().IDESetColumnName(each.column);
+        schema.GetSchemaData().IDESetSchemaList(each.list);
+        EXPECT_TRUE(schema.GetActive());
+        EXPECT_GE(schema.GetCount(), each.atLeast);
+    }
+
     const auto names = New<TNames>();
     TQXOdbcRecordset& rows = Make("SELECT * FROM listed_table");
     rows.EnumerateValues(Ord(eidTableNames), names.get());

@@ -99,14 +99,16 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     Run("DROP TABLE IF EXISTS kinds");
     Run(
         Format("CREATE TABLE kinds (id INTEGER PRIMARY KEY, narrow VARCHAR(40), wide %s, fixed CHAR(10), "
-               "real_number %s, whole BIGINT, day DATE, moment %s)",
+               "real_number %s, whole BIGINT, day DATE, moment %s, wide_fixed %s)",
                server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4"),
-               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME")));
-    Run("INSERT INTO kinds (id, narrow, fixed, real_number) VALUES (1, 'abc', 'abc', 1234567.891)");
+               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME"),
+               server.Pick("NCHAR(10)", "CHAR(10)", "CHAR(10) CHARACTER SET utf8mb4")));
+    Run("INSERT INTO kinds (id, narrow, fixed, real_number, wide_fixed) VALUES (1, 'abc', 'abc', 1234567.891, 'Üb  ')");
     const TDateTime day = EncodeDate(1850, 6, 15);
     const TDateTime moment = ComposeDateTime(EncodeDate(1801, 1, 2), EncodeTime(10, 30, 15));
     TQXOdbcRecordset& rows = Open("SELECT * FROM kinds ORDER BY id");
     EXPECT_EQ(rows.GetFieldValue("fixed"), Variant("abc"));
+    EXPECT_EQ(rows.GetFieldValue("wide_fixed"), Variant("Üb"));
     EXPECT_EQ(rows.GetFieldValue("real_number"), Variant(1234567.891));
     EXPECT_TRUE(rows.GetFieldValue("wide").IsNull());
     rows.SetFieldValue("narrow", "Grüße €");
@@ -142,6 +144,38 @@ TEST_P(Values, KeepTextNumbersDatesAndNulls) {
     EXPECT_EQ(forward.GetFieldValue("narrow"), Variant("Grüße €"));
     EXPECT_EQ(forward.GetFieldValue("wide"), Variant("Ünïcødé ✓"));
     EXPECT_EQ(forward.GetFieldValue("real_number"), Variant(1234567.891));
+}
+
+TEST_P(Values, ReadEmptyBinariesAsNullAndTellTheStoredSizeOfPlainOnes) {
+    const std::string binary = server.Pick("BLOB", "BYTEA", "LONGBLOB");
+    Run("DROP TABLE IF EXISTS empties");
+    Run(Format("CREATE TABLE empties (id INTEGER PRIMARY KEY, data %s, note %s)", binary,
+               server.Pick("TEXT", "TEXT", "LONGTEXT")));
+    const std::string header = "96F881DBC3A3004EBE3A98A594A2B7CC0000000000000000";
+    Run(Format("INSERT INTO empties (id, data, note) VALUES (1, %s, 'x'), (2, %s, 'y')",
+               server.Pick("X''", "''::bytea", "X''"),
+               server.Pick(("X'" + header + "'").c_str(), ("'\\x" + header + "'::bytea").c_str(),
+                           ("X'" + header + "'").c_str())));
+    TQXOdbcRecordset& rows = Open("SELECT id, data, note FROM empties ORDER BY id");
+    for (int id = 1; id <= 2; ++id, rows.MoveToNext()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(rows.GetFieldValue("data").IsNull());
+        EXPECT_EQ(DisplayText(rows, "data"), "");
+    }
+    rows.MoveToFirst();
+    rows.SetFieldValue("note", "");
+    rows.Applychanges();
+    EXPECT_TRUE(Read("SELECT note FROM empties WHERE id = 1")[0][0].IsNull());
+
+    // Written as it is, a value takes as much room as it has.
+    TQXOdbcRecordset& plain = Make("SELECT id, data FROM empties ORDER BY id");
+    plain.SetBlobCompressionType(ctNone);
+    plain.Open();
+    plain.SetFieldValue("data", Variant::Bytes(std::string(1000, 'x')));
+    plain.Applychanges();
+    EXPECT_EQ(DisplayText(plain, "data"),
+              "<binary data, size: 1000 bytes, stored size: 1000 bytes, compression ratio: 0%>");
+    EXPECT_EQ(Read("SELECT data FROM empties WHERE id = 1")[0][0].Text(), std::string(1000, 'x'));
 }
 
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.
