@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "dao/dao_dataset.h"
@@ -373,6 +374,32 @@ struct DaoComponents : ::testing::Test {
     DaoComponents() { CloseAllDAOComponents(dlDAO35); }
     ~DaoComponents() override { CloseAllDAOComponents(dlDAO35); }
 };
+
+TEST_F(OnAFile, SettingsOfOpenComponentsAreRefusedNamingTheProperty) {
+    const auto refusal = [](auto&& change) -> std::string {
+        try {
+            change();
+        } catch (const Exception& error) {
+            return error.Message;
+        }
+        return "<nothing was thrown>";
+    };
+    const std::string params = database->GetJetConnectParams();
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { database->SetDatabaseFile(folder / "other.mdb"); }, "DatabaseFile"},
+        {[&] { database->SetReadOnly(true); }, "ReadOnly"},
+        // The password is one item of the connect parameters, and is refused as a change of them.
+        {[&] { database->SetJetDBPassword("secret"); }, "JetConnectParams"},
+        {[&] { workspace->SetUserName("Bob"); }, "UserName"},
+        {[&] { engine->SetDefaultUser("Bob"); }, "DefaultUser"},
+    };
+    for (const auto& [change, name] : cases) {
+        EXPECT_EQ(refusal(change), "The " + name + " Property cannot be changed while the Object is active");
+    }
+    EXPECT_EQ(database->GetJetConnectParams(), params);
+    EXPECT_EQ(database->GetDatabaseFile(), path);
+    EXPECT_EQ(workspace->GetUserName(), "Admin");
+}
 
 TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     TempFolder folder;
