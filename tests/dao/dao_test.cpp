@@ -768,6 +768,34 @@ TEST_F(DaoComponents, SeveralEngineComponentsAreWarnedOfUntilTheUserDeclines) {
     EXPECT_EQ(gBoxes.size(), 1U);
 }
 
+TEST_F(DaoComponents, AnEngineTakesItsComponentsSettingsAndOutlivesThem) {
+    const ScopedValue shown(ShowMultiDAOEngineWarning, false);
+    auto engine = New<TQXDaoEngine>(nullptr);
+    engine->SetDefaultODBCLoginTimeout(45);
+    engine->SetDefaultWorkspaceType(wtUseODBC);
+    EXPECT_EQ(engine->ISAMStats(0, Variant()), 0);
+    EXPECT_EQ(engine->OpenDatabase("x.mdb", Variant(), Variant(), Variant()), nullptr);
+    EXPECT_FALSE(engine->GetActive());
+
+    engine->Open();
+    const Ref<dao::DBEngine> shared = SharedEngine(dlDAO35);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetLoginTimeout(), 45);
+    // The workspace type reaches an engine only through the setter while it exists.
+    EXPECT_EQ(shared->GetDefaultType(), dao::dbUseJet);
+    engine->SetDefaultWorkspaceType(wtUseJet);
+    engine->SetDefaultWorkspaceType(wtUseODBC);
+    EXPECT_EQ(shared->GetDefaultType(), dao::dbUseODBC);
+
+    engine.reset();
+    EXPECT_EQ(SharedEngine(dlDAO35), shared);
+    // Without an engine component a new workspace takes what the engine has.
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    EXPECT_EQ(workspace->GetUserName(), "Admin");
+    EXPECT_EQ(workspace->GetODBCLoginTimeout(), 45);
+    EXPECT_EQ(workspace->GetWorkspaceType(), wtUseODBC);
+}
+
 TEST_F(DaoComponents, OpeningAllDatabasesAsksUntilTheUserWantsSilence) {
     const ScopedValue box(QXMessageBox, &RecordBox);
     gBoxes.clear();
