@@ -363,6 +363,13 @@ TEST_F(OnAFile, DatabasePasswordsAndMissingFiles) {
     EXPECT_TRUE(database->GetActive());
     database->Close();
 
+    database->SetJetDBPassword("");
+    database->SetDatabaseFile(path);
+    database->Open();
+    EXPECT_NE(database->FindTableDef("T"), nullptr);
+    EXPECT_THAT(DBError([&] { database->FindTableDef("None"); }), HasSubstr("FindTableDef: "));
+    database->Close();
+
     database->SetDatabaseFile(folder / "none.mdb");
     EXPECT_EQ(DBError([&] { database->Open(); }), "CreateComObj: Unable to connect to the Database. Database File '" +
                                                       folder / "none.mdb" +
