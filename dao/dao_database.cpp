@@ -294,7 +294,7 @@ void TQXDaoDataBase::SetJetDBPassword(const std::string& value) {
     }
     // The password runs to the end and is kept as it is; only what stood before a removed one is stripped.
     if (item.empty()) params = QXStripRight(params, "; ");
-    if (params != jet_connect_params_) CheckSettingCanChange("JetDBPassword");
+    if (params != jet_connect_params_) CheckSettingCanChange("JetConnectParams");
     if (!params.empty() && !params.starts_with(';')) params.insert(0, 1, ';');
     jet_connect_params_ = params;
 }

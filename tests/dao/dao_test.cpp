@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "dao/dao_dataset.h"
@@ -362,6 +363,13 @@ TEST_F(OnAFile, DatabasePasswordsAndMissingFiles) {
     EXPECT_TRUE(database->GetActive());
     database->Close();
 
+    database->SetJetDBPassword("");
+    database->SetDatabaseFile(path);
+    database->Open();
+    EXPECT_NE(database->FindTableDef("T"), nullptr);
+    EXPECT_THAT(DBError([&] { database->FindTableDef("None"); }), HasSubstr("FindTableDef: "));
+    database->Close();
+
     database->SetDatabaseFile(folder / "none.mdb");
     EXPECT_EQ(DBError([&] { database->Open(); }), "CreateComObj: Unable to connect to the Database. Database File '" +
                                                       folder / "none.mdb" +
@@ -373,6 +381,32 @@ struct DaoComponents : ::testing::Test {
     DaoComponents() { CloseAllDAOComponents(dlDAO35); }
     ~DaoComponents() override { CloseAllDAOComponents(dlDAO35); }
 };
+
+TEST_F(OnAFile, SettingsOfOpenComponentsAreRefusedNamingTheProperty) {
+    const auto refusal = [](auto&& change) -> std::string {
+        try {
+            change();
+        } catch (const Exception& error) {
+            return error.Message;
+        }
+        return "<nothing was thrown>";
+    };
+    const std::string params = database->GetJetConnectParams();
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { database->SetDatabaseFile(folder / "other.mdb"); }, "DatabaseFile"},
+        {[&] { database->SetReadOnly(true); }, "ReadOnly"},
+        // The password is one item of the connect parameters, and is refused as a change of them.
+        {[&] { database->SetJetDBPassword("secret"); }, "JetConnectParams"},
+        {[&] { workspace->SetUserName("Bob"); }, "UserName"},
+        {[&] { engine->SetDefaultUser("Bob"); }, "DefaultUser"},
+    };
+    for (const auto& [change, name] : cases) {
+        EXPECT_EQ(refusal(change), "The " + name + " Property cannot be changed while the Object is active");
+    }
+    EXPECT_EQ(database->GetJetConnectParams(), params);
+    EXPECT_EQ(database->GetDatabaseFile(), path);
+    EXPECT_EQ(workspace->GetUserName(), "Admin");
+}
 
 TEST_F(DaoComponents, DefaultsAndTheLocaleOfNewFiles) {
     TempFolder folder;
@@ -739,6 +773,34 @@ TEST_F(DaoComponents, SeveralEngineComponentsAreWarnedOfUntilTheUserDeclines) {
     EXPECT_FALSE(second->GetActive());
     second->Open();
     EXPECT_EQ(gBoxes.size(), 1U);
+}
+
+TEST_F(DaoComponents, AnEngineTakesItsComponentsSettingsAndOutlivesThem) {
+    const ScopedValue shown(ShowMultiDAOEngineWarning, false);
+    auto engine = New<TQXDaoEngine>(nullptr);
+    engine->SetDefaultODBCLoginTimeout(45);
+    engine->SetDefaultWorkspaceType(wtUseODBC);
+    EXPECT_EQ(engine->ISAMStats(0, Variant()), 0);
+    EXPECT_EQ(engine->OpenDatabase("x.mdb", Variant(), Variant(), Variant()), nullptr);
+    EXPECT_FALSE(engine->GetActive());
+
+    engine->Open();
+    const Ref<dao::DBEngine> shared = SharedEngine(dlDAO35);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetLoginTimeout(), 45);
+    // The workspace type reaches an engine only through the setter while it exists.
+    EXPECT_EQ(shared->GetDefaultType(), dao::dbUseJet);
+    engine->SetDefaultWorkspaceType(wtUseJet);
+    engine->SetDefaultWorkspaceType(wtUseODBC);
+    EXPECT_EQ(shared->GetDefaultType(), dao::dbUseODBC);
+
+    engine.reset();
+    EXPECT_EQ(SharedEngine(dlDAO35), shared);
+    // Without an engine component a new workspace takes what the engine has.
+    const auto workspace = New<TQXDaoWorkspace>(nullptr);
+    EXPECT_EQ(workspace->GetUserName(), "Admin");
+    EXPECT_EQ(workspace->GetODBCLoginTimeout(), 45);
+    EXPECT_EQ(workspace->GetWorkspaceType(), wtUseODBC);
 }
 
 TEST_F(DaoComponents, OpeningAllDatabasesAsksUntilTheUserWantsSilence) {

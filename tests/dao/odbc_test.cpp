@@ -66,6 +66,9 @@ TEST_P(OdbcWorkspace, ADynamicDatasetBrowsesAndPosts) {
     EXPECT_EQ(DBError([&] { database->TableDefs(); }),
               "CheckWorkspaceType: The TableDefs Property can only be used for Databases in a Workspace of Type: "
               "wtUseJet");
+    // A check made inside the guard carries the operation's own name.
+    EXPECT_EQ(DBError([&] { database->NewPassword("", "x"); }),
+              "NewPassword: The NewPassword Method can only be used for Databases in a Workspace of Type: wtUseJet");
 }
 
 TEST_P(OdbcWorkspace, ADateParameterReachesTheDriverAsALiteral) {
