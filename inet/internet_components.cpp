@@ -1,6 +1,8 @@
 #include "inet/internet_components.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/components/interface_connector.h"
@@ -55,6 +57,23 @@ constexpr EnumArray<iamProxy, LongWord> kAccessTypes{{INTERNET_OPEN_TYPE_DIRECT,
 constexpr EnumArray<ckGOPHER, LongWord> kServices{
     {INTERNET_SERVICE_FTP, INTERNET_SERVICE_HTTP, INTERNET_SERVICE_GOPHER}};
 
+/// The components that exist: handles opened by the application below one of theirs report with contexts of its own.
+struct LiveComponents {
+    std::mutex mutex;
+    std::unordered_set<DWORD_PTR> contexts;
+};
+
+LiveComponents& Live() {
+    static LiveComponents live;
+    return live;
+}
+
+TQXInternetBaseComponent* ComponentOf(DWORD_PTR context) {
+    LiveComponents& live = Live();
+    const std::lock_guard lock(live.mutex);
+    return live.contexts.contains(context) ? reinterpret_cast<TQXInternetBaseComponent*>(context) : nullptr;
+}
+
 const char* NullIfEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 /// The message of a property that cannot change while the component is open.
@@ -64,9 +83,10 @@ std::string PropertyName(const char* name) { return std::string(name) + " " + RS
 
 void QXInetStatusCallback(HINTERNET, DWORD_PTR context, LongWord status, void* information,
                           LongWord informationLength) {
-    if (context == 0) return;
+    TQXInternetBaseComponent* component = context == 0 ? nullptr : ComponentOf(context);
+    if (!component) return;
     try {
-        reinterpret_cast<TQXInternetBaseComponent*>(context)->StatusNotify(status, information, informationLength);
+        component->StatusNotify(status, information, informationLength);
     } catch (const Exception& error) {
         QXMessageBox(error.Message, svError, 0);
     } catch (...) {
@@ -79,7 +99,21 @@ void TQXInternetBaseComponent::Publish(Publisher<TQXInternetBaseComponent> publi
 
 void TQXInternetBaseComponent::Create(TComponent* owner) {
     inherited::Create(owner);
+    {
+        LiveComponents& live = Live();
+        const std::lock_guard lock(live.mutex);
+        live.contexts.insert(Context());
+    }
     SetDefaultValues();
+}
+
+void TQXInternetBaseComponent::Destroy() {
+    {
+        LiveComponents& live = Live();
+        const std::lock_guard lock(live.mutex);
+        live.contexts.erase(Context());
+    }
+    inherited::Destroy();
 }
 
 void TQXInternetBaseComponent::Create(IQXValueStorage* storage, const std::string& key,

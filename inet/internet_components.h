@@ -36,6 +36,7 @@ public:
 
 protected:
     void Create(TComponent* owner) override;
+    void Destroy() override;
     /// An ownerless component that its last reference frees, with the settings under `key` when the storage has that
     /// key. It is not opened.
     virtual void Create(IQXValueStorage* storage, const std::string& key, const TStatusNotifyEvent& onStatusNotify);

@@ -52,6 +52,24 @@ TEST(UrlConnections, ConnectToTheServerThatTheUrlNames) {
     EXPECT_NE(InternetConnectUrlW(session->GetHandle(), u"http://127.0.0.1:1/", 0, 0), 0u) << "HTTP connects later";
 }
 
+TEST(UrlConnections, ReachTheComponentOnlyWhenTheirContextIsOne) {
+    const auto session = New<TQXInternetSession>(nullptr);
+    std::vector<LongWord> statuses;
+    session->OnStatusNotify = [&](TObject&, LongWord status, const std::string&, void*, LongWord) {
+        statuses.push_back(status);
+    };
+    session->Open();
+    // A context of the application's own is no component: its notifications go nowhere.
+    const HINTERNET foreign = InternetConnectUrlW(session->GetHandle(), u"http://127.0.0.1:1/", 0, 0x1234);
+    ASSERT_NE(foreign, 0u);
+    InternetCloseHandle(foreign);
+    EXPECT_TRUE(statuses.empty());
+    const HINTERNET own = InternetConnectUrlW(session->GetHandle(), u"http://127.0.0.1:1/", 0, session->Context());
+    ASSERT_NE(own, 0u);
+    EXPECT_EQ(statuses, std::vector<LongWord>{INTERNET_STATUS_HANDLE_CREATED});
+    InternetCloseHandle(own);
+}
+
 TEST(Dialling, GoesOnlineOrSaysWhyNot) {
     if (InternetGetConnectedState(nullptr, 0)) {
         EXPECT_NO_THROW(QXForceInternetOnline("Offline", 0));
