@@ -702,6 +702,8 @@ void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
     published.Property("ContextMenuOrigins", &Self::GetContextMenuOrigins, &Self::SetContextMenuOrigins);
     published.Property("AdditionalContextMenuEntries", &Self::GetAdditionalContextMenuEntries,
                        &Self::SetAdditionalContextMenuEntries);
+    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
+    published.Property("Caption", &Self::GetCaption, &Self::SetCaption);
     published.Event("OnFilesDropped", &Self::OnFilesDropped);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/widgets/lists.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/rtl/prop_info.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -545,6 +546,15 @@ TEST(OleContainerSettings, StayInAFormFile) {
     EXPECT_EQ(read->GetFileDropAction(), fdaAskDialog);
     EXPECT_EQ(read->GetAdditionalContextMenuEntries(), TAdditionalCtxMenuEntries{acSaveToFile});
     EXPECT_EQ(read->GetPopupMenu()->GetItems().GetCount(), 1);
+}
+
+// The text shown without a document and the frame are settings of the form, kept in its file.
+TEST_F(OleContainer, FormFilesKeepItsCaptionAndFrame) {
+    for (const char* name : {"Caption", "Frame", "FileDropAction", "DrawAspect", "OnFilesDropped"}) {
+        EXPECT_NE(GetPropInfo(&container, name), nullptr) << name;
+    }
+    container.SetCaption("No document");
+    EXPECT_TRUE(GetPropInfo(&container, "Caption")->IsStored(container));
 }
 
 }  // namespace
