@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "comdataset/fields/blob_fields.h"
+#include "controls/media/media_player_members.h"
 #include "foundation/system/system_objects.h"
 #include "platform/data/data_source.h"
 #include "platform/rtl/file_stream.h"
@@ -124,6 +125,8 @@ void TQXDBWinMMPlayer::DroppedFilesAction(const TStrings& fileNames) {
 void TQXDBWinMMPlayer::Publish(Publisher<TQXDBWinMMPlayer> published) {
     using Self = TQXDBWinMMPlayer;
     PublishAbout(published);
+    PublishMediaPlayerMembers(published);
+    published.Inherited("AcceptDroppedFiles").Default(true);
     published.Property("DataField", &Self::GetDataField, &Self::SetDataField);
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);
     published

@@ -350,6 +350,15 @@ void TQXDBOleContainer::SetDrawAspect(TOleDrawAspect value) {
     Invalidate();
 }
 
+void TQXDBOleContainer::SetBorderStyle(TBorderStyle value) {
+    if (std::exchange(border_style_, value) != value) BorderChanged();
+}
+
+void TQXDBOleContainer::CreateParams(TCreateParams& params) const {
+    inherited::CreateParams(params);
+    if (border_style_ == bsSingle) params.Border = true;
+}
+
 void TQXDBOleContainer::SetLayout(TLayoutAttributes value) {
     if (std::exchange(layout_, value) != value) Invalidate();
 }
@@ -695,6 +704,7 @@ void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
         .Property("ChangeColorOnDataSetStateChange", &Self::GetChangeColorOnDataSetStateChange,
                   &Self::SetChangeColorOnDataSetStateChange)
         .Default(true);
+    published.Property("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle);
     published.Property("FileDropAction", &Self::GetFileDropAction, &Self::SetFileDropAction)
         .Default(fdaCreateObjectFromFile);
     published.Property("DrawAspect", &Self::GetDrawAspect, &Self::SetDrawAspect).Default(daContent);
@@ -702,6 +712,8 @@ void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
     published.Property("ContextMenuOrigins", &Self::GetContextMenuOrigins, &Self::SetContextMenuOrigins);
     published.Property("AdditionalContextMenuEntries", &Self::GetAdditionalContextMenuEntries,
                        &Self::SetAdditionalContextMenuEntries);
+    published.Property("Frame", &Self::GetFrame, &Self::SetFrame);
+    published.Property("Caption", &Self::GetCaption, &Self::SetCaption);
     published.Event("OnFilesDropped", &Self::OnFilesDropped);
 }
 

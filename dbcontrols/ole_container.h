@@ -121,6 +121,8 @@ public:
     void CreateObject();
     /// Runs the verb of the document (see `TOleClientSite::ExecuteVerb`).
     void ExecuteVerb(int verb) { OleClientSite().ExecuteVerb(verb); }
+    TBorderStyle GetBorderStyle() const { return border_style_; }
+    void SetBorderStyle(TBorderStyle value);
     TOleDrawAspect GetDrawAspect() const { return draw_aspect_; }
     void SetDrawAspect(TOleDrawAspect value);
     TLayoutAttributes GetLayout() const { return layout_; }
@@ -168,6 +170,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void FilesDropped(const std::vector<std::string>& fileNames) override;
     void Loaded() override;
+    void CreateParams(TCreateParams& params) const override;
     void GotFocus() override { Invalidate(); }
     void LostFocus() override { Invalidate(); }
 
@@ -180,6 +183,7 @@ private:
     Owned<TOleClientSite> site_;
     mutable Owned<TPopupMenu> verb_menu_;
     TOleDrawAspect draw_aspect_ = daContent;
+    TBorderStyle border_style_ = bsSingle;
     TPoint extent_;
     TLayoutAttributes layout_{laCentered, laAdjustToControlSize, laKeepXYRatio};
     TContextMenuOrigins menu_origins_{coControlMenu, coOleObject, coCreateNew};

@@ -36,7 +36,6 @@ void TQXDBSourceFieldProperty::GetValues(const TGetStrProc& proc) {
 
 void dbctrls_reg::Register() {
     QXRegisterPaletteImages(kPaletteImages);
-    // The data-aware OLE container and media player are not among the controls yet.
     RegisterComponents(
         "QXDB", {Class<TQXDBLookupComboBox>(), Class<TQXDBLookupListBox>(), Class<TQXDBEdit>(), Class<TQXDBImage>(),
                  Class<TQXDBMemo>(), Class<TQXDBRichEdit>(), Class<TQXDBSearchEdit>(), Class<TQXDBDataGrid>(),

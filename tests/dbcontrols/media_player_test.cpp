@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/prop_info.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -72,6 +73,21 @@ TEST_F(MediaPlayer, AHeaderWithoutMediaOrAHostileExtensionNeitherBlocksNorLeaves
     table.rows->Post();
     Settle();
     EXPECT_TRUE(first.GetTempFileName().empty());
+}
+
+// Players take dropped files unless told otherwise, so form files keep only a player that refuses them; they keep the
+// player's own settings as well.
+TEST_F(MediaPlayer, FormFilesKeepThePlayersSettingsAndAPlayerThatRefusesDroppedFiles) {
+    for (const char* name :
+         {"FileName", "Volume", "AutoStart", "Frame", "DataField", "ChangeColorOnDataSetStateChange"}) {
+        EXPECT_NE(GetPropInfo(&first, name), nullptr) << name;
+    }
+    const PropInfo* accept = GetPropInfo(&first, "AcceptDroppedFiles");
+    ASSERT_NE(accept, nullptr);
+    EXPECT_TRUE(first.GetAcceptDroppedFiles());
+    EXPECT_FALSE(accept->IsStored(first));
+    first.SetAcceptDroppedFiles(false);
+    EXPECT_TRUE(accept->IsStored(first));
 }
 
 }  // namespace

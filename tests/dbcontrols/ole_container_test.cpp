@@ -15,6 +15,7 @@
 #include "platform/gui/widgets/lists.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/rtl/prop_info.h"
 #include "tests/dbcontrols/engine_rows.h"
 #include "tests/support/gui/gui_testing.h"
 
@@ -545,6 +546,22 @@ TEST(OleContainerSettings, StayInAFormFile) {
     EXPECT_EQ(read->GetFileDropAction(), fdaAskDialog);
     EXPECT_EQ(read->GetAdditionalContextMenuEntries(), TAdditionalCtxMenuEntries{acSaveToFile});
     EXPECT_EQ(read->GetPopupMenu()->GetItems().GetCount(), 1);
+}
+
+// The text shown without a document, the frame and the border are settings of the form, kept in its file.
+TEST_F(OleContainer, FormFilesKeepItsCaptionFrameAndBorder) {
+    for (const char* name : {"Caption", "Frame", "BorderStyle", "FileDropAction", "DrawAspect", "OnFilesDropped"}) {
+        EXPECT_NE(GetPropInfo(&container, name), nullptr) << name;
+    }
+    container.SetCaption("No document");
+    EXPECT_TRUE(GetPropInfo(&container, "Caption")->IsStored(container));
+
+    // The border takes room from the client area, and leaving it out gives the room back.
+    const int bordered = container.GetClientWidth();
+    EXPECT_FALSE(GetPropInfo(&container, "BorderStyle")->IsStored(container));
+    container.SetBorderStyle(bsNone);
+    EXPECT_TRUE(GetPropInfo(&container, "BorderStyle")->IsStored(container));
+    EXPECT_GT(container.GetClientWidth(), bordered);
 }
 
 }  // namespace
