@@ -31,18 +31,6 @@ constexpr ResourceString RStrBinaryDataInfo =
 constexpr ResourceString RStrUnsupportedStreamOp = "Unsupported Stream Operation: %s";
 constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offset: %d, Origin: %d";
 
-/// The bytes as a `T`, as the general route reads them: bytes that they lack count as zeros.
-template <class T>
-T LoadFrom(std::string_view bytes) {
-    T value{};
-    if (bytes.size() >= sizeof value) {
-        std::memcpy(&value, bytes.data(), sizeof value);  // One load, as wide as the value.
-    } else {
-        bytes.copy(reinterpret_cast<char*>(&value), bytes.size());
-    }
-    return value;
-}
-
 }  // namespace
 
 // Saved states and the common part.

@@ -69,8 +69,12 @@ protected:
     /// The data as a `T`; bytes that it lacks count as zeros.
     template <class T>
     T Load() const {
+        return LoadFrom<T>(Bytes());
+    }
+    /// `bytes` as a `T`, as `Load` reads the data.
+    template <class T>
+    static T LoadFrom(std::string_view bytes) {
         T value{};
-        const std::string_view bytes = Bytes();
         if (bytes.size() >= sizeof value) {
             std::memcpy(&value, bytes.data(), sizeof value);
         } else {
