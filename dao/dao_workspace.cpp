@@ -322,10 +322,10 @@ Ref<dao::Database> TQXDaoWorkspace::CreateDatabase(const std::string& name, TQXD
     CheckWorkspaceType(wtUseJet, MethodText("CreateDatabase"));
     Open();
     if (!COMObjDefined()) throw EQXDBError(Format(kClosedForCreate, GetName()), this, "CreateDatabase");
-    return Member("CreateDatabase", {wtUseJet, MethodText("CreateDatabase")}, Ref<dao::Database>(),
-                  [&](dao::Workspace& ws) {
-                      return CreateDAODatabase(&ws, name, sortLocale, charCodePage, password, encryption, version);
-                  });
+    // The type is checked and the workspace open: the call goes straight to it.
+    return Member("CreateDatabase", Ref<dao::Database>(), [&](dao::Workspace& ws) {
+        return CreateDAODatabase(&ws, name, sortLocale, charCodePage, password, encryption, version);
+    });
 }
 
 Ref<dao::User> TQXDaoWorkspace::CreateUser(const Variant& name, const Variant& pid, const Variant& password) {
