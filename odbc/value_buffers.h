@@ -44,6 +44,8 @@ protected:
     std::string BuildDisplayText() override;
     bool IsLong() const { return IsBlobFieldDataType(data_type_); }
     int CharSize() const { return CharSizeInBytes(data_type_); }
+    /// The bytes of a text without its terminator, NUL characters within it included.
+    std::string_view TextBytes() const;
     /// Makes the data size `size` and keeps the length as it is.
     void ResizeKeepingLength(int size);
 

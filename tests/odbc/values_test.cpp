@@ -209,6 +209,43 @@ TEST_P(Values, WriteLongColumnsAgainAndAgainInOneOpenRecordset) {
     EXPECT_EQ(seen[0][1].Text(), std::string("\x01\x00\x00\x00", 4));
 }
 
+// MariaDB keeps a NUL character in text; SQLite's driver and PostgreSQL do not, and the write fails rather than
+// storing a shorter text.
+TEST_P(Values, KeepATextWithANulCharacterWholeOrRefuseIt) {
+    Run("DROP TABLE IF EXISTS nuls");
+    Run(Format("CREATE TABLE nuls (id INTEGER PRIMARY KEY, short_text VARCHAR(40), long_text %s, wide %s)",
+               server.Pick("TEXT", "TEXT", "LONGTEXT"),
+               server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4")));
+    Run("INSERT INTO nuls VALUES (1, 'old', 'old', 'old')");
+    const bool kept = GetParam() == Dbms::MariaDb;
+    for (const std::string& value : {std::string("with\0nul", 8), std::string("\0", 1), std::string("ü\0", 3)}) {
+        for (const char* column : {"short_text", "long_text", "wide"}) {
+            SCOPED_TRACE(std::string(column) + " " + BinToHex(value));
+            const std::string select = std::string("SELECT ") + column + " FROM nuls";
+            const Variant before = Read(select)[0][0];
+            TQXOdbcRecordset& rows = Open("SELECT * FROM nuls");
+            rows.SetFieldValue(column, value);
+            EXPECT_EQ(rows.GetFieldValue(column), Variant(value));
+            if (kept) {
+                ASSERT_NO_THROW(rows.Applychanges());
+                EXPECT_EQ(rows.GetFieldValue(column), Variant(value));
+                EXPECT_EQ(Read(select)[0][0], Variant(value));
+                EXPECT_EQ(Open("SELECT * FROM nuls").GetFieldValue(column), Variant(value));
+            } else {
+                EXPECT_THROW(
+                    try { rows.Applychanges(); } catch (const EQXException& error) {
+                        EXPECT_THAT(error.Message, ::testing::HasSubstr("NUL character"));
+                        throw;
+                    },
+                    EQXException);
+                rows.CancelChanges();
+                EXPECT_EQ(Read(select)[0][0], before);
+            }
+            rows.Close();
+        }
+    }
+}
+
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.
 class TShiftedValueBuffer : public TODBCFieldValueBuffer {
     QX_CLASS(TShiftedValueBuffer, TODBCFieldValueBuffer);
