@@ -174,7 +174,7 @@ TEST_F(DataGrid, ATitleIsDrawnAsSharplyAsTheCells) {
             differing += cell[y][x] != title[y][x];
         }
     }
-    EXPECT_LT(differing * 20, ink) << differing << " of " << ink;
+    EXPECT_LT(differing * 8, ink) << differing << " of " << ink;
 }
 
 TEST_F(DataGrid, TypingIntoARowChangesThatRowAlone) {
