@@ -5,6 +5,7 @@
 #include "foundation/system/environment.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/desktop.h"
+#include "platform/gui/desktop/simple_mapi.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/system/message_loop.h"
@@ -223,12 +224,19 @@ TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
     EXPECT_EQ(ToolButton(*dialog, bnMail).GetHint(), "Send this exception to Support Team");
     dialog->BtnMailClick(*dialog);
     const std::string url = opener.Opened();
-    EXPECT_TRUE(url.starts_with("mailto:help@example.org?subject=Crash%20%26%20burn%3F&body=Hello%2C%0D%0A%0D%0Athe"))
+    EXPECT_TRUE(
+        url.starts_with("mailto:Support%20Team%20%3Chelp@example.org%3E?subject=Crash%20%26%20burn%3F&body="
+                        "Hello%2C%0D%0A%0D%0Athe"))
         << url;
     EXPECT_NE(url.find("50%25%20done"), std::string::npos) << url;
     EXPECT_EQ(url.find(' '), std::string::npos);
     EXPECT_EQ(MessageBoxes::texts.size(), 2u);
     QXSupportName() = QXSupportMailAddress() = QXSupportMailSubject() = "";
+
+    // A name that would split the list of recipients, or end itself early, is quoted.
+    MapiMessage message;
+    message.lpRecips = {{MAPI_TO, "Doe, \"Jo\"", "jo@example.org"}, {MAPI_TO, "", "al@example.org"}};
+    EXPECT_EQ(MailToUrl(message), "mailto:%22Doe%2C%20%5C%22Jo%5C%22%22%20%3Cjo@example.org%3E,al@example.org");
 }
 
 }  // namespace
