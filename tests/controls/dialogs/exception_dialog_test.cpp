@@ -74,6 +74,18 @@ TEST(ExceptionDialog, ShowsTheFactsOfAnException) {
     EXPECT_EQ(texts[2], "TComponent");
     EXPECT_EQ(texts[3], "WriteBlock");
     EXPECT_TRUE(texts[4].starts_with("$")) << texts[4];
+    // The information panel is 113 pixels high inside its border, and the five rows are centred in it.
+    std::vector<int> rows;
+    const TWinControl* panel = nullptr;
+    for (TComponent* component : dialog->GetComponents()) {
+        if (auto* text = As<TStaticText>(component)) {
+            rows.push_back(text->GetTop());
+            panel = text->GetParent();
+        }
+    }
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetClientHeight(), 113);
+    EXPECT_EQ(rows, (std::vector<int>{8, 28, 48, 68, 88}));
     EXPECT_EQ(dialog->GetMessageKind(), mkSingleMessage);
     EXPECT_EQ(dialog->GetSingleMsg(), "The disk is full.\r\nNothing was written.");
     EXPECT_TRUE(dialog->GetRichEdit()->GetVisible());
