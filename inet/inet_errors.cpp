@@ -217,11 +217,12 @@ std::string BuildErrorMessage(int errorCode) {
 }
 
 EQXInetException::EQXInetException(const std::string& msg, const IUnknown* raisor, const std::string& routineName,
-                                   TSeverityLevel severity, int helpCtx)
-    : Implements(msg, raisor, routineName, severity, helpCtx), ErrorCode(E_FAIL) {}
+                                   TSeverityLevel severity, int helpCtx, RaiseSite raisedAt)
+    : Implements(msg, raisor, routineName, severity, helpCtx, raisedAt), ErrorCode(E_FAIL) {}
 
-EQXInetException::EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx)
-    : Implements(BuildErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx),
+EQXInetException::EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx,
+                                   RaiseSite raisedAt)
+    : Implements(BuildErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx, raisedAt),
       ErrorCode(errorCode) {}
 
 int INetCheck(int result, const IUnknown* raisor, std::string_view routineName, int helpCtx) {

@@ -105,8 +105,8 @@ std::string ClassOriginOf(const std::string& className, const std::string& routi
 // The error.
 
 EODBCError::EODBCError(SQLRETURN returnCode, const IUnknown* obj, const std::string& methodName, SQLSMALLINT handleType,
-                       SQLHANDLE handle, TSeverityLevel severity)
-    : Implements(std::string(), obj, methodName, severity), ReturnCode(returnCode) {
+                       SQLHANDLE handle, TSeverityLevel severity, RaiseSite raisedAt)
+    : Implements(std::string(), obj, methodName, severity, 0, raisedAt), ReturnCode(returnCode) {
     NoteClass();
     if (handleType != -1) {
         HandleType = handleType;
@@ -130,8 +130,8 @@ EODBCError::EODBCError(SQLRETURN returnCode, const IUnknown* obj, const std::str
 }
 
 EODBCError::EODBCError(const std::string& message, const IUnknown* raisor, const std::string& routineName,
-                       TSeverityLevel severity, int helpContext)
-    : Implements(std::string(), raisor, routineName, severity, helpContext) {
+                       TSeverityLevel severity, int helpContext, RaiseSite raisedAt)
+    : Implements(std::string(), raisor, routineName, severity, helpContext, raisedAt) {
     NoteClass();
     const std::string className = raisor ? QXObjClassName(raisor) : RStrInterface.str();
     ErrorList.push_back({.ReturnCode = -1,

@@ -8,6 +8,7 @@
 #include "platform/gui/desktop/simple_mapi.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/text/format.h"
 #include "platform/system/message_loop.h"
 #include "tests/controls/dialogs/fake_opener.h"
 #include "tests/foundation/hook_spies.h"
@@ -100,6 +101,16 @@ TEST(ExceptionDialog, ShowsTheFactsOfAnException) {
     const auto plainDialog = New<TQXExceptionDlg>(const_cast<Exception*>(&plain));
     EXPECT_EQ(StaticTexts(*plainDialog), (std::vector<std::string>{"Exception", "", "?", "?", "$0 (0)"}));
     EXPECT_EQ(plainDialog->GetSingleMsg(), "plain");
+    // Made while the exception is handled, the copy tells where it was raised: in this program.
+    try {
+        throw EInvalidOperation("raised");
+    } catch (Exception& raised) {
+        const auto raisedDialog = New<TQXExceptionDlg>(&raised);
+        const auto address = reinterpret_cast<std::uintptr_t>(ExceptAddr());
+        EXPECT_EQ(StaticTexts(*raisedDialog)[4], Format("$%x (%d) in test_controls_dialogs", address, address));
+        ShowForm(*raisedDialog);
+        Screenshot("exception_dialog_raised", raisedDialog.get());
+    }
     EGridError grid;
     const auto gridDialog = New<TQXExceptionDlg>(&grid);
     EXPECT_EQ(gridDialog->GetMessageKind(), mkMessageList);
