@@ -14,15 +14,6 @@ using namespace installer;
 
 namespace {
 
-constexpr ModuleMessage kMessages[] = {
-    {MSI_ERROR_ACCESS_DENIED, "The database cannot be changed."},
-    {MSI_ERROR_OPEN_FAILED, "The installer database could not be opened."},
-    {MSI_ERROR_BAD_QUERY_SYNTAX, "The SQL is invalid or unsupported."},
-    {MSI_ERROR_FUNCTION_FAILED, "The installer function failed."},
-    {MSI_ERROR_INVALID_TABLE, "The table is unknown."},
-    {MSI_ERROR_DATATYPE_MISMATCH, "The value does not suit its column."},
-};
-
 struct View {
     std::weak_ptr<Database> database;
     std::string sql;
@@ -33,8 +24,6 @@ using Object = std::variant<std::shared_ptr<Database>, View, Record>;
 
 constinit Global<HandleTable<Object>> objects;
 thread_local Record lastError;
-
-const Library library{{[] { RegisterModuleMessages(CMsiModuleName, kMessages); }}};
 
 template <class Kind>
 std::shared_ptr<Kind> Find(MSIHANDLE handle) {

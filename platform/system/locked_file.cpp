@@ -46,8 +46,9 @@ bool RenameUnlessTaken(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber)
-    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber)), ErrorNumber(errorNumber) {}
+ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt)
+    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber), 0, raisedAt),
+      ErrorNumber(errorNumber) {}
 
 LockedFile::Descriptor& LockedFile::Descriptor::operator=(Descriptor other) noexcept {
     std::swap(value_, other.value_);

@@ -13,7 +13,7 @@ class ELockedFileError : public EStreamError {
     QX_EXCEPTION(ELockedFileError, EStreamError);
 
 public:
-    ELockedFileError(const std::string& fileName, int errorNumber);
+    ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt = RaiseSite::Here());
 
     /// The system's errno; EWOULDBLOCK when somebody else holds the file.
     int ErrorNumber;

@@ -220,8 +220,8 @@ private:
 
 }  // namespace
 
-EFormError::EFormError(int line, const std::string& reason)
-    : Exception(Format(RStrFormErrorFmt, line, reason)), Line(line) {}
+EFormError::EFormError(int line, const std::string& reason, RaiseSite raisedAt)
+    : Exception(Format(RStrFormErrorFmt, line, reason), 0, raisedAt), Line(line) {}
 
 FormObject ParseForm(std::string_view text) { return Parser(text).File(); }
 
