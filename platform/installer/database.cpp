@@ -1,10 +1,14 @@
 #include "platform/installer/internal/database.h"
 
+#include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-utils.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +22,7 @@
 #include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
+#include "platform/system/locked_file.h"
 
 namespace qx::installer {
 
@@ -32,6 +37,7 @@ constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot ho
 constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
 
 constexpr char kCopyName[] = "/database";
+constexpr char kScratchPrefix[] = "qx-msi.";
 
 /// Receives the error of one call of libmsi.
 class CallError {
@@ -213,13 +219,47 @@ void CheckParts(const std::string& path, const std::string& fileName) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
-    if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
+ScratchFolder::ScratchFolder() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    RemoveLeftFolders(temp);
+    while (lock_ < 0) {
+        path_ = temp / (std::string(kScratchPrefix) + "XXXXXX");
+        if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
+        lock_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Another process may have found it before it was locked, taken it for a left one and removed it.
+        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !IsFolder(path_, lock_))) {
+            close(std::exchange(lock_, -1));
+        }
+    }
 }
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    close(lock_);
+}
+
+/// Each process holds its folders locked, so one that nobody holds was left by a process that is gone.
+void ScratchFolder::RemoveLeftFolders(const std::filesystem::path& temp) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, ignored)) {
+        if (!entry.path().filename().string().starts_with(kScratchPrefix)) continue;
+        const int folder = open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) continue;
+        struct stat facts {};
+        if (fstat(folder, &facts) == 0 && facts.st_uid == geteuid() && flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            IsFolder(entry.path(), folder)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+        close(folder);
+    }
+}
+
+bool ScratchFolder::IsFolder(const std::filesystem::path& path, int folder) {
+    struct stat named {};
+    struct stat held {};
+    return lstat(path.c_str(), &named) == 0 && fstat(folder, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 Database::Database(const std::string& fileName, int persist) : file_name_(std::filesystem::absolute(fileName)) {
@@ -405,7 +445,8 @@ void Database::Commit() {
     if (!modified_) return;
     CallError error;
     error.Check(libmsi_database_commit(database_.get(), error), file_name_);
-    WriteFileBytes(file_name_, ReadFileBytes(scratch_->Path() + kCopyName));
+    // The lock only keeps two commits from sharing a draft: of two writers, the later commit still wins.
+    LockedFile(file_name_, {.Wait = true, .Create = true}).Replace(ReadFileBytes(scratch_->Path() + kCopyName));
     modified_ = false;
 }
 

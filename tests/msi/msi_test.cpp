@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <thread>
 
 #include "foundation/operations.h"
 #include "msi/msi_recordset.h"
@@ -8,6 +10,7 @@
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/text.h"
 #include "recordset/record_operations.h"
+#include "tests/support/child_process.h"
 #include "tests/support/testing.h"
 
 namespace qx::test {
@@ -276,6 +279,25 @@ TEST_F(Msi, TheFileChangesWithACommitAndNotOtherwise) {
     database.ExecuteSQL("INSERT INTO T (A) VALUES (7)");
     EXPECT_EQ(Exported(), "7|");
     EXPECT_EQ(RunCommand("ls -A " + folder.Path()).output, "test.msi\n");
+}
+
+TEST_F(Msi, ThePrivateCopyOfAKilledWriterGoesWithTheNextWritableDatabase) {
+    const auto copies = [] {
+        const auto entries = std::filesystem::directory_iterator(std::filesystem::temp_directory_path());
+        return std::count_if(begin(entries), end(entries),
+                             [](auto& entry) { return entry.path().filename().string().starts_with("qx-msi."); });
+    };
+    ChildProcess writer([&] {
+        database.Open();
+        for (;;) pause();
+    });
+    while (copies() == 0) std::this_thread::yield();
+    writer.Kill();
+    EXPECT_EQ(copies(), 1);
+    database.Open();
+    EXPECT_EQ(copies(), 1);
+    database.Close();
+    EXPECT_EQ(copies(), 0);
 }
 
 TEST_F(Msi, AFailedCommitKeepsTheDatabaseOpenAndItsChanges) {
