@@ -33,6 +33,9 @@ void TQXMsiRecordset::Create(TComponent* owner) {
     fields_by_position_ = New<TQXObjectList>(true, false, true, QXCompareByPosition);
     modifier_ = New<TQXModifyViaSql>(this, false);
     for (const TGUID& iid : kRecordsetSinkIIDs) CreateConnectionPoint(iid);
+    Ref<IConnectionPoint> point;
+    FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
+    position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
 }
 
 void TQXMsiRecordset::Assign(TPersistent* source) {

@@ -24,6 +24,16 @@ public:
     Log names;
 };
 
+class TPositionLog : public Implements<TObject, IQXPositionChangeNotifications> {
+    QX_CLASS(TPositionLog, TObject);
+
+public:
+    void BeforePositionChange() override { log->push_back("sink before"); }
+    void AfterPositionChange() override { log->push_back("sink after"); }
+    Log* log = nullptr;
+    int cookie = 0;
+};
+
 /// A file made by msibuild, whose tables msiinfo reads back.
 class Msi : public testing::Test {
 protected:
@@ -370,8 +380,14 @@ TEST_F(Msi, EventsSurroundAMoveThatSaves) {
     rows.OnAfterFieldValueChange = [&](auto&, const std::string& name) { log.push_back(name); };
     rows.SetFieldValue("QTY", 1);
     rows.MoveToPrevious();
+    const auto sink = New<TPositionLog>();
+    sink->log = &log;
+    QXInterfaceConnect(sink, &rows, IQXPositionChangeNotifications::IID, sink->cookie);
     rows.MoveToNext();
-    EXPECT_EQ(log, (Log{"Edit", "QTY", "moving", "validate", "Apply changes", "on b"}));
+    EXPECT_EQ(log, (Log{"Edit", "QTY", "moving", "sink before", "validate", "Apply changes", "sink after", "on b"}));
+    QXInterfaceDisconnect(&rows, IQXPositionChangeNotifications::IID, sink->cookie);
+    rows.MoveToNext();
+    EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"moving", "on "}));
 }
 
 TEST_F(Msi, OperationsAreOfferedByStateAndApplyingWhileBrowsingOnlyValidates) {
