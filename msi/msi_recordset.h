@@ -120,6 +120,7 @@ private:
     void CreateFields();
     void ClearFields();
     void FetchRecords();
+    static void FitToField(TFieldDataBuffer& value, TQXFieldDataType type);
     void MoveTo(int position, int expectedCount);
     void WriteRecord();
     void DeleteRecord();

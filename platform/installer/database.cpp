@@ -66,18 +66,26 @@ private:
 bool IsStreamType(std::string_view type) { return StartsText("v", type); }
 bool IsIntegerType(std::string_view type) { return StartsText("i", type) || StartsText("j", type); }
 
-/// Stream fields, by `types`, stay empty.
-Record ToRecord(const LibmsiRecord* record, const Record& types = {}) {
+std::string TextOf(const LibmsiRecord* record, guint field) {
+    const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
+    return text ? text.get() : "";
+}
+
+Record ToRecord(const LibmsiRecord* record) {
     Record fields(libmsi_record_get_field_count(record) + 1);
+    for (guint field = 0; field < fields.size(); ++field) {
+        if (!libmsi_record_is_null(record, field)) fields[field] = TextOf(record, field);
+    }
+    return fields;
+}
+
+/// The columns' `types` tell numbers from texts: asked for a text, libmsi would print a number into a new one.
+Row ToRow(const LibmsiRecord* record, const Record& types) {
+    Row fields(libmsi_record_get_field_count(record) + 1, Null);
     for (guint field = 0; field < fields.size(); ++field) {
         const std::string_view type = field < types.size() ? std::string_view(types[field]) : std::string_view();
         if (libmsi_record_is_null(record, field) || IsStreamType(type)) continue;
-        if (IsIntegerType(type)) {  // Asked for a text, libmsi would print the number into a new one.
-            fields[field] = std::to_string(libmsi_record_get_int(record, field));
-            continue;
-        }
-        const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
-        if (text) fields[field] = text.get();
+        fields[field] = IsIntegerType(type) ? Variant(libmsi_record_get_int(record, field)) : TextOf(record, field);
     }
     return fields;
 }
@@ -109,7 +117,7 @@ Rows FetchAll(LibmsiQuery* query, const std::string& sql) {
         const GObjectPtr<LibmsiRecord> record(libmsi_query_fetch(query, error));
         error.Check(true, sql);
         if (!record) return rows;
-        rows.records.push_back(ToRecord(record.get(), rows.types));
+        rows.records.push_back(ToRow(record.get(), rows.types));
     }
 }
 
@@ -197,10 +205,10 @@ std::size_t ResultPlace(const Rows& rows, const std::string& column) {
 }
 
 /// Null first, then numbers by value and texts byte by byte.
-std::weak_ordering CompareFields(const std::string& a, const std::string& b, bool integer) {
-    if (a.empty() || b.empty()) return !a.empty() <=> !b.empty();
-    if (integer) return TryStrToInt64(a).value_or(0) <=> TryStrToInt64(b).value_or(0);
-    return a <=> b;
+std::weak_ordering CompareFields(const Variant& a, const Variant& b) {
+    if (a.IsNull() || b.IsNull()) return !a.IsNull() <=> !b.IsNull();
+    if (a.IsNumber() && b.IsNumber()) return a.AsInt64() <=> b.AsInt64();
+    return VarToStr(a) <=> VarToStr(b);
 }
 
 /// libmsi opens every part of the file's top level when it opens a database, and reads a part that cannot be opened
@@ -337,22 +345,21 @@ Rows Database::Select(const std::string& sql, const std::vector<Variant>& parame
     Rows rows = Run(byName ? sql : selected + ", " + Join(order, ", ") + ' ' + sql.substr(from), parameters, true);
     const std::size_t shown = rows.names.size() - (byName ? 0 : order.size());
 
-    std::vector<std::pair<std::size_t, bool>> keys;  // The place of each column, and whether it holds numbers.
+    std::vector<std::size_t> keys;  // The place of each column.
     for (std::size_t column = 0; column < order.size(); ++column) {
         const std::size_t place = byName ? ResultPlace(rows, order[column]) : shown + column;
         if (place == 0) return rows;  // Not to be told apart: left in the installer's order.
-        keys.emplace_back(place, IsIntegerType(rows.types[place]));
+        keys.push_back(place);
     }
-    std::ranges::stable_sort(rows.records, [&](const Record& a, const Record& b) {
-        for (const auto& [place, integer] : keys) {
-            if (const auto comparison = CompareFields(a[place], b[place], integer); comparison != 0)
-                return comparison < 0;
+    std::ranges::stable_sort(rows.records, [&](const Row& a, const Row& b) {
+        for (const std::size_t place : keys) {
+            if (const auto comparison = CompareFields(a[place], b[place]); comparison != 0) return comparison < 0;
         }
         return false;
     });
     rows.names.resize(shown);
     rows.types.resize(shown);
-    for (Record& record : rows.records) record.resize(shown);
+    for (Row& row : rows.records) row.resize(shown);
     return rows;
 }
 
@@ -369,12 +376,12 @@ void Database::DeleteOneByOne(const std::string& table, const std::string& fromA
                               const std::vector<Variant>& parameters) {
     const Record keys = table == "_Streams" || table == "_Storages" ? Record{table, "Name"} : PrimaryKeys(table);
     const std::string keyList = '`' + Join({keys.begin() + 1, keys.end()}, "`, `") + '`';
-    for (const Record& row : Run("SELECT " + keyList + ' ' + fromAndWhere, parameters, true).records) {
+    for (const Row& row : Run("SELECT " + keyList + ' ' + fromAndWhere, parameters, true).records) {
         std::vector<std::string> conditions;
         std::vector<Variant> values;
         for (std::size_t key = 1; key < keys.size(); ++key) {
-            conditions.push_back('`' + keys[key] + (row[key].empty() ? "` IS NULL" : "` = ?"));
-            if (!row[key].empty()) values.emplace_back(row[key]);
+            conditions.push_back('`' + keys[key] + (row[key].IsNull() ? "` IS NULL" : "` = ?"));
+            if (!row[key].IsNull()) values.emplace_back(VarToStr(row[key]));
         }
         Run("DELETE FROM `" + table + "` WHERE " + Join(conditions, " AND "), values, false);
     }
@@ -433,9 +440,8 @@ int Database::CodePage() {
 Record Database::PrimaryKeys(const std::string& table) {
     constexpr int kKeyColumn = 0x2000;
     Record keys{ReplaceAll(table, "`", "")};
-    for (const Record& column :
-         Run("SELECT `Name`, `Type` FROM `_Columns` WHERE `Table` = ?", {keys[0]}, true).records) {
-        if (StrToInt(column[2]) & kKeyColumn) keys.push_back(column[1]);
+    for (const Row& column : Run("SELECT `Name`, `Type` FROM `_Columns` WHERE `Table` = ?", {keys[0]}, true).records) {
+        if (column[2].AsInteger() & kKeyColumn) keys.push_back(VarToStr(column[1]));
     }
     if (keys.size() == 1) throw EInstallerError(MSI_ERROR_INVALID_TABLE, table);
     return keys;

@@ -29,7 +29,7 @@ struct View {
     Rows rows;
 };
 
-using Object = std::variant<std::shared_ptr<Database>, View, Record>;
+using Object = std::variant<std::shared_ptr<Database>, View, Record, Row>;
 
 constinit Global<HandleTable<Object>> objects;
 thread_local Record lastError;
@@ -145,11 +145,16 @@ LongWord MsiViewClose(MSIHANDLE view) {
 }
 
 int MsiRecordGetFieldCount(MSIHANDLE record) {
+    if (const auto row = Find<Row>(record)) return static_cast<int>(row->size()) - 1;
     const auto fields = Find<Record>(record);
     return fields ? static_cast<int>(fields->size()) - 1 : -1;
 }
 
 LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
+    if (const auto row = Find<Row>(record)) {
+        value = field >= 0 && field < std::ssize(*row) ? VarToStr((*row)[field]) : std::string();
+        return 0;
+    }
     const auto fields = Find<Record>(record);
     if (!fields) return MSI_ERROR_INVALID_HANDLE;
     value = field >= 0 && field < std::ssize(*fields) ? (*fields)[field] : std::string();
@@ -157,9 +162,18 @@ LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
 }
 
 int MsiRecordGetInteger(MSIHANDLE record, int field) {
+    if (const auto row = Find<Row>(record); row && field >= 0 && field < std::ssize(*row) && (*row)[field].IsNumber())
+        return (*row)[field].AsInteger();
     std::string text;
     MsiRecordGetStringA(record, field, text);
     return TryStrToInt(text).value_or(MSI_NULL_INTEGER);
+}
+
+LongWord MsiRecordTakeFields(MSIHANDLE record, std::vector<Variant>& fields) {
+    const auto row = Find<Row>(record);
+    if (!row) return MSI_ERROR_INVALID_HANDLE;
+    fields = std::exchange(*row, {});
+    return 0;
 }
 
 MSIHANDLE MsiGetLastErrorRecord() { return lastError.empty() ? 0 : objects->Add(std::exchange(lastError, {})); }

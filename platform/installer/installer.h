@@ -67,6 +67,9 @@ int MsiRecordGetFieldCount(MSIHANDLE record);
 LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value);
 /// `MSI_NULL_INTEGER` unless the field holds an integer.
 int MsiRecordGetInteger(MSIHANDLE record, int field);
+/// Moves the fields of a fetched record out, from field 0 on: integers as numbers, texts as texts, and null and streams
+/// as Null. The record is left without fields. Reading a whole row so costs no copy.
+LongWord MsiRecordTakeFields(MSIHANDLE record, std::vector<Variant>& fields);
 
 /// What is known of this thread's last failure; 0 when nothing is. Asking forgets it.
 MSIHANDLE MsiGetLastErrorRecord();

@@ -27,11 +27,13 @@ public:
 
 /// The fields as texts, from field 0 on. The installer knows no difference between an empty text and null.
 using Record = std::vector<std::string>;
+/// A fetched row, from field 0 on: integers as numbers, texts as texts, and null and streams as Null.
+using Row = std::vector<Variant>;
 
 struct Rows {
     Record names;
     Record types;
-    std::deque<Record> records;
+    std::deque<Row> records;
 };
 
 struct Unref {
