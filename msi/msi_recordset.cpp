@@ -112,16 +112,12 @@ void TQXMsiRecordset::ClearFields() {
     modifier_->Reset();
 }
 
-// Each row is moved out of the installer whole, and its values are changed in place only where a field wants another
+// The rows are moved out of the installer whole, and their values are changed in place only where a field wants another
 // kind than its column holds.
 void TQXMsiRecordset::FetchRecords() {
     records_.clear();
-    MSIHANDLE record = 0;
-    for (LongWord result; (result = MsiViewFetch(handle_, record)) != MSI_ERROR_NO_MORE_ITEMS;) {
-        MsiCheck(result, this, "MsiViewFetch");
-        const ScopeExit close([record] { MsiCloseHandle(record); });
-        TQXMsiRecordBuffer& row = records_.emplace_back();
-        MsiCheck(MsiRecordTakeFields(record, row), this, "LoadFieldValue");
+    MsiCheck(MsiViewTakeRows(handle_, records_), this, "MsiViewFetch");
+    for (TQXMsiRecordBuffer& row : records_) {
         row.resize(column_count_ + 1, Null);
         for (const TQXMsiDBField* field : fields_) {
             const int position = field->GetPosition();

@@ -1,5 +1,7 @@
 #include "platform/installer/installer.h"
 
+#include <deque>
+#include <iterator>
 #include <variant>
 
 #include "platform/installer/internal/database.h"
@@ -133,6 +135,15 @@ LongWord MsiViewFetch(MSIHANDLE view, MSIHANDLE& record) {
     return 0;
 }
 
+LongWord MsiViewTakeRows(MSIHANDLE view, std::vector<std::vector<Variant>>& rows) {
+    const auto found = Find<View>(view);
+    if (!found) return MSI_ERROR_INVALID_HANDLE;
+    std::deque<Row>& left = found->rows.records;
+    rows.assign(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+    left.clear();
+    return 0;
+}
+
 LongWord MsiViewGetColumnInfo(MSIHANDLE view, MSICOLINFO kind, MSIHANDLE& record) {
     return Guarded([&] {
         const auto found = Required(Find<View>(view));
@@ -167,13 +178,6 @@ int MsiRecordGetInteger(MSIHANDLE record, int field) {
     std::string text;
     MsiRecordGetStringA(record, field, text);
     return TryStrToInt(text).value_or(MSI_NULL_INTEGER);
-}
-
-LongWord MsiRecordTakeFields(MSIHANDLE record, std::vector<Variant>& fields) {
-    const auto row = Find<Row>(record);
-    if (!row) return MSI_ERROR_INVALID_HANDLE;
-    fields = std::exchange(*row, {});
-    return 0;
 }
 
 MSIHANDLE MsiGetLastErrorRecord() { return lastError.empty() ? 0 : objects->Add(std::exchange(lastError, {})); }
