@@ -127,7 +127,9 @@ TEST(Compression, TheStreamFormsSayWhyTheDataIsDamaged) {
         {wrongCrc, "Incorrect checksum"},
     };
     for (const auto& [packed, reason] : cases) {
-        const auto skip = [&] { New<TQXDecompressorStream>(New<TMemoryStream>(packed))->Seek(2000, soFromCurrent); };
+        const auto skip = [&] {
+            New<TQXDecompressorStream>(New<TMemoryStream>(packed).get())->Seek(2000, soFromCurrent);
+        };
         EXPECT_EQ(ThrownMessage<EHrException>([&] { Unpack(packed); }), reason + ": " + HRErrorMsg(E_FAIL));
         EXPECT_EQ(ThrownMessage<EHrException>(skip), reason + ": " + HRErrorMsg(E_FAIL));
         EXPECT_EQ(ThrownCode(skip), E_FAIL);
