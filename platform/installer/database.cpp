@@ -79,13 +79,27 @@ Record ToRecord(const LibmsiRecord* record) {
     return fields;
 }
 
-/// The columns' `types` tell numbers from texts: asked for a text, libmsi would print a number into a new one.
-Row ToRow(const LibmsiRecord* record, const Record& types) {
+enum class FieldKind { Text, Integer, Stream };
+
+/// By the columns' types, from field 0 on.
+std::vector<FieldKind> FieldKinds(const Record& types) {
+    std::vector<FieldKind> kinds;
+    for (const std::string& type : types) {
+        kinds.push_back(IsStreamType(type)    ? FieldKind::Stream
+                        : IsIntegerType(type) ? FieldKind::Integer
+                                              : FieldKind::Text);
+    }
+    return kinds;
+}
+
+/// Numbers are asked for as numbers: asked for a text, libmsi would print one into a new one.
+Row ToRow(const LibmsiRecord* record, const std::vector<FieldKind>& kinds) {
     Row fields(libmsi_record_get_field_count(record) + 1, Null);
     for (guint field = 0; field < fields.size(); ++field) {
-        const std::string_view type = field < types.size() ? std::string_view(types[field]) : std::string_view();
-        if (libmsi_record_is_null(record, field) || IsStreamType(type)) continue;
-        fields[field] = IsIntegerType(type) ? Variant(libmsi_record_get_int(record, field)) : TextOf(record, field);
+        const FieldKind kind = field < kinds.size() ? kinds[field] : FieldKind::Text;
+        if (kind == FieldKind::Stream || libmsi_record_is_null(record, field)) continue;
+        fields[field] =
+            kind == FieldKind::Integer ? Variant(libmsi_record_get_int(record, field)) : TextOf(record, field);
     }
     return fields;
 }
@@ -112,12 +126,13 @@ Rows ColumnsOf(LibmsiQuery* query) {
 
 Rows FetchAll(LibmsiQuery* query, const std::string& sql) {
     Rows rows = ColumnsOf(query);
+    const std::vector<FieldKind> kinds = FieldKinds(rows.types);
     for (;;) {
         CallError error;
         const GObjectPtr<LibmsiRecord> record(libmsi_query_fetch(query, error));
         error.Check(true, sql);
         if (!record) return rows;
-        rows.records.push_back(ToRow(record.get(), rows.types));
+        rows.records.push_back(ToRow(record.get(), kinds));
     }
 }
 
