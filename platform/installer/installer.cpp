@@ -1,5 +1,7 @@
 #include "platform/installer/installer.h"
 
+#include <deque>
+#include <iterator>
 #include <variant>
 
 #include "platform/installer/internal/database.h"
@@ -20,7 +22,7 @@ struct View {
     Rows rows;
 };
 
-using Object = std::variant<std::shared_ptr<Database>, View, Record>;
+using Object = std::variant<std::shared_ptr<Database>, View, Record, Row>;
 
 constinit Global<HandleTable<Object>> objects;
 thread_local Record lastError;
@@ -122,6 +124,15 @@ LongWord MsiViewFetch(MSIHANDLE view, MSIHANDLE& record) {
     return 0;
 }
 
+LongWord MsiViewTakeRows(MSIHANDLE view, std::vector<std::vector<Variant>>& rows) {
+    const auto found = Find<View>(view);
+    if (!found) return MSI_ERROR_INVALID_HANDLE;
+    std::deque<Row>& left = found->rows.records;
+    rows.assign(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+    left.clear();
+    return 0;
+}
+
 LongWord MsiViewGetColumnInfo(MSIHANDLE view, MSICOLINFO kind, MSIHANDLE& record) {
     return Guarded([&] {
         const auto found = Required(Find<View>(view));
@@ -134,11 +145,16 @@ LongWord MsiViewClose(MSIHANDLE view) {
 }
 
 int MsiRecordGetFieldCount(MSIHANDLE record) {
+    if (const auto row = Find<Row>(record)) return static_cast<int>(row->size()) - 1;
     const auto fields = Find<Record>(record);
     return fields ? static_cast<int>(fields->size()) - 1 : -1;
 }
 
 LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
+    if (const auto row = Find<Row>(record)) {
+        value = field >= 0 && field < std::ssize(*row) ? VarToStr((*row)[field]) : std::string();
+        return 0;
+    }
     const auto fields = Find<Record>(record);
     if (!fields) return MSI_ERROR_INVALID_HANDLE;
     value = field >= 0 && field < std::ssize(*fields) ? (*fields)[field] : std::string();
@@ -146,6 +162,8 @@ LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
 }
 
 int MsiRecordGetInteger(MSIHANDLE record, int field) {
+    if (const auto row = Find<Row>(record); row && field >= 0 && field < std::ssize(*row) && (*row)[field].IsNumber())
+        return (*row)[field].AsInteger();
     std::string text;
     MsiRecordGetStringA(record, field, text);
     return TryStrToInt(text).value_or(MSI_NULL_INTEGER);

@@ -54,6 +54,7 @@ private:
 
     bool TryLockExisting(const Options& options);
     bool TryCreate(const Options& options);
+    Descriptor TakeDraft(const std::string& draftName, unsigned permissions) const;
     Descriptor WriteLockedDraft(const std::string& draftName, std::string_view bytes, unsigned permissions) const;
     void Check(bool success) const;
 
