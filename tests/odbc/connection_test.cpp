@@ -140,5 +140,22 @@ TEST_P(DyingServers, LeaveAConnectionThatClosesAndOpensAgain) {
     connection->Close();
 }
 
+/// Each reaches its own server, also when another program's server holds the port it first chose.
+TEST_P(DyingServers, ComeUpOnAnotherPortWhenTheirsIsTaken) {
+    DatabaseServer first(GetParam());
+    DatabaseServer second(GetParam(), first.Port());
+    EXPECT_NE(second.Port(), first.Port());
+    const Owned<TQXOdbcEnvironment> environment = New<TQXOdbcEnvironment>(nullptr);
+    const auto connect = [&](const DatabaseServer& server) {
+        Owned<TQXOdbcConnection> connection = New<TQXOdbcConnection>(nullptr);
+        connection->SetODBCEnvironment(environment.get());
+        connection->SetConnectionString(server.ConnectionString());
+        return connection;
+    };
+    connect(first)->ExecuteSQL("CREATE TABLE only_first (id INTEGER)");
+    EXPECT_THROW(connect(second)->ExecuteSQL("INSERT INTO only_first VALUES (1)"), EODBCError);
+    connect(first)->ExecuteSQL("INSERT INTO only_first VALUES (1)");
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -18,9 +19,10 @@ constexpr char kPostgresTools[] = "$(ls -d /usr/lib/postgresql/*/bin | tail -1)"
 constexpr char kMariaDbOptions[] =
     "--no-defaults --innodb-log-file-size=4M --innodb-buffer-pool-size=16M --innodb-flush-log-at-trx-commit=2";
 constexpr int kMostStartChecks = 1200;
+constexpr int kMostPorts = 5;
 
 int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const ScopeExit closeProbe([&] { close(probe); });
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
@@ -41,7 +43,7 @@ std::ostream& operator<<(std::ostream& stream, Dbms dbms) {
     return stream << (dbms == Dbms::Sqlite ? "SQLite" : dbms == Dbms::PostgreSql ? "PostgreSQL" : "MariaDB");
 }
 
-DatabaseServer::DatabaseServer(Dbms dbms) : dbms_(dbms), port_(FreePort()) {
+DatabaseServer::DatabaseServer(Dbms dbms, int port) : dbms_(dbms), port_(port != 0 ? port : FreePort()) {
     if (dbms == Dbms::Sqlite) return;
     if (geteuid() == 0) MustRun("chown nobody " + folder_.Path());
     MustRun(
@@ -49,7 +51,11 @@ DatabaseServer::DatabaseServer(Dbms dbms) : dbms_(dbms), port_(FreePort()) {
                     ? Format("%s/initdb -D data -U qx -A trust -E UTF8 --locale=C --no-sync", kPostgresTools)
                     : Format("mariadb-install-db %s --datadir=\"$PWD/data\" --auth-root-authentication-method=normal",
                              kMariaDbOptions)));
-    Start();
+    // Another program may take the port between our choice and the server's start.
+    for (int ports = 1; !Launch(); ++ports) {
+        if (ports == kMostPorts) throw std::runtime_error("no port stayed free for the server:\n" + Log());
+        port_ = FreePort();
+    }
     if (dbms == Dbms::MariaDb)
         MustRun(AsOwner("mariadb --no-defaults -S socket -u root -e 'CREATE DATABASE qx CHARACTER SET utf8mb4'"));
 }
@@ -81,6 +87,10 @@ std::string DatabaseServer::AsOwner(const std::string& command) const {
 
 void DatabaseServer::Start() {
     if (dbms_ == Dbms::Sqlite || server_ != 0) return;
+    if (!Launch()) throw std::runtime_error(Format("port %d was taken while the server was stopped", port_));
+}
+
+bool DatabaseServer::Launch() {
     const bool postgres = dbms_ == Dbms::PostgreSql;
     std::string command =
         AsOwner(postgres ? Format("%s/postgres -D data -h 127.0.0.1 -p %d -k '' -F", kPostgresTools, port_)
@@ -94,18 +104,32 @@ void DatabaseServer::Start() {
     if (posix_spawn(&server_, shell, nullptr, nullptr, arguments, environ) != 0)
         throw std::runtime_error("cannot run " + command);
 
-    const std::string probe = Format(postgres ? "pg_isready -q -h 127.0.0.1 -p %d -U qx -d postgres"
-                                              : "mariadb-admin --no-defaults -h 127.0.0.1 -P %d -u root ping 2>&1",
-                                     port_);
-    for (int checks = 0; RunCommand(probe).status != 0; ++checks) {
-        if (waitpid(server_, nullptr, WNOHANG) != 0) server_ = 0;
+    for (int checks = 0; !AnswersOnPort(); ++checks) {
+        if (waitpid(server_, nullptr, WNOHANG) != 0) {
+            server_ = 0;
+            if (Log().find("Address already in use") != std::string::npos) return false;
+        }
         if (server_ == 0 || checks == kMostStartChecks) {
             Stop();
-            throw std::runtime_error("the server did not start:\n" + RunCommand("cat " + folder_ / "log").output);
+            throw std::runtime_error("the server did not start:\n" + Log());
         }
         usleep(50'000);
     }
+    return true;
 }
+
+/// Asks whoever listens on the port for its data folder: a server of another program may answer there.
+bool DatabaseServer::AnswersOnPort() const {
+    const auto [status, output] = RunCommand(
+        Format(Pick("", "psql -X -A -t -h 127.0.0.1 -p %d -U qx -d postgres -c 'SHOW data_directory' 2>/dev/null",
+                    "mariadb --no-defaults -h 127.0.0.1 -P %d -u root -N -B -e 'SELECT @@datadir' 2>/dev/null"),
+               port_));
+    const std::string folder = output.substr(0, output.find_last_not_of("/\n") + 1);
+    std::error_code unknown;
+    return status == 0 && !folder.empty() && std::filesystem::equivalent(folder, folder_ / "data", unknown);
+}
+
+std::string DatabaseServer::Log() const { return RunCommand("cat " + folder_ / "log").output; }
 
 void DatabaseServer::Stop() {
     if (server_ == 0) return;
