@@ -1,6 +1,9 @@
 #include "tests/support/gui/gui_testing.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDropEvent>
 #include <QMenu>
@@ -59,6 +62,46 @@ bool IsReady(const QWidget& window) {
 
 std::string Plain(const QString& caption) { return StripHotkey(FromQt(caption.section('\t', 0, 0))); }
 
+/// Marks that Qt's own connection sends to a window of its own. The X server hands on events in the order it makes
+/// them, so once a mark comes back, Qt has received and dispatched all input that the server had handled before it:
+/// the round trips alone prove only that the events were read, not that Qt's reading thread has passed them on.
+class InputMarks : public QAbstractNativeEventFilter {
+public:
+    InputMarks()
+        : connection_(qApp->nativeInterface<QNativeInterface::QX11Application>()->connection()),
+          window_(xcb_generate_id(connection_)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    /// Returns once Qt has dispatched all input sent so far.
+    void WaitForInput() {
+        x::Flush();
+        xcb_client_message_event_t mark{
+            .response_type = XCB_CLIENT_MESSAGE, .format = 32, .window = window_, .type = XCB_ATOM_STRING};
+        mark.data.data32[0] = ++sent_;
+        xcb_send_event(connection_, false, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+        xcb_flush(connection_);
+        if (!WaitFor([this] { return received_ == sent_; })) ADD_FAILURE() << "the input did not arrive";
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_client_message_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE || event->window != window_) return false;
+        received_ = event->data.data32[0];
+        return true;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    std::uint32_t sent_ = 0;
+    std::uint32_t received_ = 0;
+};
+
 template <class Widget>
 Widget& Blocking() {
     auto* widget = qobject_cast<Widget*>(BlockingWidget());
@@ -70,7 +113,9 @@ Widget& Blocking() {
 
 void Settle() {
     RequireGui();
-    // One round delivers the input, the next what that has posted or painted.
+    static InputMarks* const marks = new InputMarks;  // Kept to the end, as Qt keeps its connection.
+    marks->WaitForInput();
+    // Then what the input has posted, and what that has posted or painted.
     for (int round = 0; round < 3; ++round) {
         x::Flush();
         QGuiApplication::sync();
