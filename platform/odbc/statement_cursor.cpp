@@ -176,20 +176,22 @@ SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT rec
 /// a long value is read in many pieces.
 class StatementCursor::CBytes {
 public:
-    CBytes(const Variant& value, SQLSMALLINT cType) {
-        const bool asStored = cType != SQL_C_WCHAR && !IsFixedCType(cType) && (value.IsText() || value.IsBytes());
-        if (asStored) {
-            stored_ = &value.Text();
+    CBytes(const StoredValue& value, SQLSMALLINT cType) {
+        if (cType != SQL_C_WCHAR && !IsFixedCType(cType) && value.HoldsBytes()) {
+            view_ = value.bytes;
         } else if (!value.IsNullOrEmpty()) {
-            converted_ = ConvertedBytes(value, cType);
+            converted_ = ConvertedBytes(value.ToVariant(), cType);
+            view_ = converted_;
         }
     }
+    CBytes(const CBytes&) = delete;
+    CBytes& operator=(const CBytes&) = delete;
 
-    std::string_view View() const { return stored_ ? std::string_view(*stored_) : std::string_view(converted_); }
+    std::string_view View() const { return view_; }
 
 private:
-    const std::string* stored_ = nullptr;
     std::string converted_;
+    std::string_view view_;
 };
 
 StatementCursor::StatementCursor(SQLHSTMT statement, SQLHDBC connection)
@@ -341,7 +343,11 @@ SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
 
 bool StatementCursor::OnRow() const { return IsKept() && position_ >= 1 && position_ <= rows_->Count(); }
 
-const Values& StatementCursor::CurrentValues() const { return rows_->ValuesAt(rows_->SlotAt(position_ - 1)); }
+const std::vector<StoredValue>& StatementCursor::CurrentValues() {
+    if (!current_known_) current_ = rows_->RowAt(rows_->SlotAt(position_ - 1)).Stored();
+    current_known_ = true;
+    return current_;
+}
 
 SQLRETURN StatementCursor::MoveTo(int position) {
     position_ = position;
@@ -356,11 +362,12 @@ void StatementCursor::ForgetRead() {
     read_column_ = 0;
     read_offset_ = 0;
     read_bytes_.reset();
+    current_known_ = false;
 }
 
 void StatementCursor::FillBound() {
     ForgetRead();
-    const Values& row = CurrentValues();
+    const std::vector<StoredValue>& row = CurrentValues();
     for (const auto& [column, binding] : bound_) {
         if (column == 0 && binding.indicator) {
             // The bookmark of a kept row is its slot, which it keeps for good.
@@ -371,7 +378,7 @@ void StatementCursor::FillBound() {
             continue;
         }
         if (column < 1 || column > static_cast<int>(row.size()) || !binding.indicator) continue;
-        const Variant& value = row[column - 1];
+        const StoredValue& value = row[column - 1];
         if (value.IsNullOrEmpty()) {
             *binding.indicator = SQL_NULL_DATA;
             continue;
@@ -387,9 +394,9 @@ SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPO
     if (!IsKept()) return Pass(SQLGetData(statement_, column, cType, data, length, indicator));
     Pass(SQL_SUCCESS);
     if (!OnRow()) return Fail("24000", "Invalid cursor state");
-    const Values& row = CurrentValues();
+    const std::vector<StoredValue>& row = CurrentValues();
     if (column < 1 || column > row.size()) return Fail("07009", "Invalid descriptor index");
-    const Variant& value = row[column - 1];
+    const StoredValue& value = row[column - 1];
     if (column != read_column_ || !read_bytes_ || cType != read_type_) {
         read_column_ = column;
         read_offset_ = 0;
