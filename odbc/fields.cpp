@@ -20,9 +20,8 @@ void TQXOdbcField::Create(TObject* owner, const TQXFieldCreateData& createData) 
     inherited::Create(owner, createData);
 }
 
-TODBCFieldValueBuffer& TQXOdbcField::ODBCValueBuffer(TQXValueBufferInstance instance) {
+TODBCFieldValueBuffer& TQXOdbcField::FindValueBuffer(TQXValueBufferInstance instance) {
     const bool current = instance == vbiValue && exact_class_;
-    if (TODBCFieldValueBuffer* known = current ? current_.get() : nullptr) return *known;
     auto& buffer = static_cast<TODBCFieldValueBuffer&>(ValueBuffer(instance));
     if (current) current_ = &buffer;
     return buffer;
