@@ -422,7 +422,7 @@ void TQXOdbcRecordsetBase::AfterValueChange(const std::string& fieldName) {
 int TQXOdbcRecordsetBase::GetODBCRowNumber() {
     if (!GetActive()) return -1;
     SQLULEN number = 0;
-    if (!SQL_SUCCEEDED(SQLGetStmtAttr(OdbcHandleValue(), SQL_ATTR_ROW_NUMBER, &number, 0, nullptr))) return -1;
+    if (!SQL_SUCCEEDED(Cursor().RowNumber(&number))) return -1;
     return static_cast<int>(number);
 }
 

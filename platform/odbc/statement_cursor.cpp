@@ -328,7 +328,8 @@ SQLRETURN StatementCursor::Fetch() { return IsKept() ? FetchScroll(SQL_FETCH_NEX
 
 SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
     if (!IsKept()) return Pass(SQLFetchScroll(statement_, orientation, offset));
-    Pass(SQL_SUCCESS);
+    // What the driver recorded for an earlier call is no diagnostic of this one.
+    Post({});
     const int count = rows_->Count();
     switch (orientation) {
         case SQL_FETCH_NEXT: return MoveTo(std::min(position_ + 1, count + 1));
@@ -522,6 +523,12 @@ SQLRETURN StatementCursor::PutData(SQLPOINTER data, SQLLEN length) {
 SQLRETURN StatementCursor::Cancel() {
     pending_.reset();
     return Pass(SQLCancel(statement_));
+}
+
+SQLRETURN StatementCursor::RowNumber(SQLULEN* number) {
+    if (!IsKept()) return Pass(SQLGetStmtAttr(statement_, SQL_ATTR_ROW_NUMBER, number, 0, nullptr));
+    *number = OnRow() ? static_cast<SQLULEN>(position_) : 0;
+    return Pass(SQL_SUCCESS);
 }
 
 SQLLEN StatementCursor::CursorRowCount() {

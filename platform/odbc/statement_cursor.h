@@ -53,6 +53,8 @@ public:
     SQLRETURN Cancel();
     /// The number of rows, -1 when unknown.
     SQLLEN CursorRowCount();
+    /// SQL_ATTR_ROW_NUMBER: the number of the current row within the result, 0 when there is none.
+    SQLRETURN RowNumber(SQLULEN* number);
 
 private:
     class CBytes;
