@@ -258,6 +258,9 @@ protected:
     // The SQL dialect, and the parameters.
     virtual bool ParseForSQLXxxxProperties() const { return true; }
     virtual std::string SQLWildcardChar() const { return "%"; }
+    /// The LIKE operand that matches the texts starting with the text of a quoted literal: the pattern characters in
+    /// it match themselves, and `SQLWildcardChar` follows.
+    virtual std::string SQLPrefixPattern(std::string literal) const;
     virtual char SQLStrQuoteChar() const { return '\''; }
     virtual std::string SQLFormatStrForDateTime() const { return {}; }
     virtual void SQLChanged(TObject& sender);

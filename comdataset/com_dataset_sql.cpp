@@ -204,7 +204,19 @@ std::string TQXComDataset::LocateCriterion(const TField& field, const Variant& k
     if (!options.Contains(loPartialKey)) return " = " + literal;
     // A GUID is a text too, but its literal has no quotes.
     if (field.GetDataType() != ftString || !literal.ends_with(SQLStrQuoteChar())) return " >= " + literal;
-    return " LIKE " + literal.insert(literal.size() - 1, SQLWildcardChar());
+    return " LIKE " + SQLPrefixPattern(literal);
+}
+
+std::string TQXComDataset::SQLPrefixPattern(std::string literal) const {
+    constexpr std::string_view kSpecials = "%_\\";
+    bool escaped = false;
+    for (std::size_t i = literal.size() - 1; i-- > 1;) {
+        if (kSpecials.find(literal[i]) == kSpecials.npos) continue;
+        literal.insert(i, 1, '\\');
+        escaped = true;
+    }
+    literal.insert(literal.size() - 1, SQLWildcardChar());
+    return escaped ? literal + " ESCAPE '\\'" : literal;
 }
 
 std::string TQXComDataset::BuildLocateSQLCriteria(const std::string& keyFields, const Variant& keyValues,

@@ -252,6 +252,7 @@ protected:
     void RebuildProcParameters() override;
     bool ParseForSQLXxxxProperties() const override;
     std::string SQLWildcardChar() const override { return "*"; }
+    std::string SQLPrefixPattern(std::string literal) const override;
     std::string SQLFormatStrForDateTime() const override { return R"("#"mm"/"dd"/"yyyy hh":"nn":"ss"#")"; }
 
 private:

@@ -131,6 +131,17 @@ bool TQXDaoBaseDataset::LocateWithSeek(const Variant& keyValues, TLocateOptions 
     return Seek(options.Contains(loPartialKey) ? ">=" : "=", keyValues, syncCursor);
 }
 
+std::string TQXDaoBaseDataset::SQLPrefixPattern(std::string literal) const {
+    // A character in brackets stands for itself; a driver behind an ODBC workspace also knows "%" and "_".
+    const std::string_view specials = WorkspaceType() == wtUseJet ? "*?#[" : "*?#[%_";
+    for (std::size_t i = literal.size() - 1; i-- > 1;) {
+        if (specials.find(literal[i]) == specials.npos) continue;
+        literal.insert(i + 1, 1, ']');
+        literal.insert(i, 1, '[');
+    }
+    return literal.insert(literal.size() - 1, SQLWildcardChar());
+}
+
 bool TQXDaoBaseDataset::LocateWithFindFirst(const std::string& keyFields, const Variant& keyValues,
                                             TLocateOptions options, bool syncCursor) {
     const std::string criteria = BuildLocateSQLCriteria(keyFields, keyValues, options);

@@ -48,6 +48,7 @@ TEST(LocateCriteria, QuoteTheirValues) {
         {"Name", 7, {}, "([Name] = '7')"},
         {"Name", "'t'", {loPartialKey}, "([Name] LIKE '''t''%')"},
         {"Name", "", {loPartialKey}, "([Name] LIKE '%')"},
+        {"Name", R"(5%_\'[)", {loPartialKey}, R"(([Name] LIKE '5\%\_\\''[%' ESCAPE '\'))"},
         {"Name", guid, {loPartialKey}, "([Name] >= " + guid + ")"},
         {"Name;Id", Variant::Array({Null, Null}), {loPartialKey}, "([Name] IS NULL) AND ([Id] IS NULL)"},
         {"", 1, {}, ""},

@@ -219,6 +219,29 @@ TEST_F(OnAFile, QueriesLocateByCriteriaAndFollowTheirMaster) {
     EXPECT_EQ(detail->FieldByName("Name").GetAsString(), "Name 3");
 }
 
+TEST_F(OnAFile, APartialKeyMatchesItselfAsAPrefixWhateverItsCharacters) {
+    for (const char* name : {"#1/1/2000#", "a;b", "[a]x", "*/star", "?q", "100%_off", "x]y"}) {
+        database->Execute(Format("INSERT INTO T (Name) VALUES ('%s')", name), 0);
+    }
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T ORDER BY Id");
+    rows->Open();
+    const struct {
+        const char* key;
+        int found;  // The record number of the first row that starts with the key, 0 for none.
+    } cases[] = {
+        {"*/", 4},    {"*", 4},    {"?", 5},  {"[a]", 3}, {"[", 3},    {"#1/1/2000#", 1}, {"#", 1}, {"a;", 2},
+        {"100%_", 6}, {"100_", 0}, {"x]", 7}, {"]", 0},   {"[!a]", 0}, {"2", 0},          {"", 1},  {"'; DROP T", 0},
+    };
+    for (const auto& [key, found] : cases) {
+        SCOPED_TRACE(key);
+        rows->First();
+        EXPECT_EQ(rows->Locate("Name", key, {loPartialKey}), found != 0);
+        EXPECT_EQ(rows->GetRecNo(), found ? found : 1);
+    }
+    EXPECT_EQ(rows->BuildLocateSQLCriteria("Name", "*?#[%_", {loPartialKey}), "([Name] LIKE '[*][?][#][[]%_*')");
+}
+
 TEST_F(OnAFile, ACursorMoveHandlerSeesTheFillUpAsDoneAndItsFailuresAreConverted) {
     Add(4);
     rows->SetRecordSetType(rtQuery);

@@ -51,6 +51,7 @@ TEST_P(OdbcWorkspace, ADynamicDatasetBrowsesAndPosts) {
     EXPECT_THAT(rows->GetSQLText(), HasSubstr("LIKE 'A%'"));
     rows->Open();
     EXPECT_EQ(Names(), "Ann,Al");
+    EXPECT_EQ(rows->BuildLocateSQLCriteria("name", "%_*?", {loPartialKey}), "([name] LIKE '[%][_][*][?]*')");
     rows->First();
     rows->Edit();
     rows->FieldByName("name").SetAsString("Anne");
