@@ -23,7 +23,7 @@ public:
     /// The current buffer when nothing of this field or its buffer stands between a reader and the bound memory of a
     /// short value; null otherwise.
     TODBCFieldValueBuffer* DirectBuffer() {
-        if (!exact_class_) return nullptr;
+        if (direct_ || !exact_class_) return direct_;
         TODBCFieldValueBuffer& buffer = ODBCValueBuffer(vbiValue);
         return buffer.IsDirectShort() ? &buffer : nullptr;
     }
@@ -48,6 +48,8 @@ private:
 
     /// Only where no subclass may find its buffers otherwise.
     Weak<TODBCFieldValueBuffer> current_;
+    /// The current buffer while it is direct and short: it is found on each move, and lives as long as `current_`.
+    TODBCFieldValueBuffer* direct_ = nullptr;
     bool exact_class_ = false;
 };
 

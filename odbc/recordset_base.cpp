@@ -495,10 +495,7 @@ void TQXOdbcRecordsetBase::DoCursorFetch(SQLSMALLINT orientation, int offset, bo
 // Notifications.
 
 void TQXOdbcRecordsetBase::NotifyFieldsBeforePositionChange() {
-    // A field that reads its value straight from the bound memory has nothing to do before a move.
-    for (TQXOdbcField* field : fields_) {
-        if (!field->DirectBuffer()) field->BeforePositionChange();
-    }
+    for (TQXOdbcField* field : fields_) field->BeforePositionChange();
 }
 
 void TQXOdbcRecordsetBase::NotifyFieldsAfterPositionChange() {

@@ -218,6 +218,7 @@ void TODBCFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, in
     direct_ = ReadsBoundMemoryDirectly();
     direct_short_ = direct_ && !IsBlobFieldDataType(dataType);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
+    fetch_code_ = &OwnerRecordset().FetchResult().ReturnCode;
 }
 
 bool TODBCFieldValueBuffer::ReadsBoundMemoryDirectly() const { return typeid(*this) == typeid(TODBCFieldValueBuffer); }
@@ -232,14 +233,6 @@ void TODBCFieldValueBuffer::Destroy() {
 }
 
 OleVariant TODBCFieldValueBuffer::GetValue() { return direct_ ? DirectValue() : inherited::GetValue(); }
-
-void TODBCFieldValueBuffer::FetchBound() {
-    if (OwnerRecordset().ODBCFetchSucess()) {
-        if (data_type_ == fdtString || data_type_ == fdtWideString) TrimFetchedText();
-        stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
-    }
-    data_fetched_ = true;
-}
 
 OleVariant TODBCFieldValueBuffer::DirectValue() {
     const char* data = BoundData();

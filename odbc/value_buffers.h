@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/compression/compression_basics.h"
@@ -122,8 +123,15 @@ private:
     char* BoundData() const {
         return direct_ && bound_memory_ != nullptr && offset_ == bound_offset_ ? bound_memory_ : nullptr;
     }
-    /// `InternalFetchData` of a bound short value.
-    void FetchBound();
+    /// `InternalFetchData` of a bound short value: a text loses its trailing blanks.
+    void FetchBound() {
+        Assert(owner_ && fetch_code_, "The value buffer belongs to no recordset.");
+        if (SQL_SUCCEEDED(*fetch_code_)) {
+            if (data_type_ == fdtString || data_type_ == fdtWideString) TrimFetchedText();
+            stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
+        }
+        data_fetched_ = true;
+    }
     /// Reads the rest of a long value in pieces, from `have` bytes on.
     void ReadRest(std::size_t have);
     /// Cuts the blanks at the end of a bound text.
@@ -139,6 +147,8 @@ private:
     int bound_room_ = 0;
     bool direct_ = false;
     bool direct_short_ = false;
+    /// The return code of the owner's last fetch, asked for each value of each row.
+    const SQLRETURN* fetch_code_ = nullptr;
     /// What a positioned write sends of a long value.
     std::string outgoing_;
     /// Bound as the data of a long column during a positioned write, so that the driver hands its address back when
