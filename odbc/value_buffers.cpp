@@ -39,6 +39,23 @@ std::string_view WithoutTerminator(std::string_view bytes, std::size_t charSize)
     return bytes;
 }
 
+/// The driver's UTF-16 characters as UTF-8; most texts are ASCII, which takes one pass.
+std::string WideToUtf8(std::string_view bytes) {
+    const std::size_t count = bytes.size() / 2;
+    std::string text(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, bytes.data() + 2 * i, sizeof unit);
+        if (unit >= 0x80) {
+            std::u16string wide(count, u'\0');
+            std::memcpy(wide.data(), bytes.data(), count * 2);
+            return ToUtf8(wide);
+        }
+        text[i] = static_cast<char>(unit);
+    }
+    return text;
+}
+
 }  // namespace
 
 // Saved states and the common part.
@@ -105,13 +122,7 @@ OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
         case fdtString:
         case fdtMemo: return std::string(TextBytes());
         case fdtWideString:
-        case fdtWideMemo: {
-            // The driver's characters in one copy, then UTF-8.
-            const std::string_view bytes = TextBytes();
-            std::u16string text(bytes.size() / 2, u'\0');
-            std::memcpy(text.data(), bytes.data(), text.size() * 2);
-            return Variant::OleStr(ToUtf8(text));
-        }
+        case fdtWideMemo: return Variant::OleStr(WideToUtf8(TextBytes()));
         default: return inherited::InternalGetValue();
     }
 }
