@@ -20,10 +20,29 @@ bool IsComparison(std::string_view token) {
     return QXIsOneOfStrings(token, {"=", "<", ">", "<=", ">=", "<>", "!="}, false);
 }
 
-/// The scanner's tokens, with comparisons and negative numbers in one piece.
+/// The index of the last of the tokens from `first` on that together spell a GUID, which the scanner cuts at each "-";
+/// `first` itself when they do not.
+std::size_t GuidEnd(std::string_view sql, const std::vector<std::string_view>& scanned, std::size_t first) {
+    constexpr std::size_t kGuidLength = 38;
+    const std::size_t start = scanned[first].data() - sql.data();
+    if (!scanned[first].starts_with('{') || !QXIsGUID(sql.substr(start, kGuidLength))) return first;
+    for (std::size_t last = first; last < scanned.size(); ++last) {
+        const std::size_t end = scanned[last].data() + scanned[last].size() - sql.data();
+        if (end >= start + kGuidLength) return end == start + kGuidLength ? last : first;
+    }
+    return first;
+}
+
+/// The scanner's tokens, with comparisons, negative numbers and bare GUIDs in one piece.
 Tokens Tokenize(std::string_view sql) {
+    const std::vector<std::string_view> scanned = TokenizeSQL(sql, CSqlWithoutComments);
     Tokens tokens;
-    for (const std::string_view token : TokenizeSQL(sql, CSqlWithoutComments)) {
+    for (std::size_t at = 0; at < scanned.size(); ++at) {
+        std::string_view token = scanned[at];
+        if (const std::size_t last = GuidEnd(sql, scanned, at); last != at) {
+            token = sql.substr(token.data() - sql.data(), scanned[last].data() + scanned[last].size() - token.data());
+            at = last;
+        }
         if (!tokens.empty() &&
             (IsComparison(tokens.back() + std::string(token)) || (tokens.back() == "-" && IsNumber(token)))) {
             tokens.back() += token;

@@ -24,6 +24,8 @@ public:
     void SetupDataLengthForUpdate();
     void RestoreDataLength();
     void PutBlobData();
+    /// Whether `token` is the one that the driver hands back when this field's current value is due.
+    bool IsDataAtExecToken(SQLPOINTER token) { return ODBCValueBuffer(vbiValue).IsDataAtExecToken(token); }
     TQXCompressionType CompressionType() const { return create_data_.CompressionType; }
 
 protected:

@@ -197,6 +197,8 @@ protected:
 
 private:
     TQXOdbcField* FieldAt(int position) const;
+    /// The field whose value the driver asks for with `token`; null when there is none.
+    TQXOdbcField* FieldOfDataAtExecToken(SQLPOINTER token) const;
     /// By position or by name; null when there is none.
     TQXOdbcField* FieldOf(const OleVariant& index) const;
     /// Each field of the position list; they are the same objects.

@@ -9,6 +9,14 @@
 
 namespace qx {
 
+namespace {
+
+constexpr ResourceString RStrNoBlobField = "Unable to send BLOB data, no Field with ordinal position: %d";
+/// A token that is no field's names no position either.
+constexpr int kUnknownPosition = -1;
+
+}  // namespace
+
 void TQXOdbcRecordsetBase::Edit() { DoStateChange(roEdit, nullptr, nullptr); }
 
 void TQXOdbcRecordsetBase::Insert(IUnknown* parameter) { DoStateChange(roInsert, nullptr, parameter); }
@@ -55,6 +63,13 @@ void TQXOdbcRecordsetBase::CheckRowWritten(const std::string& methodName) {
     if (conflict || row_status_ == SQL_ROW_ERROR) throw EODBCError(SQL_ERROR, this, methodName);
 }
 
+TQXOdbcField* TQXOdbcRecordsetBase::FieldOfDataAtExecToken(SQLPOINTER token) const {
+    const auto found = std::ranges::find_if(fields_, [&](TQXOdbcField* field) {
+        return IsBlobFieldDataType(field->GetDataType()) && field->IsDataAtExecToken(token);
+    });
+    return found == fields_.end() ? nullptr : *found;
+}
+
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
     // Only the fields that were prepared get their lengths back.
@@ -86,12 +101,8 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
                     SQLPOINTER token = nullptr;
                     result = Cursor().ParamData(&token);
                     if (result != SQL_NEED_DATA) break;
-                    const int position = token ? *static_cast<const SQLINTEGER*>(token) : -1;
-                    TQXOdbcField* field = FieldAt(position);
-                    if (!field)
-                        throw EQXException(
-                            Format("Unable to send BLOB data, no Field with ordinal position: %d", position), this,
-                            kRoutine);
+                    TQXOdbcField* field = FieldOfDataAtExecToken(token);
+                    if (!field) throw EQXException(Format(RStrNoBlobField, kUnknownPosition), this, kRoutine);
                     field->PutBlobData();
                 }
             } catch (...) {

@@ -31,6 +31,14 @@ constexpr ResourceString RStrBinaryDataInfo =
 constexpr ResourceString RStrUnsupportedStreamOp = "Unsupported Stream Operation: %s";
 constexpr ResourceString RStrUnsupportedSeek = "Unsupported Seek operation Offset: %d, Origin: %d";
 
+/// A text as it lies in a buffer, without the terminator that follows it; it may hold NUL characters of its own.
+std::string_view WithoutTerminator(std::string_view bytes, std::size_t charSize) {
+    bytes.remove_suffix(bytes.size() % charSize);
+    if (bytes.size() >= charSize && bytes.find_first_not_of('\0', bytes.size() - charSize) == std::string_view::npos)
+        bytes.remove_suffix(charSize);
+    return bytes;
+}
+
 }  // namespace
 
 // Saved states and the common part.
@@ -99,17 +107,22 @@ OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
         case fdtDate: return DateTimeFromODBCDate(Load<SQL_DATE_STRUCT>());
         case fdtTime: return DateTimeFromODBCTime(Load<SQL_TIME_STRUCT>());
         case fdtDateTime: return DateTimeFromODBCTimestamp(Load<SQL_TIMESTAMP_STRUCT>());
+        case fdtString:
+        case fdtMemo: return std::string(TextBytes());
         case fdtWideString:
         case fdtWideMemo: {
-            // The driver's characters in one copy, up to the terminator, then UTF-8.
-            const std::string_view bytes = Bytes();
+            // The driver's characters in one copy, then UTF-8.
+            const std::string_view bytes = TextBytes();
             std::u16string text(bytes.size() / 2, u'\0');
             std::memcpy(text.data(), bytes.data(), text.size() * 2);
-            text.resize(std::min(text.find(u'\0'), text.size()));
             return Variant::OleStr(ToUtf8(text));
         }
         default: return inherited::InternalGetValue();
     }
+}
+
+std::string_view TODBCFieldStateValueBuffer::TextBytes() const {
+    return WithoutTerminator(Bytes(), std::max(CharSize(), 1));
 }
 
 void TODBCFieldStateValueBuffer::InternalSetValue(const OleVariant& value) {
@@ -230,7 +243,7 @@ OleVariant TODBCFieldValueBuffer::GetValue() {
         case fdtInt64: return QXIntegerVariant(LoadFrom<std::int64_t>(bytes));
         case fdtDouble:
         case fdtNumeric: return LoadFrom<double>(bytes);
-        case fdtString: return bytes.substr(0, bytes.find('\0'));
+        case fdtString: return std::string(WithoutTerminator(bytes, 1));
         default: return InternalGetValue();
     }
 }
@@ -482,10 +495,11 @@ void TODBCFieldValueBuffer::TrimFetchedText() {
         // A cut value announces more than its buffer holds.
         const std::size_t roomChars = (room - sizeof(Char)) / sizeof(Char);
         const std::size_t length = std::min<std::size_t>(std::max<SQLLEN>(data_length_, 0) / sizeof(Char), roomChars);
-        size_ = GetOffset() + static_cast<int>((length + 1) * sizeof(Char));
         std::size_t end = length;
         while (end > 0 && std::memcmp(bytes + (end - 1) * sizeof(Char), &blank, sizeof(Char)) == 0) --end;
         std::memset(bytes + end * sizeof(Char), 0, sizeof(Char));
+        // The text ends at its terminator; it may hold NUL characters of its own.
+        size_ = GetOffset() + static_cast<int>((end + 1) * sizeof(Char));
     };
     charSize == 1 ? trim(' ') : trim(u' ');
 }

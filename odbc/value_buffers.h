@@ -44,6 +44,8 @@ protected:
     std::string BuildDisplayText() override;
     bool IsLong() const { return IsBlobFieldDataType(data_type_); }
     int CharSize() const { return CharSizeInBytes(data_type_); }
+    /// The bytes of a text without its terminator, NUL characters within it included.
+    std::string_view TextBytes() const;
     /// Makes the data size `size` and keeps the length as it is.
     void ResizeKeepingLength(int size);
 
@@ -80,6 +82,9 @@ public:
     void RestoreDataLength();
     void PutBlobData();
     bool IsBound() const { return bound_; }
+    /// Whether the driver asks this buffer for its data at execution. The address is the token: a fetch into the
+    /// bound column may overwrite what it holds.
+    bool IsDataAtExecToken(SQLPOINTER token) const { return token == &column_token_; }
 
 protected:
     void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
@@ -112,7 +117,8 @@ private:
     bool exact_class_ = false;
     /// What a positioned write sends of a long value.
     std::string outgoing_;
-    /// The driver hands its address back as the token of the column that needs data.
+    /// Bound as the data of a long column during a positioned write, so that the driver hands its address back when
+    /// the column needs its data.
     SQLINTEGER column_token_ = 0;
 };
 

@@ -47,7 +47,7 @@ void TQXNameAndValueList::Create(const TStringArray& names, bool refLifeTime) {
 }
 
 TQXNameAndValueObj* TQXNameAndValueList::FindValueByName(const std::string& name) const {
-    return As<TQXNameAndValueObj>(SearchForItem(New<TQXNameObj>(name)));
+    return As<TQXNameAndValueObj>(SearchForItem(New<TQXNameObj>(name).get()));
 }
 
 HRESULT TQXNameAndValueList::GetIntfByName(const std::string& name, const IntfOut& intf) {

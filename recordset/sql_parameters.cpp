@@ -41,7 +41,7 @@ void TQXSqlParameterList::Create(TObject* owner) {
 }
 
 TQXSqlParameter* TQXSqlParameterList::FindParameterByName(const std::string& name) const {
-    return name.empty() ? nullptr : As<TQXSqlParameter>(items_->SearchForItem(New<TQXNameObj>(name, false)));
+    return name.empty() ? nullptr : As<TQXSqlParameter>(items_->SearchForItem(New<TQXNameObj>(name, false).get()));
 }
 
 TQXSqlParameter& TQXSqlParameterList::GetParameter(const Variant& index) const {

@@ -150,13 +150,15 @@ void TQXIDecompressorStream::InternalRead(void* buffer, LongWord count, LongWord
     if (count == 0) return;
     z_stream_->next_out = static_cast<Bytef*>(buffer);
     z_stream_->avail_out = count;
-    Inflate(count);
-    const LongWord produced = count - z_stream_->avail_out;
-    if (is_gzip_) {
-        crc_ = crc32(crc_, buffer, produced);
-        if (end_of_data_ || produced < count) CheckTrailer();
-    }
-    bytesRead = produced;
+    Noting([&] {
+        Inflate(count);
+        const LongWord produced = count - z_stream_->avail_out;
+        if (is_gzip_) {
+            crc_ = crc32(crc_, buffer, produced);
+            if (end_of_data_ || produced < count) CheckTrailer();
+        }
+        bytesRead = produced;
+    });
 }
 
 void TQXIDecompressorStream::InternalWrite(const void*, LongWord, LongWord&) {
@@ -199,6 +201,27 @@ void TQXIDecompressorStream::CheckTrailer() {
     if (trailer[tiCrc32] != crc_) throw EQXException(kIncorrectChecksum, this, "Read");
     if (trailer[tiLength] != static_cast<LongWord>(z_stream_->total_out))
         throw EQXException(kIncorrectLength, this, "Read");
+}
+
+std::int64_t TQXZStreamBase::Read(void* buffer, std::int64_t count) {
+    return Explained([&] { return inherited::Read(buffer, count); });
+}
+
+std::int64_t TQXZStreamBase::Seek(std::int64_t offset, TSeekOrigin origin) {
+    return Explained([&] { return inherited::Seek(offset, origin); });
+}
+
+template <class Call>
+std::int64_t TQXZStreamBase::Explained(Call call) {
+    TQXIZStreamBase& packer = Cast<TQXIZStreamBase>(stream_);
+    packer.TakeFailure();
+    try {
+        return call();
+    } catch (const EHrException& error) {
+        const std::string reason = packer.TakeFailure();
+        if (reason.empty()) throw;
+        throw EHrException(error.ErrorCode, this, error.GetRoutineName(), reason + ": ");
+    }
 }
 
 void TQXCompressorStream::Create(TStream* dest, TQXCompressionType compressionType) {

@@ -2,6 +2,8 @@
 
 // Forward-only streams that compress into, or decompress from, another stream, in the zlib or the gzip format.
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/compression/compression_basics.h"
@@ -18,8 +20,22 @@ using TZStreamRec = z_stream_s;
 class TQXIZStreamBase : public TQXISequentialStream {
     QX_CLASS(TQXIZStreamBase, TQXISequentialStream);
 
+public:
+    /// Why the last read failed, which its HRESULT cannot say; empty when none has since the last call.
+    std::string TakeFailure() { return std::exchange(failure_, {}); }
+
 protected:
     void Create(IStream* stream, int mode, bool refLifeTime);
+    /// Runs a step of reading, and keeps the text of its failure.
+    template <class Step>
+    void Noting(Step step) {
+        try {
+            step();
+        } catch (const Exception& error) {
+            failure_ = error.Message;
+            throw;
+        }
+    }
 
     /// The compressed side, and a part of its data.
     Ref<IStream> stream_;
@@ -28,6 +44,9 @@ protected:
     bool is_gzip_ = false;
     /// Of the plain bytes, for the gzip trailer.
     LongWord crc_ = 0;
+
+private:
+    std::string failure_;
 };
 
 /// Compresses what is written to it.
@@ -77,9 +96,18 @@ private:
     bool end_of_data_ = false;
 };
 
-/// The base of the `TStream` forms. They borrow the caller's stream, and have no size.
+/// The base of the `TStream` forms. They borrow the caller's stream, and have no size. What they throw for a failed
+/// read is an `EHrException` whose message begins with the reason, such as zlib's.
 class TQXZStreamBase : public TQXIStreamAdapter {
     QX_CLASS(TQXZStreamBase, TQXIStreamAdapter);
+
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+
+private:
+    template <class Call>
+    std::int64_t Explained(Call call);
 };
 
 class TQXCompressorStream : public TQXZStreamBase {

@@ -33,7 +33,7 @@ void QXFreeTimerList() {
 
 void QXTimerProc(LongWord timerId) {
     try {
-        auto* timer = As<TQXTimer>(QXTimerList().SearchForItem(New<TQXHandleObj>(timerId)));
+        auto* timer = As<TQXTimer>(QXTimerList().SearchForItem(New<TQXHandleObj>(timerId).get()));
         if (timer) timer->DoOnTimer();
     } catch (...) {
         TryReport(QXHandleException);

@@ -102,7 +102,7 @@ void TBlobField::AssignTo(TPersistent& dest) {
     if (auto* strings = As<TStrings>(&dest)) {
         SaveToStrings(*strings);
     } else if (auto* picture = As<TPicture>(&dest)) {
-        picture->SetGraphic(GetIsNull() ? nullptr : ReadGraphic(GetAsString()));
+        picture->SetGraphic(GetIsNull() ? nullptr : ReadGraphic(GetAsString()).get());
     } else {
         inherited::AssignTo(dest);
     }

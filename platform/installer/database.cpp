@@ -1,5 +1,8 @@
 #include "platform/installer/internal/database.h"
 
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-utils.h>
 
@@ -21,6 +24,7 @@ namespace qx::installer {
 namespace {
 
 constexpr ResourceString RStrNoDatabaseFmt = "%s is not an installer database of this kind";
+constexpr ResourceString RStrDamagedFmt = "%s is damaged: part %d of it cannot be read";
 constexpr ResourceString RStrReadOnly = "The database is open for reading only";
 constexpr ResourceString RStrValueInText = "Values must be passed as parameters";
 constexpr ResourceString RStrParameterCount = "The parameters do not match the statement";
@@ -193,6 +197,20 @@ std::weak_ordering CompareFields(const std::string& a, const std::string& b, boo
     return a <=> b;
 }
 
+/// libmsi opens every part of the file's top level when it opens a database, and reads a part that cannot be opened
+/// (its chain of sectors broken) through a null pointer. So the file's outline is read here first.
+void CheckParts(const std::string& path, const std::string& fileName) {
+    GError* ignored = nullptr;
+    const GObjectPtr<GsfInput> file(GSF_INPUT(gsf_input_stdio_new(path.c_str(), &ignored)));
+    const GObjectPtr<GsfInfile> root(file ? gsf_infile_msole_new(file.get(), &ignored) : nullptr);
+    g_clear_error(&ignored);
+    if (!root) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
+    for (int part = 0; part < gsf_infile_num_children(root.get()); ++part) {
+        if (!GObjectPtr<GsfInput>(gsf_infile_child_by_index(root.get(), part)))
+            throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, part + 1));
+    }
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
@@ -222,6 +240,7 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
                          : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
                                     : LIBMSI_DB_FLAGS_READONLY) |
                         (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
+    if (!create) CheckParts(path, fileName);
     CallError error;
     database_.reset(libmsi_database_new(path.c_str(), flags, nullptr, error));
     if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));

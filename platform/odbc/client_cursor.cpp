@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/odbc/sql_text.h"
+#include "platform/rtl/text/format.h"
 #include "platform/rtl/text/resource_string.h"
 #include "platform/rtl/text/text.h"
 
@@ -22,6 +23,17 @@ constexpr std::size_t kKeyColumnNameField = 3;  // In the result of SQLPrimaryKe
 
 bool Assigns(const ClientCursor::Changes& values, int column) {
     return std::any_of(values.begin(), values.end(), [&](auto& value) { return value.first == column; });
+}
+
+/// A server or driver that cannot store a NUL character in text may cut the text there, and report success.
+void RefuseCutTexts(const ClientCursor::Changes& values, const Values& stored, const std::vector<ColumnInfo>& columns) {
+    for (const auto& [column, value] : values) {
+        if (!value.IsText() || value.Text().find('\0') == std::string::npos) continue;
+        if (stored[column].IsNullOrEmpty() || stored[column].Text() != value.Text())
+            throw EOdbcFailure({{"22021", 0,
+                                 Format("The data source cannot store the NUL character in the text of column %s.",
+                                        columns[column].Name)}});
+    }
 }
 
 Values Changed(Values row, const ClientCursor::Changes& values) {
@@ -242,6 +254,7 @@ int ClientCursor::Insert(const Changes& values) {
                 Refuse("A new row needs values for its primary key.");
             row = ReadWritten({" WHERE " + base_names_[key_[0]] + " = LAST_INSERT_ID()"});
         }
+        RefuseCutTexts(values, row, columns_);
     });
     written_.try_emplace(SlotCount(), row);
     rows_.push_back(std::move(row));
@@ -264,6 +277,7 @@ void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
         LockUnchanged(slot, values, guard);
         RunOnOneRow(update);
         row = ReadWritten(WhereKey(Changed(rows_[slot], values)));
+        RefuseCutTexts(values, row, columns_);
     });
     written_.try_emplace(slot, rows_[slot]);
     Show(slot, std::move(row));

@@ -66,7 +66,7 @@ TDateTime DateTimeOf(const Variant& value) {
 }
 
 /// A value in the form of a C type, without a terminator.
-std::string CBytes(const Variant& value, SQLSMALLINT cType) {
+std::string ConvertedBytes(const Variant& value, SQLSMALLINT cType) {
     switch (cType) {
         case SQL_C_BIT: return BytesOf(static_cast<SQLCHAR>(IntegerOf(value) != 0));
         case SQL_C_STINYINT: return BytesOf(static_cast<SQLSCHAR>(IntegerOf(value)));
@@ -172,6 +172,26 @@ SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT rec
     return fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO;
 }
 
+/// A value in the form of a C type, without a terminator. Text and bytes that have that form already are not copied:
+/// a long value is read in many pieces.
+class StatementCursor::CBytes {
+public:
+    CBytes(const Variant& value, SQLSMALLINT cType) {
+        const bool asStored = cType != SQL_C_WCHAR && !IsFixedCType(cType) && (value.IsText() || value.IsBytes());
+        if (asStored) {
+            stored_ = &value.Text();
+        } else if (!value.IsNullOrEmpty()) {
+            converted_ = ConvertedBytes(value, cType);
+        }
+    }
+
+    std::string_view View() const { return stored_ ? std::string_view(*stored_) : std::string_view(converted_); }
+
+private:
+    const std::string* stored_ = nullptr;
+    std::string converted_;
+};
+
 StatementCursor::StatementCursor(SQLHSTMT statement, SQLHDBC connection)
     : statement_(statement), connection_(connection) {}
 
@@ -229,6 +249,7 @@ SQLRETURN StatementCursor::TakeResult(bool keep, std::string_view sql) {
             read(SQL_DESC_NULLABLE, attributes.nullable);
             ++column;
         }
+        ForgetRead();
         rows_ = std::make_unique<ClientCursor>(connection_, statement_, sql);
         SQLCloseCursor(statement_);
         if (!sql.empty()) rows_->PrepareWriting();
@@ -238,6 +259,7 @@ SQLRETURN StatementCursor::TakeResult(bool keep, std::string_view sql) {
 }
 
 SQLRETURN StatementCursor::CloseCursor() {
+    ForgetRead();
     pending_.reset();
     bound_.clear();
     const bool kept = IsKept();
@@ -323,17 +345,21 @@ const Values& StatementCursor::CurrentValues() const { return rows_->ValuesAt(ro
 
 SQLRETURN StatementCursor::MoveTo(int position) {
     position_ = position;
-    read_column_ = 0;
-    read_offset_ = 0;
+    ForgetRead();
     if (row_status_) *row_status_ = OnRow() ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
     if (!OnRow()) return SQL_NO_DATA;
     FillBound();
     return SQL_SUCCESS;
 }
 
-void StatementCursor::FillBound() {
+void StatementCursor::ForgetRead() {
     read_column_ = 0;
     read_offset_ = 0;
+    read_bytes_.reset();
+}
+
+void StatementCursor::FillBound() {
+    ForgetRead();
     const Values& row = CurrentValues();
     for (const auto& [column, binding] : bound_) {
         if (column == 0 && binding.indicator) {
@@ -350,9 +376,9 @@ void StatementCursor::FillBound() {
             *binding.indicator = SQL_NULL_DATA;
             continue;
         }
-        const std::string bytes = CBytes(value, binding.cType);
-        *binding.indicator = static_cast<SQLLEN>(bytes.size());
-        if (binding.data) CopyOut(bytes, binding.cType, binding.data, binding.length);
+        const CBytes bytes(value, binding.cType);
+        *binding.indicator = static_cast<SQLLEN>(bytes.View().size());
+        if (binding.data) CopyOut(bytes.View(), binding.cType, binding.data, binding.length);
     }
 }
 
@@ -363,18 +389,20 @@ SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPO
     if (!OnRow()) return Fail("24000", "Invalid cursor state");
     const Values& row = CurrentValues();
     if (column < 1 || column > row.size()) return Fail("07009", "Invalid descriptor index");
-    if (column != read_column_) {
+    const Variant& value = row[column - 1];
+    if (column != read_column_ || !read_bytes_ || cType != read_type_) {
         read_column_ = column;
         read_offset_ = 0;
+        read_type_ = cType;
+        read_bytes_ = std::make_unique<CBytes>(value, cType);
     }
-    const Variant& value = row[column - 1];
     if (value.IsNullOrEmpty()) {
         if (indicator) *indicator = SQL_NULL_DATA;
         return read_offset_++ == 0 ? SQL_SUCCESS : SQL_NO_DATA;
     }
-    const std::string bytes = CBytes(value, cType);
+    const std::string_view bytes = read_bytes_->View();
     if (read_offset_ > 0 && read_offset_ >= bytes.size()) return SQL_NO_DATA;
-    const std::string_view rest = std::string_view(bytes).substr(std::min(read_offset_, bytes.size()));
+    const std::string_view rest = bytes.substr(std::min(read_offset_, bytes.size()));
     if (indicator) *indicator = static_cast<SQLLEN>(rest.size());
     if (IsFixedCType(cType)) {
         CopyOut(rest, cType, data, length);
@@ -394,6 +422,7 @@ SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPO
 
 SQLRETURN StatementCursor::SetPos(SQLSETPOSIROW row, SQLUSMALLINT operation, SQLUSMALLINT lock) {
     if (!IsKept()) return Pass(SQLSetPos(statement_, row, operation, lock));
+    ForgetRead();
     return Guarded([&]() -> SQLRETURN {
         if (row != 1) return Fail("HY107", "Row value out of range");
         if (operation != SQL_ADD && !OnRow()) return Fail("24000", "Invalid cursor state");
@@ -429,7 +458,7 @@ SQLRETURN StatementCursor::StartWrite(SQLUSMALLINT operation) {
             write->needed.push_back(column - 1);
         } else if (binding.data) {
             std::size_t size = length == SQL_NTS             ? std::strlen(static_cast<const char*>(binding.data))
-                               : IsFixedCType(binding.cType) ? CBytes(Variant(0), binding.cType).size()
+                               : IsFixedCType(binding.cType) ? ConvertedBytes(Variant(0), binding.cType).size()
                                                              : static_cast<std::size_t>(length);
             write->changes.emplace_back(column - 1,
                                         ValueOf(static_cast<const char*>(binding.data), size, binding.cType));

@@ -55,6 +55,7 @@ public:
     SQLLEN CursorRowCount();
 
 private:
+    class CBytes;
     struct Binding {
         SQLSMALLINT cType = SQL_C_CHAR;
         SQLPOINTER data = nullptr;
@@ -86,6 +87,8 @@ private:
     bool OnRow() const;
     const Values& CurrentValues() const;
     SQLRETURN MoveTo(int position);
+    /// The next GetData starts a value again.
+    void ForgetRead();
     void FillBound();
     SQLRETURN StartWrite(SQLUSMALLINT operation);
     SQLRETURN FinishWrite();
@@ -99,6 +102,8 @@ private:
     int position_ = 0;              // Among rows not deleted, from 1; 0 before the first, count + 1 after the last.
     int read_column_ = 0;           // Of the last GetData, and how far it got.
     std::size_t read_offset_ = 0;
+    SQLSMALLINT read_type_ = SQL_C_DEFAULT;
+    std::unique_ptr<CBytes> read_bytes_;  // The value it reads, in its C type.
     std::unique_ptr<PendingWrite> pending_;
     bool posted_ = false;  // Diagnostics of this layer are waiting on the handle.
 };

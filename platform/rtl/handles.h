@@ -86,6 +86,10 @@ public:
         std::swap(shared_, other.shared_);
         return *this;
     }
+    operator T*() const& { return this->get(); }
+    /// A temporary frees its object at the end of the expression, so its pointer would dangle: `.get()` it explicitly
+    /// where the object is used within that expression.
+    operator T*() const&& = delete;
     ~Owned() {
         if (!this->lifetime_) return;
         if (shared_) {

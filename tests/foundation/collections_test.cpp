@@ -109,16 +109,17 @@ TEST(Lists, OnlyInterfaceListsAreCopied) {
     QXCopyInterfaceList(source, copy);
     source->Clear();
     EXPECT_EQ(Names(copy), "BA");
-    EXPECT_EQ(Raised([&] { QXCopyInterfaceList(New<TQXObjectList>(false), copy); }),
+    EXPECT_EQ(Raised([&] { QXCopyInterfaceList(New<TQXObjectList>(false).get(), copy); }),
               "QXCopyInterfaceList: The Object doesn't support the Interface: {E83BD4DC-E50E-4FC3-9161-9F5829BC6C92}");
 }
 
 TEST(ValueObjects, Ordering) {
-    EXPECT_EQ(QXCompareByHandle(New<TQXHandleObj>(0x80000000), New<TQXHandleObj>(1)), crAGreaterThanB);
-    EXPECT_EQ(QXCompareByLeft(New<TQXLeftObj>(-1), New<TQXLeftObj>(0)), crALessThanB);
-    EXPECT_EQ(QXCompareByKeyValue(New<TQXKeyValueObj>(2), New<TQXKeyValueObj>(2.0)), crAEqualToB);
-    EXPECT_EQ(QXCompareByGuid(New<TQXGuidObj>(TGUID{0xA0000000}), New<TQXGuidObj>(TGUID{0x09FFFFFF})), crAGreaterThanB);
-    EXPECT_TRUE(Raised([] { QXCompareByName(Key('a'), New<TQXLeftObj>(0)); }).starts_with("QXCompareByName: "));
+    EXPECT_EQ(QXCompareByHandle(New<TQXHandleObj>(0x80000000).get(), New<TQXHandleObj>(1).get()), crAGreaterThanB);
+    EXPECT_EQ(QXCompareByLeft(New<TQXLeftObj>(-1).get(), New<TQXLeftObj>(0).get()), crALessThanB);
+    EXPECT_EQ(QXCompareByKeyValue(New<TQXKeyValueObj>(2).get(), New<TQXKeyValueObj>(2.0).get()), crAEqualToB);
+    EXPECT_EQ(QXCompareByGuid(New<TQXGuidObj>(TGUID{0xA0000000}).get(), New<TQXGuidObj>(TGUID{0x09FFFFFF}).get()),
+              crAGreaterThanB);
+    EXPECT_TRUE(Raised([] { QXCompareByName(Key('a'), New<TQXLeftObj>(0).get()); }).starts_with("QXCompareByName: "));
     const auto at = [](std::uintptr_t address) { return reinterpret_cast<IUnknown*>(address); };
     EXPECT_EQ(QXCompareByObject(at(0x200000010), at(0x100000010)), crAGreaterThanB);
 }

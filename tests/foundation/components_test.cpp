@@ -203,7 +203,7 @@ TEST_F(Activation, KnowsWhetherAnySinkIsConnected) {
 TEST_F(Activation, CookiesAreNeverReusedAndEnumeratorsGiveOneAtATime) {
     int cookie = 0;
     EXPECT_EQ(Point()->Advise(nullptr, cookie), CONNECT_E_CANNOTCONNECT);
-    EXPECT_EQ(Point()->Advise(New<TObject>(), cookie), E_NOINTERFACE);
+    EXPECT_EQ(Point()->Advise(New<TObject>().get(), cookie), E_NOINTERFACE);
     EXPECT_EQ(Point()->Unadvise(2), S_OK);
     EXPECT_EQ(Point()->Unadvise(2), CONNECT_E_NOCONNECTION);
     const auto c = NewRef<TSink>("C", file);
@@ -329,7 +329,7 @@ TEST(Connector, StaysWithItsSourceWhenTheNewOneFails) {
     EXPECT_THROW(link->SetInterfaceSourceObject(second), EQXException);
     EXPECT_EQ(Cookies(*link), (std::vector{2, 2, 0, 2}));
     EXPECT_EQ(second->GetRefCount(), 0);
-    EXPECT_FALSE(link->InterfaceCanBeConnected(New<TObject>()));
+    EXPECT_FALSE(link->InterfaceCanBeConnected(New<TObject>().get()));
     link->OnCheckIntfCanBeConnected = [](IUnknown*) { throw EListError("refused"); };
     EXPECT_THROW(link->SetInterfaceSourceObject(second), EListError);
     EXPECT_EQ(link->GetInterfaceSourceObject(), first.get());

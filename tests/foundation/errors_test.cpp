@@ -45,7 +45,7 @@ TEST(Checks, PassAtTheBoundsAndNameTheRoutine) {
 
 TEST(Exceptions, VerboseMessageReportsAllFactsAndTheFinalClass) {
     const ScopedValue<bool (*)()> verbose(QXVerboseExceptionMessages, [] { return true; });
-    EXPECT_EQ(ThrownMessage([] { QXCheckIntRange("N", 7, 0, 3, Named("C1"), ""); }),
+    EXPECT_EQ(ThrownMessage([] { QXCheckIntRange("N", 7, 0, 3, Named("C1").get(), ""); }),
               "Exeption in Application: TEST_FOUNDATION\r\n\r\nException Class: EQXException\r\n"
               "Severity Level: Error\r\nObject Name: C1\r\nObject Class: TQXInterfacedComponent\r\n"
               "Routine Name: QXCheckIntRange\r\nException Address: $0 (0)\r\n\r\n"
@@ -72,7 +72,7 @@ TEST(Exceptions, InformationOutlivesItsException) {
     int place = 0;
     info = New<TQXExceptionInformation>(true, "", "", &place, "", "", "", svError, 0);
     {
-        EQXException error("Boom", Named("C1"), "Run", svWarning, 7);
+        EQXException error("Boom", Named("C1").get(), "Run", svWarning, 7);
         info->AssignFromObj(&error);
     }
     EXPECT_EQ(info->GetRaisorName() + info->GetRoutineName() + info->GetMessage(), "C1RunBoom");

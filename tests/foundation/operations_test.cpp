@@ -32,7 +32,7 @@ public:
         return index >= 0 && index < GetCount() ? fields_->GetIntfByPosition(index, intf) : E_INVALIDARG;
     }
     HRESULT GetIntfByName(const std::string& name, const IntfOut& intf) override {
-        return GetIntfByPosition(fields_->IndexOf(New<TQXNameObj>(name)), intf);
+        return GetIntfByPosition(fields_->IndexOf(New<TQXNameObj>(name).get()), intf);
     }
     bool GetBOF() const override { return position == 0; }
     bool GetEOF() const override { return position == 2; }
@@ -99,7 +99,7 @@ TEST(Operations, RefusedOnesAreSkippedAndUnknownQuestionsFallBack) {
     EXPECT_FALSE(QXExecuteOperation(rows, roDelete) || QXExecuteOperation(nullptr, roEdit));
     QXCheckExecOperation(rows, roDelete);
     EXPECT_TRUE(rows->log.empty());
-    EXPECT_TRUE(QXExecuteOperation(rows, roEdit) && QXExecuteOperation(New<TObject>(), roEdit));
+    EXPECT_TRUE(QXExecuteOperation(rows, roEdit) && QXExecuteOperation(New<TObject>().get(), roEdit));
     EXPECT_EQ(Raised([&] { QXCheckExecOperation(rows, roInsert, "Add", "R"); }),
               "R: Failed to execute operation (1) \"Add\"");
     EXPECT_EQ(Raised([&] { QXCheckExecOperation(rows, roInsert, "", "R"); }), "R: Failed to execute operation (1)");
@@ -252,7 +252,7 @@ TEST(Properties, AreReachedByNameAndKind) {
     EXPECT_TRUE(QXSetStringProperty(card, "Title", "T"));
     QXAssignObjProperties(card, copy, {PropKind::Text, PropKind::Component});
     EXPECT_TRUE(copy->title == "T" && !copy->done && copy->next == copy);
-    EXPECT_THROW(QXAssignObjProperties(card, New<TComponent>(nullptr), {PropKind::Boolean}), EPropertyError);
+    EXPECT_THROW(QXAssignObjProperties(card, New<TComponent>(nullptr).get(), {PropKind::Boolean}), EPropertyError);
 }
 
 TEST(Components, AreSearchedDepthFirst) {

@@ -179,6 +179,30 @@ TEST_F(Msi, AwkwardTextsAndColumnNamesComeBackUnchanged) {
     EXPECT_EQ(Exported("R"), "");
 }
 
+TEST_F(Msi, ABareGuidIsOneValueTypedOrFromAParameter) {
+    constexpr char kCode[] = "{12345678-1234-1234-1234-123456789ABC}";
+    Build({"CREATE TABLE Property (Property CHAR(72) NOT NULL, Value CHAR(0) PRIMARY KEY Property)",
+           "INSERT INTO Property (Property, Value) VALUES ('ProductCode', '{12345678-1234-1234-1234-123456789ABC}')",
+           "INSERT INTO Property (Property, Value) VALUES ('UpgradeCode', '{12345678-1234-1234-1234-123456789ABD}')"});
+    database.ExecuteSQL("INSERT INTO Property (Property, Value) VALUES ('PackageCode', " + std::string(kCode) + ")");
+    const auto found = [](TQXMsiRecordset& rows) {
+        std::string names;
+        for (int row = 1; row <= rows.GetCount(); ++row) {
+            rows.SetPosition(row);
+            names += rows.GetFieldValue("Property").AsString() + ' ';
+        }
+        return names;
+    };
+    EXPECT_EQ(found(Open("SELECT * FROM Property WHERE Value = " + std::string(kCode) + " ORDER BY Property")),
+              "PackageCode ProductCode ");
+    EXPECT_EQ(found(Open("SELECT * FROM Property WHERE Value={12345678-1234-1234-1234-123456789ABD}")), "UpgradeCode ");
+
+    TQXMsiRecordset& bound = Make("SELECT * FROM Property WHERE Property <> 'PackageCode' AND Value = :code");
+    bound.GetSQL().GetSQLParameter().GetParameter("code").AssignValue(kCode);
+    bound.Open();
+    EXPECT_EQ(found(bound), "ProductCode ");
+}
+
 TEST_F(Msi, AValueThatWouldBeStoredAsSomethingElseIsRefused) {
     for (const char* sql : {"INSERT INTO T (ID) VALUES (70000)", "INSERT INTO T (ID) VALUES (-32768)",
                             "INSERT INTO T (NAME) VALUES ('no key')", "INSERT INTO T (ID) VALUES (1)",

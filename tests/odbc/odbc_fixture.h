@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/streams/lock_bytes.h"
 #include "foundation/vocabulary.h"
 #include "odbc/recordset.h"
 #include "platform/odbc/results.h"
@@ -9,6 +10,22 @@
 #include "tests/support/database_server.h"
 
 namespace qx::test {
+
+/// The bytes of a long field, read as a control reads them.
+inline std::string LongValue(TQXOdbcRecordsetBase& rows, const std::string& name) {
+    Ref<IQXAccessValueBuffer> field;
+    EXPECT_TRUE(Succeeded(rows.GetIntfByName(name, field)));
+    Ref<ILockBytes> bytes;
+    EXPECT_TRUE(Succeeded(field->AccessValueBuffer(Ord(baRead), bytes, Ord(vbiValue))));
+    std::string value;
+    char buffer[65536];
+    for (int read = sizeof buffer; read == sizeof buffer;) {
+        read = 0;
+        bytes->ReadAt(static_cast<std::int64_t>(value.size()), buffer, sizeof buffer, &read);
+        value.append(buffer, read);
+    }
+    return value;
+}
 
 /// Components on a throw-away database of each driver, and a plain second connection to see what they wrote.
 class OdbcTest : public ::testing::TestWithParam<Dbms> {

@@ -68,30 +68,30 @@ TEST_P(Searches, LocateInSortedRows) {
     TQXOdbcRecordset& rows = Open("SELECT * FROM located ORDER BY id");
     Listen(rows);
     heard.clear();
-    EXPECT_TRUE(rows.LocateValues(Matches({NameAndValueMatch("id", 13)})));
+    EXPECT_TRUE(rows.LocateValues(Matches({NameAndValueMatch("id", 13)}).get()));
     EXPECT_EQ(rows.GetPosition(), 13);
     EXPECT_EQ(heard, (Log{"moving", "moved"}));
     heard.clear();
-    EXPECT_FALSE(rows.LocateValues(Matches({NameAndValueMatch("id", 99)})));
+    EXPECT_FALSE(rows.LocateValues(Matches({NameAndValueMatch("id", 99)}).get()));
     EXPECT_EQ(rows.GetPosition(), 13);
     int position = 0;
-    EXPECT_FALSE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 0)}), position));
+    EXPECT_FALSE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 0)}).get(), position));
     EXPECT_EQ(position, -1);
-    EXPECT_TRUE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 1)}), position));
+    EXPECT_TRUE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 1)}).get(), position));
     EXPECT_EQ(position, 1);
     EXPECT_EQ(rows.GetPosition(), 13);
-    EXPECT_EQ(ThrownMessage([&] { rows.LocateValues(Matches({NameAndValueMatch("name", "n1")})); }),
+    EXPECT_EQ(ThrownMessage([&] { rows.LocateValues(Matches({NameAndValueMatch("name", "n1")}).get()); }),
               "The Recordset is not sorted by Field: 'name'");
 
     TQXOdbcRecordset& down = Open("SELECT * FROM located ORDER BY amount DESC, id");
-    EXPECT_TRUE(down.LocateValues(Matches({NameAndValueMatch("amount", 70)})));
+    EXPECT_TRUE(down.LocateValues(Matches({NameAndValueMatch("amount", 70)}).get()));
     EXPECT_EQ(down.GetFieldValue("id"), Variant(7));  // The first of the equal rows.
-    EXPECT_TRUE(down.LocateValues(Matches({NameAndValueMatch("amount", 105, mkNearestMatch)})));
+    EXPECT_TRUE(down.LocateValues(Matches({NameAndValueMatch("amount", 105, mkNearestMatch)}).get()));
     EXPECT_EQ(down.GetFieldValue("amount"), Variant(100));
 
     MakeTable("void_rows", 0);
     TQXOdbcRecordset& empty = Open("SELECT * FROM void_rows ORDER BY id");
-    EXPECT_FALSE(empty.PositionOfValues(Matches({NameAndValueMatch("id", 1, mkNearestMatch)}), position));
+    EXPECT_FALSE(empty.PositionOfValues(Matches({NameAndValueMatch("id", 1, mkNearestMatch)}).get(), position));
     EXPECT_EQ(position, -1);
 }
 
@@ -102,12 +102,12 @@ TEST_P(Searches, SaveAPendingInsertOnlyOnce) {
     rows.SetFieldValue("id", 4);
     rows.SetFieldValue("name", "new");
     int position = 0;
-    EXPECT_TRUE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 2)}), position));
+    EXPECT_TRUE(rows.PositionOfValues(Matches({NameAndValueMatch("id", 2)}).get(), position));
     EXPECT_EQ(position, 2);
     EXPECT_EQ(rows.GetState(), Ord(rsBrowsing));
     rows.Insert(nullptr);
     rows.SetFieldValue("id", 5);
-    EXPECT_TRUE(rows.LocateValues(Matches({NameAndValueMatch("id", 1)})));
+    EXPECT_TRUE(rows.LocateValues(Matches({NameAndValueMatch("id", 1)}).get()));
     rows.Close();
     EXPECT_EQ(Read("SELECT COUNT(*) FROM pending")[0][0], Variant(5));
 }

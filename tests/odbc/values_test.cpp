@@ -1,8 +1,8 @@
+#include <map>
 #include <random>
 
 #include <gmock/gmock.h>
 
-#include "foundation/streams/lock_bytes.h"
 #include "platform/rtl/text/numbers.h"
 #include "tests/odbc/odbc_fixture.h"
 
@@ -12,22 +12,6 @@ namespace {
 using Values = OdbcTest;
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Values, ::testing::ValuesIn(kAllDbms), ::testing::PrintToStringParamName());
-
-/// The bytes of a long field, read as a control reads them.
-std::string LongValue(TQXOdbcRecordsetBase& rows, const std::string& name) {
-    Ref<IQXAccessValueBuffer> field;
-    EXPECT_TRUE(Succeeded(rows.GetIntfByName(name, field)));
-    Ref<ILockBytes> bytes;
-    EXPECT_TRUE(Succeeded(field->AccessValueBuffer(Ord(baRead), bytes, Ord(vbiValue))));
-    std::string value;
-    char buffer[65536];
-    for (int read = sizeof buffer; read == sizeof buffer;) {
-        read = 0;
-        bytes->ReadAt(static_cast<std::int64_t>(value.size()), buffer, sizeof buffer, &read);
-        value.append(buffer, read);
-    }
-    return value;
-}
 
 std::string DisplayText(TQXOdbcRecordsetBase& rows, const std::string& name) {
     Ref<IQXGetDisplayText> field;
@@ -176,6 +160,90 @@ TEST_P(Values, ReadEmptyBinariesAsNullAndTellTheStoredSizeOfPlainOnes) {
     EXPECT_EQ(DisplayText(plain, "data"),
               "<binary data, size: 1000 bytes, stored size: 1000 bytes, compression ratio: 0%>");
     EXPECT_EQ(Read("SELECT data FROM empties WHERE id = 1")[0][0].Text(), std::string(1000, 'x'));
+}
+
+// Each write of a row tells the cursor which long column it sends; what the cursor reads back into its buffers after
+// a write must not change that, whatever the stored bytes look like.
+TEST_P(Values, WriteLongColumnsAgainAndAgainInOneOpenRecordset) {
+    Run("DROP TABLE IF EXISTS rewritten");
+    Run(Format("CREATE TABLE rewritten (id INTEGER PRIMARY KEY, note %s, data %s)",
+               server.Pick("TEXT", "TEXT", "LONGTEXT"), server.Pick("BLOB", "BYTEA", "LONGBLOB")));
+    // As another program wrote it: the first four bytes read as the number 1.
+    Run(Format("INSERT INTO rewritten VALUES (1, 'first', %s)",
+               server.Pick("X'01000000FF'", "'\\x01000000FF'::bytea", "X'01000000FF'")));
+    TQXOdbcRecordset& rows = Make("SELECT id, note, data FROM rewritten ORDER BY id");
+    rows.SetBlobCompressionType(ctNone);
+    rows.Open();
+    struct Write {
+        const char* column;
+        Variant value;
+    };
+    const Write writes[] = {{"note", std::string(20, 'a')},
+                            {"data", Variant::Bytes(std::string("\x02\x00\x00\x00 new", 8))},
+                            {"note", std::string(30, 'b')},
+                            {"note", std::string(70'000, 'c')},
+                            {"data", Variant::Bytes(std::string(70'000, '\x01'))},
+                            {"data", Variant::Bytes(std::string("\x01\x00\x00\x00", 4))},
+                            {"note", "last"}};
+    std::map<std::string, Variant> expected = {{"note", "first"},
+                                               {"data", Variant::Bytes(std::string("\x01\x00\x00\x00\xFF", 5))}};
+    for (const auto& [column, value] : writes) {
+        SCOPED_TRACE(column);
+        rows.SetFieldValue(column, value);
+        ASSERT_NO_THROW(rows.Applychanges());
+        expected[column] = value;
+        const auto seen = Read("SELECT note, data FROM rewritten WHERE id = 1");
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0][0], expected["note"]);
+        EXPECT_EQ(seen[0][1].Text(), expected["data"].Text());
+    }
+    // An insert after the updates.
+    rows.Insert(nullptr);
+    rows.SetFieldValue("id", 2);
+    rows.SetFieldValue("note", "inserted");
+    rows.SetFieldValue("data", Variant::Bytes(std::string("\x01\x00\x00\x00", 4)));
+    ASSERT_NO_THROW(rows.Applychanges());
+    const auto seen = Read("SELECT note, data FROM rewritten WHERE id = 2");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0][0], Variant("inserted"));
+    EXPECT_EQ(seen[0][1].Text(), std::string("\x01\x00\x00\x00", 4));
+}
+
+// MariaDB keeps a NUL character in text; SQLite's driver and PostgreSQL do not, and the write fails rather than
+// storing a shorter text.
+TEST_P(Values, KeepATextWithANulCharacterWholeOrRefuseIt) {
+    Run("DROP TABLE IF EXISTS nuls");
+    Run(Format("CREATE TABLE nuls (id INTEGER PRIMARY KEY, short_text VARCHAR(40), long_text %s, wide %s)",
+               server.Pick("TEXT", "TEXT", "LONGTEXT"),
+               server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4")));
+    Run("INSERT INTO nuls VALUES (1, 'old', 'old', 'old')");
+    const bool kept = GetParam() == Dbms::MariaDb;
+    for (const std::string& value : {std::string("with\0nul", 8), std::string("\0", 1), std::string("ü\0", 3)}) {
+        for (const char* column : {"short_text", "long_text", "wide"}) {
+            SCOPED_TRACE(std::string(column) + " " + BinToHex(value));
+            const std::string select = std::string("SELECT ") + column + " FROM nuls";
+            const Variant before = Read(select)[0][0];
+            TQXOdbcRecordset& rows = Open("SELECT * FROM nuls");
+            rows.SetFieldValue(column, value);
+            EXPECT_EQ(rows.GetFieldValue(column), Variant(value));
+            if (kept) {
+                ASSERT_NO_THROW(rows.Applychanges());
+                EXPECT_EQ(rows.GetFieldValue(column), Variant(value));
+                EXPECT_EQ(Read(select)[0][0], Variant(value));
+                EXPECT_EQ(Open("SELECT * FROM nuls").GetFieldValue(column), Variant(value));
+            } else {
+                EXPECT_THROW(
+                    try { rows.Applychanges(); } catch (const EQXException& error) {
+                        EXPECT_THAT(error.Message, ::testing::HasSubstr("NUL character"));
+                        throw;
+                    },
+                    EQXException);
+                rows.CancelChanges();
+                EXPECT_EQ(Read(select)[0][0], before);
+            }
+            rows.Close();
+        }
+    }
 }
 
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.

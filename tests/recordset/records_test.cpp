@@ -88,7 +88,7 @@ TEST_F(Records, OneRecordIsDeletedOnlyWhenTheUserAgrees) {
     QXDoDeletion(&rows);
     EXPECT_EQ(Ids(), "1,2,3,4,5");
     answer = IDYES;
-    QXDoDeletion(&rows, Select({3}));
+    QXDoDeletion(&rows, Select({3}).get());
     EXPECT_EQ(Ids(), "2,3,4,5");
     EXPECT_EQ(asked, Log(2, "Delete current record ?"));
 }
@@ -160,7 +160,7 @@ TEST_F(Records, ContentsKeepTheirColumnsAndLeaveTheRecordsetAsItWas) {
     rows.SetPosition(3);
     Listen(rows);
     std::string contents;
-    QXBuildContentsString(&rows, {"Parent", "Nope", "Name"}, Select({5, 1, 2}), false, "\t", "\r\n", contents);
+    QXBuildContentsString(&rows, {"Parent", "Nope", "Name"}, Select({5, 1, 2}).get(), false, "\t", "\r\n", contents);
     EXPECT_EQ(contents, "\ta\r\n1\tb\r\n\te");
     EXPECT_EQ(rows.GetPosition(), 3);
     EXPECT_TRUE(heard.empty());

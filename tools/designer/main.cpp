@@ -1,22 +1,44 @@
 // The least host in which a person can run every editor of the libraries: it loads them as packages, offers their
 // palette, adds components to a form, shows their published properties through their editors, runs their verbs, and
 // opens and saves form files, which applications then load. It is no visual form editor.
-//
-//     designer [FORM]     opens the form file, or a new form
-//     designer --list     prints the palette's pages and their components
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/gui/controls/application.h"
 #include "tools/designer/host/designer_form.h"
 #include "tools/designer/host/packages.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: designer [FORM]     opens the form file, or a new form\n"
+    "       designer --list     prints the palette's pages and their components\n"
+    "       designer --help     prints this text\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace qx;
+    const std::string_view argument = argc > 1 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const bool list = argument == "--list";
+    if (argc > 2 || (argument.starts_with('-') && !list)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // The window is the whole program: without a display it would wait for a person who cannot see it.
+    if (!list && !std::getenv("DISPLAY")) {
+        std::fputs("designer: there is no display to show the window on (DISPLAY is not set)\n", stderr);
+        return 1;
+    }
     const std::vector<std::string> failures = designer::LoadPackages();
     for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
-    if (argc > 1 && std::string_view(argv[1]) == "--list") {
+    if (list) {
         std::fputs(designer::PaletteListing().c_str(), stdout);
         return failures.empty() ? 0 : 1;
     }

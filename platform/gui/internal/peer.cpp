@@ -70,7 +70,7 @@ std::vector<std::string> LocalFiles(const QMimeData& data) {
 void PaintOn(QWidget& widget, const QRect& area, const std::function<void(HDC)>& paint) {
     GuardPainting(widget, [&] {
         QPainter painter(&widget);
-        paint(Painting::CanvasOn(painter, FromQt(area)));
+        paint(Painting::CanvasOn(painter, FromQt(area)).get());
     });
 }
 

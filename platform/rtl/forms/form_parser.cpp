@@ -65,6 +65,7 @@ private:
                 object.properties.push_back(Property());
             }
         }
+        object.end_line = line_;
         return object;
     }
 
@@ -73,6 +74,7 @@ private:
         FormProperty property{.line = line_, .path = Names('.')};
         Expect('=');
         property.value = Value();
+        property.end_line = line_;
         return property;
     }
 

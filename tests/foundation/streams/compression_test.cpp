@@ -116,6 +116,26 @@ TEST(Compression, ADamagedByteIsRefusedOrChangesNothing) {
     }
 }
 
+TEST(Compression, TheStreamFormsSayWhyTheDataIsDamaged) {
+    const std::string zlib = Pack(std::string(1000, 'a'), false), gzip = Pack("data", true);
+    std::string flipped = zlib, wrongCrc = gzip;
+    flipped[5] ^= 0x40;
+    wrongCrc[wrongCrc.size() - 8] ^= 1;
+    const std::pair<std::string, std::string> cases[] = {
+        {flipped, "Compression Error (-3), Z_DATA_ERROR, Message: data error"},
+        {zlib.substr(0, zlib.size() / 2), "Compression Error (-5), Z_BUF_ERROR, Message: buffer error"},
+        {wrongCrc, "Incorrect checksum"},
+    };
+    for (const auto& [packed, reason] : cases) {
+        const auto skip = [&] {
+            New<TQXDecompressorStream>(New<TMemoryStream>(packed).get())->Seek(2000, soFromCurrent);
+        };
+        EXPECT_EQ(ThrownMessage<EHrException>([&] { Unpack(packed); }), reason + ": " + HRErrorMsg(E_FAIL));
+        EXPECT_EQ(ThrownMessage<EHrException>(skip), reason + ": " + HRErrorMsg(E_FAIL));
+        EXPECT_EQ(ThrownCode(skip), E_FAIL);
+    }
+}
+
 TEST(Compression, StopsAtTheEndOfTheDataOrANeedForADictionary) {
     const std::string rest = RandomBytes(200'000);
     EXPECT_EQ(Unpack(Pack("data", false) + rest), "data");

@@ -46,7 +46,7 @@ TEST(StreamClipboard, CarriesTheBytesBehindTheirLength) {
     const auto source = New<TMemoryStream>("-abc");
     source->SetPosition(1);
     QXCopyStreamToClipboard(source, format, kWindow);
-    QXCopyStreamToClipboard(New<TMemoryStream>(), format, kWindow);
+    QXCopyStreamToClipboard(New<TMemoryStream>().get(), format, kWindow);
     EXPECT_EQ(Clipboard::GetData(format), "\x03\0\0\0abc"s);
     EXPECT_EQ(paste(), "abc");
 

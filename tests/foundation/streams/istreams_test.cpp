@@ -83,7 +83,7 @@ TEST(Copies, GoByTheirChunks) {
     EXPECT_FALSE(QXCopyIStream2(StreamOf("0"), StreamOf(), 0));
 
     const auto dest = New<TMemoryStream>();
-    EXPECT_EQ(QXCopyStream(New<TMemoryStream>("0123456789"), dest, 3), 10);
+    EXPECT_EQ(QXCopyStream(New<TMemoryStream>("0123456789").get(), dest, 3), 10);
     EXPECT_EQ(dest->GetBytes(), "0123456789");
 }
 

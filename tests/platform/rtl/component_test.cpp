@@ -63,7 +63,7 @@ TEST(Component, RemovalReachesSiblingsAndLinkedStrangers) {
     TListener* target = Add(owner, "Target");
     const auto stranger = New<TListener>(nullptr);
     target->FreeNotification(stranger);
-    target->FreeNotification(New<TListener>(nullptr));  // Gone before the target is.
+    target->FreeNotification(New<TListener>(nullptr).get());  // Gone before the target is.
 
     target->Free();
     EXPECT_EQ(sibling->heard, (Log{"+", "-Target"}));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <type_traits>
 
 #include "platform/com/class_table.h"
 #include "platform/rtl/component.h"
@@ -96,6 +97,10 @@ TEST(Object, HandlesThatOutliveTheirObjectAreEmptyAndHarmless) {
     EXPECT_EQ(ThrownMessage<EAccessViolation>([&] { reference->Read(); }), "Access to an object that has been freed");
 }
 
+// An owning temporary frees its object at the end of the expression: it must not turn into a pointer that outlives it.
+static_assert(!std::is_convertible_v<Owned<TCell>, TCell*>);
+static_assert(std::is_convertible_v<const Owned<TCell>&, TCell*>);
+
 TEST(Object, AQueryFindsListedAndDelegatedInterfacesOnly) {
     const auto cell = NewRef<TCell>();
     const auto writer = Query<IWriter>(cell);
@@ -105,7 +110,8 @@ TEST(Object, AQueryFindsListedAndDelegatedInterfacesOnly) {
     EXPECT_EQ(Query<IUnknown>(writer).get(), Query(cell, IWriter::IID).get());
     EXPECT_FALSE(Query(cell, IReader::IID));
 
-    const auto delegated = Query<IWriter>(New<TOuter>());  // Counts on the inner object, so it outlives the outer.
+    // Counts on the inner object, so it outlives the outer.
+    const auto delegated = Query<IWriter>(New<TOuter>().get());
     EXPECT_EQ(delegated->Read(), 7);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/gui/controls/application.h"
 #include "platform/gui/widgets/page_control.h"
 #include "platform/ide/palette.h"
 #include "platform/ide/property_editor.h"
@@ -61,6 +62,27 @@ TEST(DesignerProgram, ListsThePagesOfAllSevenLibraries) {
               std::string::npos);
 }
 
+TEST(DesignerProgram, SaysHowItIsUsedAndWhyItCannotRun) {
+    const std::string program = std::filesystem::path(ExecutableFileName()).parent_path() / "designer";
+    const std::string form = SourcePath("examples/sample/shop.form");
+    const struct {
+        std::string command;
+        int status;
+        std::string output;
+    } cases[] = {
+        {program + " --help", 0, "usage: designer [FORM]"},
+        {program + " --nonsense 2>&1", 2, "usage: designer [FORM]"},
+        {program + " one.form two.form 2>&1", 2, "usage: designer [FORM]"},
+        // Without a display it says so at once, where it used to wait for nobody.
+        {"env -u DISPLAY " + program + " " + form + " 2>&1", 1, "designer: there is no display"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = RunCommand(c.command);
+        EXPECT_EQ(result.status, c.status) << c.command;
+        EXPECT_TRUE(result.output.starts_with(c.output)) << c.command << "\n" << result.output;
+    }
+}
+
 TEST_F(Designer, ThePaletteShowsTheImageOfTheChosenComponent) {
     const std::pair<const char*, const char*> cases[] = {{"TQXOdbcConnection", "TQXODBCCONNECTION"},
                                                          {"TQXDaoDataset", "TQXDAOBASEDATASET"},
@@ -111,6 +133,125 @@ TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
     EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
     EXPECT_TRUE(other.GetRoot().GetComponents().front()->IsDesigning());
     other.Free();
+}
+
+/// The lines of a text, for comparing what changed.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+/// The form files that the project itself holds, found in the source tree.
+std::vector<std::string> ProjectFormFiles() {
+    std::vector<std::string> files;
+    for (const char* folder : {"examples", "tests", "dao", "dbcontrols", "controls"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath(folder))) {
+            if (entry.path().extension() == ".form") files.push_back(entry.path().string());
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+TEST_F(Designer, EveryFormFileOfTheProjectIsSavedByteForByteAsItWasRead) {
+    const std::vector<std::string> files = ProjectFormFiles();
+    ASSERT_GE(files.size(), 3u);
+    std::string shown;
+    const ScopedValue handler(Application().OnException,
+                              TExceptionEvent([&](TObject*, Exception& error) { shown = error.Message; }));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        host->OpenForm(file);
+        ASSERT_EQ(shown, "");
+        ASSERT_EQ(host->GetFileName(), file);
+        const std::string copy = folder / "copy.form";
+        host->SaveForm(copy);
+        const std::vector<std::string> saved = Lines(ReadFileBytes(copy));
+        const std::vector<std::string> read = Lines(ReadFileBytes(file));
+        const auto [first, _] = std::ranges::mismatch(saved, read);
+        EXPECT_TRUE(ReadFileBytes(copy) == ReadFileBytes(file)) << "first changed line: " << first - saved.begin() + 1;
+    }
+}
+
+TEST_F(Designer, AChangedPropertyChangesOnlyItsOwnLine) {
+    const std::string file = SourcePath("examples/sample/window.form");
+    const std::vector<std::string> original = Lines(ReadFileBytes(file));
+    host->OpenForm(file);
+    const std::string copy = folder / "window.form";
+
+    // A link to a form that is not loaded is kept as it was read.
+    host->Select(host->GetRoot().FindComponent("CityEdit"));
+    host->SetProperty("Width", "240");
+    host->SetProperty("DataField", "Town");
+    host->SaveForm(copy);
+    std::vector<std::string> expected = original;
+    const auto at = std::ranges::find(expected, "    Width = 200") - expected.begin();
+    ASSERT_EQ(expected.at(at - 3), "  object CityEdit: TQXDBEdit");
+    expected[at] = "    Width = 240";
+    expected[at + 2] = "    DataField = \"Town\"";
+    EXPECT_EQ(Lines(ReadFileBytes(copy)), expected);
+
+    // A property back at its default goes; a new one comes after the one before it, or first; a new component
+    // comes after the last.
+    host->Select(host->GetRoot().FindComponent("CityLabel"));
+    host->SetProperty("Tag", "5");
+    host->Select(host->GetRoot().FindComponent("PriceList"));
+    host->SetProperty("ReadOnly", "False");
+    TComponent& added = host->AddComponent(GetClass("TQXOdbcEnvironment"));
+    host->SaveForm(copy);
+    const std::vector<std::string> lines = Lines(ReadFileBytes(copy));
+    const auto label = std::ranges::find(lines, "  object CityLabel: TLabel") - lines.begin();
+    EXPECT_EQ(lines.at(label + 1), "    Tag = 5");
+    EXPECT_EQ(lines.at(label + 2), "    Left = 8");
+    EXPECT_EQ(std::ranges::count(lines, "    ReadOnly = True"), 0);
+    EXPECT_EQ(lines.size(), expected.size() + 2);
+    EXPECT_EQ(lines.end()[-3], "  object " + added.GetName() + ": TQXOdbcEnvironment");
+    EXPECT_EQ(lines.back(), "end");
+}
+
+TEST_F(Designer, UnsavedChangesAreKeptUntilTheUserSaysWhatToDoWithThem) {
+    ShowForm(*host);
+    const std::string file = folder / "shop.form";
+    const std::string original = ReadFileBytes(SourcePath("examples/sample/shop.form"));
+    WriteFileBytes(file, original);
+    const auto change = [&] {
+        host->OpenForm(file);
+        host->Select(host->GetRoot().FindComponent("Customers"));
+        host->SetProperty("TableName", "Clients");
+        ASSERT_TRUE(host->GetDesigner().GetModified());
+    };
+    const auto answering = [&](const char* button, const std::function<void()>& action) {
+        std::string asked;
+        const WhenBlocked blocked([&] {
+            asked = MessageBoxText();
+            ClickDialogButton(button);
+        });
+        action();
+        EXPECT_EQ(asked, "Save the changes to " + file + "?");
+    };
+
+    // Cancel leaves the form, its changes and the file as they are, for closing and for a new form alike.
+    change();
+    answering("Cancel", [&] { EXPECT_FALSE(host->CloseQuery()); });
+    answering("Cancel", [&] { host->NewForm(); });
+    EXPECT_TRUE(host->GetRoot().FindComponent("Customers"));
+    EXPECT_TRUE(host->GetDesigner().GetModified());
+    EXPECT_EQ(ReadFileBytes(file), original);
+
+    // No gives the changes up.
+    answering("No", [&] { host->NewForm(); });
+    EXPECT_EQ(host->GetRoot().GetComponentCount(), 0);
+    EXPECT_EQ(host->GetFileName(), "");
+    EXPECT_EQ(ReadFileBytes(file), original);
+    EXPECT_TRUE(host->CloseQuery());  // Nothing to ask about.
+
+    // Yes saves them first.
+    change();
+    answering("Yes", [&] { EXPECT_TRUE(host->CloseQuery()); });
+    EXPECT_NE(ReadFileBytes(file).find("TableName = \"Clients"), std::string::npos);
+    EXPECT_FALSE(host->GetDesigner().GetModified());
 }
 
 TEST_F(Designer, AFailingEditorShowsItsErrorAndLeavesTheFormIntact) {

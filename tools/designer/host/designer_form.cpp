@@ -1,17 +1,22 @@
 #include "tools/designer/host/designer_form.h"
 
 #include "platform/gui/controls/application.h"
+#include "platform/gui/desktop/message_box.h"
 #include "platform/gui/widgets/containers.h"
 #include "platform/gui/widgets/file_dialogs.h"
 #include "platform/ide/palette.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/forms/form_file.h"
+#include "platform/rtl/text/format.h"
+#include "tools/designer/host/form_text.h"
 
 namespace qx::designer {
 
 namespace {
 
 constexpr char kFormFilter[] = "Form Files (*.qxf)|*.qxf|All Files (*.*)|*.*";
+constexpr char kCaption[] = "QX Designer";
+constexpr char kSaveChangesFmt[] = "Save the changes to %s?";
 
 template <class T>
 T& Put(TWinControl& parent, TAlign align, int size = 0) {
@@ -55,13 +60,13 @@ std::string ShownValue(TPropertyEditor& editor) {
 
 void TDesignerForm::Create(TComponent* owner) {
     CreateNew(owner);
-    SetCaption("QX Designer");
+    SetCaption(kCaption);
     SetBounds(GetLeft(), GetTop(), 900, 560);
     CreateToolbar();
     auto& left = Put<TPanel>(*this, alLeft, 260);
     CreatePalette(left);
     CreateInspector(*this);
-    NewRoot(New<TForm>(nullptr));
+    NewRoot(New<TForm>(nullptr), "");
 }
 
 void TDesignerForm::Destroy() {
@@ -137,10 +142,12 @@ void TDesignerForm::CreateInspector(TWinControl& parent) {
     };
 }
 
-void TDesignerForm::NewRoot(Owned<TForm> root) {
+void TDesignerForm::NewRoot(Owned<TComponent> root, std::string source) {
     Select(nullptr);
     designer_.reset();
     root_ = std::move(root);
+    written_ = source.empty() ? std::string() : WriteForm(*root_);
+    source_ = std::move(source);
     designer_ = std::make_unique<TFormDesigner>(*root_);
     // An editor may still be running: the rows, and so the editors, are made again only once it has returned.
     designer_->OnModified = [this] { ShowFileName(); };
@@ -151,7 +158,8 @@ TComponent& TDesignerForm::AddComponent(TComponentClass type) {
     Owned<TComponent> component = type.New(root_.get());
     component->SetName(FreeName(*root_, *type));
     // Controls live in the form's window, and the form file holds them inside it.
-    if (auto* control = As<TControl>(component.get())) control->SetParent(root_.get());
+    auto* control = As<TControl>(component.get());
+    if (auto* form = As<TWinControl>(root_.get()); control && form) control->SetParent(form);
     TComponent& added = *component.release();
     Select(&added);
     designer_->Modified();
@@ -268,29 +276,53 @@ void TDesignerForm::EditComponent() {
 
 void TDesignerForm::OpenForm(const std::string& fileName) {
     Guard([&] {
-        Owned<TForm> root = New<TForm>(nullptr);
+        std::string text = ReadFileBytes(fileName);
+        const TComponentClass type = GetClass(FormClassName(text));
+        Owned<TComponent> root = type ? type.New(nullptr) : Owned<TComponent>(New<TForm>(nullptr));
         root->SetDesigning(true);
-        LoadFormFile(fileName, *root);
+        ReadForm(text, *root);
         file_name_ = fileName;
-        NewRoot(std::move(root));
+        NewRoot(std::move(root), std::move(text));
     });
 }
 
-void TDesignerForm::SaveForm(const std::string& fileName) {
-    Guard([&] {
-        SaveFormFile(*root_, fileName);
+bool TDesignerForm::SaveForm(const std::string& fileName) {
+    return Guard([&] {
+        const std::string written = WriteForm(*root_);
+        std::string text = source_.empty() ? written : ApplyFormChanges(source_, written_, written);
+        WriteFileBytes(fileName, text);
         file_name_ = fileName;
+        source_ = std::move(text);
+        written_ = written;
         designer_->SetModified(false);
     });
 }
+
+void TDesignerForm::NewForm() {
+    if (!ConfirmDiscard()) return;
+    file_name_.clear();
+    NewRoot(New<TForm>(nullptr), "");
+}
+
+bool TDesignerForm::ConfirmDiscard() {
+    if (!designer_->GetModified()) return true;
+    const std::string name = file_name_.empty() ? std::string("the new form") : file_name_;
+    switch (Application().MessageBox(Format(kSaveChangesFmt, name), kCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: return Save();
+        case IDNO: return true;
+        default: return false;
+    }
+}
+
+bool TDesignerForm::CloseQuery() { return inherited::CloseQuery() && ConfirmDiscard(); }
 
 bool TDesignerForm::Guard(const std::function<void()>& action) {
     bool done = false;
     try {
         action();
         done = true;
-    } catch (const Exception& error) {
-        Application().ShowException(error);
+    } catch (const Exception&) {
+        Application().HandleException(this);
     }
     Refresh();
     return done;
@@ -317,12 +349,10 @@ void TDesignerForm::ShowPaletteImage() {
     palette_image_->Invalidate();
 }
 
-void TDesignerForm::NewClick(TObject&) {
-    file_name_.clear();
-    NewRoot(New<TForm>(nullptr));
-}
+void TDesignerForm::NewClick(TObject&) { NewForm(); }
 
 void TDesignerForm::OpenClick(TObject&) {
+    if (!ConfirmDiscard()) return;
     Owned<TOpenDialog> dialog = New<TOpenDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
     dialog->SetDefaultExt("qxf");
@@ -330,19 +360,20 @@ void TDesignerForm::OpenClick(TObject&) {
     if (dialog->Execute()) OpenForm(dialog->GetFileName());
 }
 
-void TDesignerForm::SaveClick(TObject& sender) {
-    if (file_name_.empty()) return SaveAsClick(sender);
-    SaveForm(file_name_);
-}
+bool TDesignerForm::Save() { return file_name_.empty() ? SaveAs() : SaveForm(file_name_); }
 
-void TDesignerForm::SaveAsClick(TObject&) {
+bool TDesignerForm::SaveAs() {
     Owned<TSaveDialog> dialog = New<TSaveDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
     dialog->SetDefaultExt("qxf");
     dialog->SetFileName(file_name_);
     dialog->SetOptions({ofHideReadOnly, ofOverwritePrompt, ofEnableSizing});
-    if (dialog->Execute()) SaveForm(dialog->GetFileName());
+    return dialog->Execute() && SaveForm(dialog->GetFileName());
 }
+
+void TDesignerForm::SaveClick(TObject&) { Save(); }
+
+void TDesignerForm::SaveAsClick(TObject&) { SaveAs(); }
 
 void TDesignerForm::AddClick(TObject&) {
     if (const TComponentClass type = ChosenPaletteClass()) Guard([&] { AddComponent(type); });

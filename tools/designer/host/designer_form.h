@@ -21,8 +21,9 @@ class TDesignerForm : public TForm {
     QX_CLASS(TDesignerForm, TForm);
 
 public:
-    /// The form being designed: a `TForm` whose components are what the form file holds.
-    TForm& GetRoot() const { return *root_; }
+    /// The form being designed, of the class that its file names: the root of the form file, whose components are
+    /// what the file holds. A class the host does not know is stood in for by a `TForm`; the file keeps its own.
+    TComponent& GetRoot() const { return *root_; }
     TFormDesigner& GetDesigner() const { return *designer_; }
     std::string GetFileName() const { return file_name_; }
 
@@ -47,8 +48,17 @@ public:
 
     /// Replaces the form by the one in the file. A file that cannot be read leaves the present form as it is.
     void OpenForm(const std::string& fileName);
-    void SaveForm(const std::string& fileName);
-    /// Runs an action of the user; shows what it throws. Answers whether it succeeded.
+    /// Writes the form into the file. A form that was read from a file keeps that file's text but for what has
+    /// changed since; a link to a form that is not loaded stays as it was read. Answers whether it was written.
+    bool SaveForm(const std::string& fileName);
+    /// Replaces the form by an empty one, once unsaved changes are saved or given up.
+    void NewForm();
+    /// Where the form has unsaved changes, asks whether to save them: answers false when the user cancels, or when
+    /// saving failed.
+    bool ConfirmDiscard();
+    bool CloseQuery() override;
+    /// Runs an action of the user; hands what it throws to the application, which shows it. Answers whether it
+    /// succeeded.
     bool Guard(const std::function<void()>& action);
 
     /// What the user sees of the chosen property.
@@ -74,7 +84,9 @@ private:
     void CreateToolbar();
     void CreatePalette(TWinControl& parent);
     void CreateInspector(TWinControl& parent);
-    void NewRoot(Owned<TForm> root);
+    void NewRoot(Owned<TComponent> root, std::string source);
+    bool Save();
+    bool SaveAs();
     void Refresh();
     void ShowFileName();
     void ShowValue();
@@ -88,12 +100,14 @@ private:
     void SaveAsClick(TObject&);
     void AddClick(TObject&);
 
-    Owned<TForm> root_;
+    Owned<TComponent> root_;
     std::unique_ptr<TFormDesigner> designer_;
     TComponent* selected_ = nullptr;
     Owned<TComponentEditor> component_editor_;
     std::vector<Row> rows_;
     std::string file_name_;
+    std::string source_;   // The text the form was read from, or last saved as; empty for a new form.
+    std::string written_;  // What the form wrote then.
 
     TLabel* file_label_ = nullptr;
     TPageControl* palette_ = nullptr;

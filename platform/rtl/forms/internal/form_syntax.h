@@ -29,6 +29,8 @@ struct FormValue {
 
 struct FormProperty {
     int line = 0;
+    /// The line on which the value ends.
+    int end_line = 0;
     /// The sub-objects on the way, then the property.
     std::vector<std::string> path;
     FormValue value;
@@ -36,6 +38,8 @@ struct FormProperty {
 
 struct FormObject {
     int line = 0;
+    /// The line of its "end".
+    int end_line = 0;
     std::string name;
     std::string class_name;
     std::vector<FormProperty> properties;
