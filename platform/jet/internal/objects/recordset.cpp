@@ -257,8 +257,14 @@ void TRecordset::Find(const std::string& criteria, Direction direction, bool fro
     const auto matches = CompileCriteria(database_->GetStore(), cursor_->Columns(), criteria);
     Discard();
     const bool beyond = !fromEnd && place_ == (direction == Forward ? Place::AfterLast : Place::BeforeFirst);
-    RowPtr row = beyond ? nullptr : Polled().Step(fromEnd ? nullptr : row_.get(), direction);
-    while (row && !matches(row->values)) row = cursor_->Step(row.get(), direction);
+    // The rows that the criteria may hold for come from one query, which uses an index where it can; each is tested
+    // again as the recordset shows it.
+    const auto candidates = beyond ? std::nullopt : Polled().Candidates(criteria);
+    const auto next = [&](const Row* from) {
+        return candidates ? cursor_->StepAmong(from, direction, *candidates) : cursor_->Step(from, direction);
+    };
+    RowPtr row = beyond ? nullptr : next(fromEnd ? nullptr : row_.get());
+    while (row && !matches(row->values)) row = next(row.get());
     no_match_ = !row;
     if (row) Land(std::move(row), direction);
 }
