@@ -13,35 +13,37 @@ function(qx_add_subdirectories parent)
     endforeach()
 endfunction()
 
-# qx_sources(VARIABLE FOLDER...): the sources below the folders, but for subfolders with a CMakeLists.txt of their own.
-function(qx_sources variable)
+# qx_files(VARIABLE PATTERN FOLDER...): the files below the folders that match the pattern, but for subfolders with a
+# CMakeLists.txt of their own.
+function(qx_files variable pattern)
     set(all "")
     foreach(folder IN LISTS ARGN)
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/${pattern})
         file(GLOB nested CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
-        foreach(source IN LISTS sources)
+        foreach(file IN LISTS files)
             set(own TRUE)
             foreach(list IN LISTS nested)
                 cmake_path(GET list PARENT_PATH other)
-                cmake_path(IS_PREFIX other ${source} NORMALIZE inside)
+                cmake_path(IS_PREFIX other ${file} NORMALIZE inside)
                 if(inside)
                     set(own FALSE)
                 endif()
             endforeach()
             if(own)
-                list(APPEND all ${source})
+                list(APPEND all ${file})
             endif()
         endforeach()
     endforeach()
     set(${variable} ${all} PARENT_SCOPE)
 endfunction()
 
-# qx_add_version_record(TARGET): embeds the project's name and version, for about boxes to read from the file.
-function(qx_add_version_record target)
-    set(source ${PROJECT_BINARY_DIR}/versions/${target}.cpp)
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version_record.cpp.in ${source} @ONLY)
-    target_sources(${target} PRIVATE ${source})
+# qx_sources(VARIABLE FOLDER...): the sources below the folders.
+function(qx_sources variable)
+    qx_files(sources "*.cpp" ${ARGN})
+    set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cmake)
 
 # qx_add_library(qxNAME [FOLDERS folder...] [PUBLIC library...] [PRIVATE library...]): a shared library, also known as
 # QX::NAME, from the sources of the folders (by default the current one). Third-party libraries are PRIVATE.
@@ -53,6 +55,12 @@ function(qx_add_library target)
     qx_sources(sources ${arg_FOLDERS})
     string(REGEX REPLACE "^qx" "" name ${target})
     add_library(${target} SHARED ${sources})
+    # The public headers, which are installed and each of which compiles on its own: the target
+    # all_verify_interface_header_sets checks that. Those of `internal` folders stay with the sources.
+    qx_files(headers "*.h" ${arg_FOLDERS})
+    list(FILTER headers EXCLUDE REGEX "/internal/")
+    target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
+    set_target_properties(${target} PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
     qx_add_version_record(${target})
     add_library(QX::${name} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
@@ -61,8 +69,9 @@ function(qx_add_library target)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
     target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     # Class descriptors and registrations point into the library for good, so it stays mapped until the process ends.
-    # A library that is linked for what it registers must be loaded although no symbol of it is used.
-    target_link_options(${target} PRIVATE LINKER:-z,nodelete PUBLIC LINKER:--no-as-needed)
+    # A library that is linked for what it registers must be loaded although no symbol of it is used: the libraries
+    # and programs of QX keep each library they link, and leave the link lines of other programs alone.
+    target_link_options(${target} PRIVATE LINKER:-z,nodelete LINKER:--no-as-needed)
     set_property(GLOBAL APPEND PROPERTY QX_LIBRARIES ${target})
 endfunction()
 
@@ -76,6 +85,7 @@ function(qx_add_program target)
     add_executable(${target} ${sources})
     qx_add_version_record(${target})
     target_link_libraries(${target} PRIVATE ${arg_LINK})
+    target_link_options(${target} PRIVATE LINKER:--no-as-needed)
 endfunction()
 
 # qx_embed(TARGET FILE...): lets the target's sources include the bytes of a file as a std::string_view:

@@ -6,8 +6,9 @@
 
 namespace qx {
 
-EQXDBError::EQXDBError(const std::string& msg, const IUnknown* raisor, std::string_view routineName, int helpCtx)
-    : WithExceptionFacts(msg, helpCtx) {
+EQXDBError::EQXDBError(const std::string& msg, const IUnknown* raisor, std::string_view routineName, int helpCtx,
+                       RaiseSite raisedAt)
+    : WithExceptionFacts(msg, helpCtx, raisedAt) {
     facts_ = {.message = msg,
               .raisorName = QXObjName(raisor),
               .raisorClassName = QXObjClassName(raisor),

@@ -14,7 +14,8 @@ class EQXDBError : public WithExceptionFacts<EDatabaseError> {
 
 public:
     /// Keeps the names of `raisor`, which may be null, and no reference to it.
-    EQXDBError(const std::string& msg, const IUnknown* raisor, std::string_view routineName, int helpCtx = 0);
+    EQXDBError(const std::string& msg, const IUnknown* raisor, std::string_view routineName, int helpCtx = 0,
+               RaiseSite raisedAt = RaiseSite::Here());
     EQXDBError(const EQXDBError&) = default;
     /// Reports a failed assertion when references to the exception remain.
     ~EQXDBError() override;

@@ -8,6 +8,7 @@
 #include "foundation/text/string_utils.h"
 #include "platform/rtl/prop_info.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/text/unicode.h"
 
 namespace qx {
@@ -109,10 +110,13 @@ TRect TQXDBDataGrid::FixedCellRect(const TRect& rect) const {
 
 void TQXDBDataGrid::DrawTitleCell(const TRect& rect, TColumn* column) {
     if (!column) return;
+    // Straight onto the grid, clipped to the cell, so that the title is drawn at the screen's own pixel ratio.
     const TRect target = FixedCellRect(rect);
-    const auto bitmap = New<TBitmap>();
-    bitmap->SetSize(target.Width(), target.Height());
-    TCanvas& canvas = bitmap->GetCanvas();
+    TCanvas& canvas = GetCanvas();
+    const int state = canvas.SaveState();
+    const ScopeExit restore([&] { canvas.RestoreState(state); });
+    canvas.IntersectClipRect(target);
+    canvas.MoveOrigin(target.Left, target.Top);
     TRect d{0, 0, target.Width(), target.Height()};
     canvas.SetFont(GetTitleFont());
     canvas.Brush.Color = GetFixedColor();
@@ -163,7 +167,6 @@ void TQXDBDataGrid::DrawTitleCell(const TRect& rect, TColumn* column) {
                                               : textRect.Left;
     canvas.TextRect(textRect, x, (textRect.Top + textRect.Bottom - canvas.TextHeight(caption)) >> 1, caption);
     if (sorted) title_images_->Draw(canvas, sortX + 5, y, kSortImage);
-    GetCanvas().CopyRect(target, canvas, {0, 0, target.Width(), target.Height()});
 }
 
 void TQXDBDataGrid::DrawIndicatorCell(const TRect& rect, int dataRow) {

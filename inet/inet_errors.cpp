@@ -217,23 +217,27 @@ std::string BuildErrorMessage(int errorCode) {
 }
 
 EQXInetException::EQXInetException(const std::string& msg, const IUnknown* raisor, const std::string& routineName,
-                                   TSeverityLevel severity, int helpCtx)
-    : Implements(msg, raisor, routineName, severity, helpCtx), ErrorCode(E_FAIL) {}
+                                   TSeverityLevel severity, int helpCtx, RaiseSite raisedAt)
+    : Implements(msg, raisor, routineName, severity, helpCtx, raisedAt), ErrorCode(E_FAIL) {}
 
-EQXInetException::EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx)
-    : Implements(BuildErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx),
+EQXInetException::EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx,
+                                   RaiseSite raisedAt)
+    : Implements(BuildErrorMessage(errorCode), raisor, routineName, CHRSeverity[errorCode < 0], helpCtx, raisedAt),
       ErrorCode(errorCode) {}
 
 int INetCheck(int result, const IUnknown* raisor, std::string_view routineName, int helpCtx) {
     const auto error = static_cast<int>(GetLastError());
-    if (result == 0) throw EQXInetException(error, raisor, std::string(routineName), helpCtx);
+    if (result == 0)
+        throw EQXInetException(error, raisor, std::string(routineName), helpCtx,
+                               RaiseSite::Of(__builtin_return_address(0)));
     return result;
 }
 
 void QXCheckOneLine(std::string_view name, std::string_view text, const IUnknown* raisor,
                     std::string_view routineName) {
     if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        throw EQXInetException(Format(RStrLineBreakInText, name), raisor, std::string(routineName));
+        throw EQXInetException(Format(RStrLineBreakInText, name), raisor, std::string(routineName), svError, 0,
+                               RaiseSite::Of(__builtin_return_address(0)));
 }
 
 TSeverityLevel HTTPSeverity(int) { return svError; }
@@ -250,7 +254,8 @@ int HttpCheck(int statusCode, OpenArray<int> successCodes, std::string_view addi
     const std::string message =
         QXAppendWithSeparator(Format(RStrHttpErrorFmt, statusCode, statusCode, info.SymbolicName, info.Message.str()),
                               "\r\n", additionalText);
-    throw EQXInetException(message, raisor, std::string(routineName), HTTPSeverity(statusCode), helpCtx);
+    throw EQXInetException(message, raisor, std::string(routineName), HTTPSeverity(statusCode), helpCtx,
+                           RaiseSite::Of(__builtin_return_address(0)));
 }
 
 }  // namespace qx

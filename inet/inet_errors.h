@@ -24,10 +24,11 @@ class EQXInetException : public Implements<EQXException, IQXGetErrorCode> {
 public:
     /// `raisor` may be an object, an interface or null.
     EQXInetException(const std::string& msg, const IUnknown* raisor, const std::string& routineName,
-                     TSeverityLevel severity = svError, int helpCtx = 0);
+                     TSeverityLevel severity = svError, int helpCtx = 0, RaiseSite raisedAt = RaiseSite::Here());
     /// The message tells the code, its name and its text; for ERROR_INTERNET_EXTENDED_ERROR it is the server's reply.
     /// Positive codes have the severity `svInformation`.
-    EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx = 0);
+    EQXInetException(int errorCode, const IUnknown* raisor, const std::string& routineName, int helpCtx = 0,
+                     RaiseSite raisedAt = RaiseSite::Here());
 
     int GetErrorCode() const override { return ErrorCode; }
 

@@ -7,6 +7,7 @@
 #include "foundation/errors/trace.h"
 #include "foundation/text/string_utils.h"
 #include "inet/inet_errors.h"
+#include "platform/rtl/library.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
@@ -16,7 +17,7 @@ namespace qx {
 namespace {
 
 /// Serialises dialling across the process's threads.
-constinit Ref<IQXCriticalSection> diallingLock;
+constinit Global<Ref<IQXCriticalSection>> diallingLock;
 
 /// A part of a URL through `InternetCrackUrl`; the URL itself when it cannot be split.
 std::string UrlPart(const std::string& url, std::size_t size, char* URL_COMPONENTS::*buffer,
@@ -35,13 +36,13 @@ std::string UrlPart(const std::string& url, std::size_t size, char* URL_COMPONEN
 int QXINetWaitCursor = -11;
 int TransferBufferSize = 65536;
 
-void QXInitInetUnit() { diallingLock = NewRef<TQXCriticalSection>(); }
+void QXInitInetUnit() { *diallingLock = NewRef<TQXCriticalSection>(); }
 
-void QXDoneInetUnit() { diallingLock.reset(); }
+void QXDoneInetUnit() { diallingLock->reset(); }
 
 void QXForceInternetOnline(const std::string& errorMsg, THandle parentWnd) {
-    if (!diallingLock) diallingLock = NewRef<TQXCriticalSection>();
-    const SectionGuard lock(*diallingLock);
+    if (!*diallingLock) *diallingLock = NewRef<TQXCriticalSection>();
+    const SectionGuard lock(**diallingLock);
     if (parentWnd == 0) parentWnd = GetDesktopWindow();
     if (!InternetAutodial(INTERNET_AUTODIAL_FORCE_ONLINE, parentWnd) || !InternetGetConnectedState(nullptr, 0))
         throw EQXException(errorMsg, nullptr, "QXForceInternetOnline");

@@ -13,6 +13,7 @@
 #include "foundation/queries.h"
 #include "foundation/system/environment.h"
 #include "foundation/system/system_objects.h"
+#include "foundation/text/words.h"
 #include "foundation/vocabulary.h"
 #include "inet/inet_errors.h"
 #include "platform/rtl/enum_array.h"
@@ -200,7 +201,8 @@ void TQXInternetSession::InternalOpen() {
     LongWord flags = 0;
     if (attributes_.Contains(saAsyncOperations)) flags |= INTERNET_FLAG_ASYNC;
     if (attributes_.Contains(saWorkOffline)) flags |= INTERNET_FLAG_OFFLINE;
-    const std::string agent = QXModuleFileName(ThisModule());
+    // The module's name without its folder, which would tell every server where the program lives, and often whose.
+    const std::string agent = QXLastWord(QXModuleFileName(ThisModule()), "/");
     handle_ = InternetOpen(agent.c_str(), kAccessTypes[access_mode_], NullIfEmpty(proxy_name_),
                            NullIfEmpty(proxy_by_pass_), flags);
     INetCheck(handle_ != 0, this, "InternalOpen");

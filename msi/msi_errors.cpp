@@ -26,11 +26,13 @@ std::string ErrorText(LongWord code, const IUnknown* raisor) {
 
 }  // namespace
 
-EMsiError::EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord)
-    : EQXException(ErrorText(errorCode, raisor), raisor, routineName), ErrorCode(errorCode) {}
+EMsiError::EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord,
+                     RaiseSite raisedAt)
+    : EQXException(ErrorText(errorCode, raisor), raisor, routineName, svError, 0, raisedAt), ErrorCode(errorCode) {}
 
 void MsiCheck(LongWord code, const IUnknown* raisor, std::string_view routineName, LongWord helpCtx) {
-    if (code != 0) throw EMsiError(code, raisor, std::string(routineName), helpCtx);
+    if (code != 0)
+        throw EMsiError(code, raisor, std::string(routineName), helpCtx, RaiseSite::Of(__builtin_return_address(0)));
 }
 
 void QXMsiRecordGetString(MSIHANDLE record, int field, const IUnknown* raisor, std::string& value,

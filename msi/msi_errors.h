@@ -14,7 +14,8 @@ class EMsiError : public EQXException {
 
 public:
     /// The help context is always 0.
-    EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord helpCtx = 0);
+    EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord helpCtx = 0,
+              RaiseSite raisedAt = RaiseSite::Here());
 
     LongWord ErrorCode;
 };

@@ -9,6 +9,7 @@
 #include "platform/com/com_runtime.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/scope.h"
+#include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "recordset/recordset_publishing.h"
 #include "recordset/sql/sql_text.h"
@@ -33,6 +34,9 @@ void TQXMsiRecordset::Create(TComponent* owner) {
     fields_by_position_ = New<TQXObjectList>(true, false, true, QXCompareByPosition);
     modifier_ = New<TQXModifyViaSql>(this, false);
     for (const TGUID& iid : kRecordsetSinkIIDs) CreateConnectionPoint(iid);
+    Ref<IConnectionPoint> point;
+    FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
+    position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
 }
 
 void TQXMsiRecordset::Assign(TPersistent* source) {
@@ -108,24 +112,27 @@ void TQXMsiRecordset::ClearFields() {
     modifier_->Reset();
 }
 
+// The rows are moved out of the installer whole, and their values are changed in place only where a field wants another
+// kind than its column holds.
 void TQXMsiRecordset::FetchRecords() {
     records_.clear();
-    MSIHANDLE record = 0;
-    for (LongWord result; (result = MsiViewFetch(handle_, record)) != MSI_ERROR_NO_MORE_ITEMS;) {
-        MsiCheck(result, this, "MsiViewFetch");
-        const ScopeExit close([record] { MsiCloseHandle(record); });
-        TQXMsiRecordBuffer& row = records_.emplace_back(column_count_ + 1, Null);
+    MsiCheck(MsiViewTakeRows(handle_, records_), this, "MsiViewFetch");
+    for (TQXMsiRecordBuffer& row : records_) {
+        row.resize(column_count_ + 1, Null);
         for (const TQXMsiDBField* field : fields_) {
             const int position = field->GetPosition();
-            if (!QXIsInRange(position, 0, column_count_)) continue;
-            if (!IsIntegerFieldDataType(field->GetDataType())) {
-                std::string text;
-                QXMsiRecordGetString(record, position, this, text, "LoadFieldValue");
-                row[position] = std::move(text);
-            } else if (const int number = MsiRecordGetInteger(record, position); number != MSI_NULL_INTEGER) {
-                row[position] = number;
-            }
+            if (QXIsInRange(position, 0, column_count_)) FitToField(row[position], field->GetDataType());
         }
+    }
+}
+
+/// An integer field holds a number or Null, any other a text, which is never Null.
+void TQXMsiRecordset::FitToField(TFieldDataBuffer& value, TQXFieldDataType type) {
+    if (!IsIntegerFieldDataType(type)) {
+        if (!value.IsText()) value = VarToStr(value);
+    } else if (value.IsText()) {
+        const std::optional<int> number = TryStrToInt(value.Text());
+        value = number && *number != MSI_NULL_INTEGER ? Variant(*number) : Variant(Null);
     }
 }
 

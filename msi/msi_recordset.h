@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "foundation/collections/lists.h"
+#include "foundation/components/connection_points.h"
 #include "msi/msi_fields.h"
 #include "msi/msi_statement.h"
 #include "recordset/modify_via_sql.h"
@@ -118,6 +120,7 @@ private:
     void CreateFields();
     void ClearFields();
     void FetchRecords();
+    static void FitToField(TFieldDataBuffer& value, TQXFieldDataType type);
     void MoveTo(int position, int expectedCount);
     void WriteRecord();
     void DeleteRecord();
@@ -130,7 +133,9 @@ private:
     TMsiRSAttributes attributes_ = kDefaultAttributes;
     Owned<TQXModifyViaSql> modifier_;
     Owned<TQXObjectList> fields_by_position_;
-    std::vector<TQXMsiDBField*> fields_;  // The same, to search without a key object.
+    std::vector<TQXMsiDBField*> fields_;  // The same, to search and tell without the list's lock.
+    Ref<TQXConnectionPointImpl> position_point_;
+    std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 
 }  // namespace qx

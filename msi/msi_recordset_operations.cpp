@@ -81,24 +81,30 @@ void TQXMsiRecordset::RestoreState(IUnknown* state) {
 
 // Notifications: before a change the event, the sinks, the fields; after it the other way round.
 
+// A move is the common case: the fields are told directly, and the sinks only when there are any.
+
 void TQXMsiRecordset::NotifyBeforePositionChange() {
     NotifyConnectedObjectsBeforePositionChange();
-    QXNotifyFieldsBeforePositionChange(fields_by_position_);
+    for (TQXMsiDBField* field : fields_) field->BeforePositionChange();
     LeaveModifyingState();
 }
 
 void TQXMsiRecordset::NotifyAfterPositionChange() {
-    QXNotifyFieldsAfterPositionChange(fields_by_position_);
+    for (TQXMsiDBField* field : fields_) TryIgnore([field] { field->AfterPositionChange(); });
     NotifyConnectedObjectsAfterPositionChange();
 }
 
 void TQXMsiRecordset::NotifyConnectedObjectsBeforePositionChange() {
     if (DoCallEvents()) OnBeforePositionChange(*this);
-    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkBeforePositionChange);
+    moving_listened_ = position_point_->HasConnections();
+    if (*moving_listened_) NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkBeforePositionChange);
 }
 
 void TQXMsiRecordset::NotifyConnectedObjectsAfterPositionChange() {
-    NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkAfterPositionChange);
+    // The sinks that heard of the move before it hear of its end.
+    const bool listened = moving_listened_.value_or(position_point_->HasConnections());
+    moving_listened_.reset();
+    if (listened) NotifySinks(IQXPositionChangeNotifications::IID, QXCallSinkAfterPositionChange);
     if (DoCallEvents()) OnAfterPositionChange(*this);
 }
 

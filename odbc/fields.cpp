@@ -9,11 +9,11 @@
 
 namespace qx {
 
-EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses = [] {
-    EnumArray<fdtGUID, TQXOdbcFieldClass> classes{};
-    for (TQXOdbcFieldClass& fieldClass : classes.items) fieldClass = Class<TQXOdbcField>();
-    return classes;
-}();
+constinit EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses{};
+
+void QXOdbcFillFieldClasses() {
+    for (TQXOdbcFieldClass& fieldClass : ODBCFieldClasses.items) fieldClass = Class<TQXOdbcField>();
+}
 
 void TQXOdbcField::Create(TObject* owner, const TQXFieldCreateData& createData) {
     exact_class_ = typeid(*this) == typeid(TQXOdbcField);

@@ -41,8 +41,11 @@ private:
 
 using TQXOdbcFieldClass = ClassOf<TQXOdbcField>;
 
-/// The class of field made for each data type; applications may replace entries.
+/// The class of field made for each data type; applications may replace entries. Each is `TQXOdbcField` once the
+/// library has been loaded.
 extern EnumArray<fdtGUID, TQXOdbcFieldClass> ODBCFieldClasses;
+/// Sets every entry of `ODBCFieldClasses` to `TQXOdbcField`; the library does so as it loads.
+void QXOdbcFillFieldClasses();
 
 class TOdbcFieldState : public TQXFieldStateHolder {
     QX_CLASS(TOdbcFieldState, TQXFieldStateHolder);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/library.h"
 
+#include "odbc/fields.h"
 #include "odbc/recordset.h"
 #include "odbc/schema_recordset.h"
 #include "odbc/settings.h"
@@ -13,6 +14,7 @@ namespace {
 
 void RegisterOdbcClasses() {
     QXOdbcFillNameTables();
+    QXOdbcFillFieldClasses();
     RegisterClasses({Class<TQXOdbcEnvironment>(), Class<TQXOdbcConnection>(), Class<TQXOdbcStatement>(),
                      Class<TQXOdbcRecordset>(), Class<TQXOdbcGroupSlaveRS>(), Class<TQXOdbcSchemaRecordset>()});
 }

@@ -1,7 +1,8 @@
 #include "odbc/odbc_api.h"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
+#include <utility>
 
 #include "foundation/errors/checks.h"
 #include "foundation/errors/messages.h"
@@ -33,9 +34,6 @@ constexpr int kFieldNameBufferSize = 255;
 
 constexpr ResourceString RStrUnknownODBCType = "Unknown ODBC Field Data Type: %d";
 
-const std::vector<TQXColumnDesc> kErrorColumns = {{"Code", 50},     {"Origin", 70},      {"Native", 50},
-                                                  {"Message", 500}, {"Connection", 100}, {"Server", 100}};
-
 /// The text of a buffer that the call filled, cut to what it said, and never beyond the buffer.
 std::string CutText(const char* buffer, std::size_t bufferSize, SQLLEN length) {
     const std::size_t end = std::char_traits<char>::length(buffer);
@@ -54,7 +52,7 @@ SQLLEN NumericAttribute(TQXOdbcRecordsetBase& statement, SQLUSMALLINT column, SQ
     throw EQXException(MsgUnknownPropVal(property, static_cast<int>(value)), obj, methodName);
 }
 
-const std::map<TQXFieldDataType, SQLSMALLINT> kCTypes = {
+constexpr std::pair<TQXFieldDataType, SQLSMALLINT> kCTypes[] = {
     {fdtBoolean, SQL_C_BIT},    {fdtInt8, SQL_C_STINYINT},  {fdtUInt8, SQL_C_UTINYINT},
     {fdtInt16, SQL_C_SSHORT},   {fdtUInt16, SQL_C_USHORT},  {fdtInt32, SQL_C_SLONG},
     {fdtUInt32, SQL_C_ULONG},   {fdtInt64, SQL_C_SBIGINT},  {fdtUInt64, SQL_C_UBIGINT},
@@ -68,33 +66,33 @@ struct SqlTypeMapping {
     TQXFieldDataType unsignedType;
 };
 
-const std::map<SQLSMALLINT, SqlTypeMapping> kFieldTypes = {{SQL_CHAR, {fdtString, fdtString}},
-                                                           {SQL_VARCHAR, {fdtString, fdtString}},
-                                                           {SQL_NUMERIC, {fdtNumeric, fdtNumeric}},
-                                                           {SQL_DECIMAL, {fdtNumeric, fdtNumeric}},
-                                                           {SQL_INTEGER, {fdtInt32, fdtUInt32}},
-                                                           {SQL_SMALLINT, {fdtInt16, fdtUInt16}},
-                                                           // A double-precision type.
-                                                           {SQL_FLOAT, {fdtDouble, fdtDouble}},
-                                                           {SQL_REAL, {fdtDouble, fdtDouble}},
-                                                           {SQL_DOUBLE, {fdtDouble, fdtDouble}},
-                                                           {SQL_DATE, {fdtDate, fdtDate}},
-                                                           {SQL_TYPE_DATE, {fdtDate, fdtDate}},
-                                                           {SQL_TIME, {fdtTime, fdtTime}},
-                                                           {SQL_TYPE_TIME, {fdtTime, fdtTime}},
-                                                           {SQL_TIMESTAMP, {fdtDateTime, fdtDateTime}},
-                                                           {SQL_TYPE_TIMESTAMP, {fdtDateTime, fdtDateTime}},
-                                                           {SQL_GUID, {fdtGUID, fdtGUID}},
-                                                           {SQL_WLONGVARCHAR, {fdtWideMemo, fdtWideMemo}},
-                                                           {SQL_WVARCHAR, {fdtWideString, fdtWideString}},
-                                                           {SQL_WCHAR, {fdtWideString, fdtWideString}},
-                                                           {SQL_BIT, {fdtBoolean, fdtBoolean}},
-                                                           {SQL_TINYINT, {fdtInt8, fdtUInt8}},
-                                                           {SQL_BIGINT, {fdtInt64, fdtUInt64}},
-                                                           {SQL_LONGVARBINARY, {fdtBinary, fdtBinary}},
-                                                           {SQL_VARBINARY, {fdtBinary, fdtBinary}},
-                                                           {SQL_BINARY, {fdtBinary, fdtBinary}},
-                                                           {SQL_LONGVARCHAR, {fdtMemo, fdtMemo}}};
+constexpr std::pair<SQLSMALLINT, SqlTypeMapping> kFieldTypes[] = {{SQL_CHAR, {fdtString, fdtString}},
+                                                                  {SQL_VARCHAR, {fdtString, fdtString}},
+                                                                  {SQL_NUMERIC, {fdtNumeric, fdtNumeric}},
+                                                                  {SQL_DECIMAL, {fdtNumeric, fdtNumeric}},
+                                                                  {SQL_INTEGER, {fdtInt32, fdtUInt32}},
+                                                                  {SQL_SMALLINT, {fdtInt16, fdtUInt16}},
+                                                                  // A double-precision type.
+                                                                  {SQL_FLOAT, {fdtDouble, fdtDouble}},
+                                                                  {SQL_REAL, {fdtDouble, fdtDouble}},
+                                                                  {SQL_DOUBLE, {fdtDouble, fdtDouble}},
+                                                                  {SQL_DATE, {fdtDate, fdtDate}},
+                                                                  {SQL_TYPE_DATE, {fdtDate, fdtDate}},
+                                                                  {SQL_TIME, {fdtTime, fdtTime}},
+                                                                  {SQL_TYPE_TIME, {fdtTime, fdtTime}},
+                                                                  {SQL_TIMESTAMP, {fdtDateTime, fdtDateTime}},
+                                                                  {SQL_TYPE_TIMESTAMP, {fdtDateTime, fdtDateTime}},
+                                                                  {SQL_GUID, {fdtGUID, fdtGUID}},
+                                                                  {SQL_WLONGVARCHAR, {fdtWideMemo, fdtWideMemo}},
+                                                                  {SQL_WVARCHAR, {fdtWideString, fdtWideString}},
+                                                                  {SQL_WCHAR, {fdtWideString, fdtWideString}},
+                                                                  {SQL_BIT, {fdtBoolean, fdtBoolean}},
+                                                                  {SQL_TINYINT, {fdtInt8, fdtUInt8}},
+                                                                  {SQL_BIGINT, {fdtInt64, fdtUInt64}},
+                                                                  {SQL_LONGVARBINARY, {fdtBinary, fdtBinary}},
+                                                                  {SQL_VARBINARY, {fdtBinary, fdtBinary}},
+                                                                  {SQL_BINARY, {fdtBinary, fdtBinary}},
+                                                                  {SQL_LONGVARCHAR, {fdtMemo, fdtMemo}}};
 
 std::string ClassOriginOf(const std::string& className, const std::string& routineName) {
     return Format("%s.%s", className, QXStrip(routineName, " \t\r\n."));
@@ -105,8 +103,8 @@ std::string ClassOriginOf(const std::string& className, const std::string& routi
 // The error.
 
 EODBCError::EODBCError(SQLRETURN returnCode, const IUnknown* obj, const std::string& methodName, SQLSMALLINT handleType,
-                       SQLHANDLE handle, TSeverityLevel severity)
-    : Implements(std::string(), obj, methodName, severity), ReturnCode(returnCode) {
+                       SQLHANDLE handle, TSeverityLevel severity, RaiseSite raisedAt)
+    : Implements(std::string(), obj, methodName, severity, 0, raisedAt), ReturnCode(returnCode) {
     NoteClass();
     if (handleType != -1) {
         HandleType = handleType;
@@ -130,8 +128,8 @@ EODBCError::EODBCError(SQLRETURN returnCode, const IUnknown* obj, const std::str
 }
 
 EODBCError::EODBCError(const std::string& message, const IUnknown* raisor, const std::string& routineName,
-                       TSeverityLevel severity, int helpContext)
-    : Implements(std::string(), raisor, routineName, severity, helpContext) {
+                       TSeverityLevel severity, int helpContext, RaiseSite raisedAt)
+    : Implements(std::string(), raisor, routineName, severity, helpContext, raisedAt) {
     NoteClass();
     const std::string className = raisor ? QXObjClassName(raisor) : RStrInterface.str();
     ErrorList.push_back({.ReturnCode = -1,
@@ -143,6 +141,8 @@ EODBCError::EODBCError(const std::string& message, const IUnknown* raisor, const
 }
 
 void EODBCError::CreateColumns(const TCreateColumnsProc& createColumnsProc) {
+    static const std::vector<TQXColumnDesc> kErrorColumns = {{"Code", 50},     {"Origin", 70},      {"Native", 50},
+                                                             {"Message", 500}, {"Connection", 100}, {"Server", 100}};
     if (createColumnsProc) createColumnsProc(kErrorColumns);
 }
 
@@ -335,8 +335,8 @@ bool ODBCFieldIsAutoIncrementing(TQXOdbcRecordsetBase& statement, SQLUSMALLINT c
 // Types.
 
 SQLSMALLINT ODBCTypeFromFieldDataType(TQXFieldDataType dataType, const std::string& methodName) {
-    const auto found = kCTypes.find(dataType);
-    if (found == kCTypes.end()) throw EQXException(MsgUnknownFieldDataType(Ord(dataType)), nullptr, methodName);
+    const auto* found = std::ranges::find(kCTypes, dataType, &std::pair<TQXFieldDataType, SQLSMALLINT>::first);
+    if (found == std::end(kCTypes)) throw EQXException(MsgUnknownFieldDataType(Ord(dataType)), nullptr, methodName);
     return found->second;
 }
 
@@ -369,8 +369,8 @@ int ODBCCalculateValueBufferSize(TQXFieldDataType dataType, int columnSize, cons
 
 TQXFieldDataType FieldTypeFromODBCType(SQLSMALLINT sqlType, bool isSigned, const IUnknown* obj,
                                        const std::string& methodName) {
-    const auto found = kFieldTypes.find(sqlType);
-    if (found == kFieldTypes.end()) throw EQXException(Format(RStrUnknownODBCType, sqlType), obj, methodName);
+    const auto* found = std::ranges::find(kFieldTypes, sqlType, &std::pair<SQLSMALLINT, SqlTypeMapping>::first);
+    if (found == std::end(kFieldTypes)) throw EQXException(Format(RStrUnknownODBCType, sqlType), obj, methodName);
     return isSigned ? found->second.signedType : found->second.unsignedType;
 }
 

@@ -64,10 +64,10 @@ class EODBCError : public Implements<EQXException, IQXGridEnum> {
 public:
     /// Handle type -1 and handle 0 take the type and handle from `obj`.
     EODBCError(SQLRETURN returnCode, const IUnknown* obj, const std::string& methodName, SQLSMALLINT handleType = -1,
-               SQLHANDLE handle = nullptr, TSeverityLevel severity = svError);
+               SQLHANDLE handle = nullptr, TSeverityLevel severity = svError, RaiseSite raisedAt = RaiseSite::Here());
     /// Not from an ODBC call: return code -1 and one record of state "HY000".
     EODBCError(const std::string& message, const IUnknown* raisor, const std::string& routineName,
-               TSeverityLevel severity = svError, int helpContext = 0);
+               TSeverityLevel severity = svError, int helpContext = 0, RaiseSite raisedAt = RaiseSite::Here());
 
     void CreateColumns(const TCreateColumnsProc& createColumnsProc) override;
     void EnumRows(const TAddRowProc& addRowProc) override;

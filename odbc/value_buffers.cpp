@@ -506,6 +506,8 @@ void TODBCFieldValueBuffer::TrimFetchedText() {
 
 // Streams.
 
+void TOdbcBlobStreamBase::Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
+
 void TOdbcBlobReadStream::Create(TQXOdbcRecordsetBase* owner, TQXFieldDataType dataType, int column, SQLLEN alreadyRead,
                                  SQLLEN total) {
     inherited::Create(owner);

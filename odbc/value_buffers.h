@@ -127,7 +127,7 @@ class TOdbcBlobStreamBase : public TStream {
     QX_CLASS(TOdbcBlobStreamBase, TStream);
 
 protected:
-    void Create(TQXOdbcRecordsetBase* owner) { owner_ = owner; }
+    void Create(TQXOdbcRecordsetBase* owner);
 
     Weak<TQXOdbcRecordsetBase> owner_;
     std::int64_t position_ = 0;

@@ -8,6 +8,7 @@
 #include "foundation/errors/hooks.h"
 #include "foundation/errors/messages.h"
 #include "foundation/system/environment.h"
+#include "foundation/text/words.h"
 #include "platform/gui/controls/application.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/simple_mapi.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/enum_array.h"
 #include "platform/rtl/library.h"
 #include "platform/rtl/text/format.h"
+#include "platform/system/module.h"
 
 namespace qx {
 namespace {
@@ -23,6 +25,8 @@ constexpr int kRowHeight = 17;
 constexpr int kRowGap = 3;
 constexpr int kRowCount = 5;
 constexpr TColor kNavy = 0x800000;
+// Behind the address: the file name of the program or library whose code raised the exception.
+constexpr ResourceString kInModule = " in %s";
 
 struct DialogSettings {
     Ref<IQXValueStorage> value_storage;
@@ -161,8 +165,12 @@ void TQXExceptionDlg::SetupGeneralInfo() {
     object_name_->SetCaption(info_->GetRaisorName());
     object_class_->SetCaption(OrUnknown(info_->GetRaisorClassName()));
     routine_name_->SetCaption(OrUnknown(info_->GetRoutineName()));
-    const auto address = reinterpret_cast<std::uintptr_t>(info_->GetExceptAddress());
-    exception_address_->SetCaption(Format("$%x (%d)", address, address));
+    const void* where = info_->GetExceptAddress();
+    const auto address = reinterpret_cast<std::uintptr_t>(where);
+    std::string text = Format("$%x (%d)", address, address);
+    if (const HMODULE module = ModuleOfAddress(where))
+        text += Format(kInModule, QXLastWord(QXModuleFileName(module), "/"));
+    exception_address_->SetCaption(text);
 }
 
 void TQXExceptionDlg::SetupMessage() {

@@ -8,6 +8,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/text/resource_string.h"
 #include "platform/rtl/text/unicode.h"
+#include "platform/rtl/types.h"
 
 // What a container of embedded documents needs to know about them.
 

@@ -3,6 +3,9 @@
 #include "controls/design/file_name_property.h"
 #include "controls/design/package_about.h"
 #include "controls/design/property_editors.h"
+#include "dao/dao_database.h"
+#include "dao/dao_object.h"
+#include "dao/dao_workspace.h"
 
 // How designers show the DAO components, and the DAO tools that their verbs open.
 
@@ -68,9 +71,6 @@ inline constexpr ResourceString RStrDatabaseTools = "Database Tools ...";
 inline constexpr ResourceString RStrUserAdministration = "User Administration ...";
 inline constexpr ResourceString RStrDatabaseDesignEditor = "Database Design Editor ...";
 
-class TQXDaoEngine;
-class TQXDaoWorkspace;
-class TQXDaoDataBase;
 void QXRunDaoDBOperations(TQXDaoEngine* engine);
 void QXRunDaoWorkspaceAdmin(TQXDaoWorkspace* workspace);
 void QXRunDaoDatabaseExplorer(TQXDaoDataBase* database);

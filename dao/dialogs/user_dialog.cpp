@@ -28,6 +28,12 @@ void TQXDaoUserData::Publish(Publisher<TQXDaoUserData> published) {
     published.Property("UserPassword", &ThisClass::user_password_);
     published.Property("Password", &ThisClass::password_);
     published.Property("DlgCaption", &ThisClass::dlg_caption_);
+    // An interface, read and written by name; no form file can hold a live collection.
+    published
+        .Property(
+            "Users", [](const TQXDaoUserData& self) { return self.users_ ? Variant(self.users_.get()) : Variant(); },
+            [](TQXDaoUserData& self, const Variant& value) { self.users_ = Query<dao::Users>(value.AsUnknown()); })
+        .Stored(false);
     published.Property("LabelUserPwdCaption", &ThisClass::label_user_pwd_caption_);
 }
 

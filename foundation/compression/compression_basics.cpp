@@ -40,8 +40,8 @@ void* ZAllocMem(void* /*opaque*/, unsigned items, unsigned size) { return std::m
 void ZFreeMem(void* /*opaque*/, void* block) { std::free(block); }
 
 EQXCompressionError::EQXCompressionError(int errorCode, TObject* raisor, const std::string& routineName,
-                                         int helpContext)
-    : EQXException(MessageOf(errorCode), raisor, routineName, svError, helpContext) {}
+                                         int helpContext, RaiseSite raisedAt)
+    : EQXException(MessageOf(errorCode), raisor, routineName, svError, helpContext, raisedAt) {}
 
 int CCheck(int code, TObject* raisor, std::string_view routineName) {
     if (code < 0) throw EQXCompressError(code, raisor, std::string(routineName));

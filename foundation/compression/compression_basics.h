@@ -68,7 +68,8 @@ class EQXCompressionError : public EQXException {
     QX_EXCEPTION(EQXCompressionError, EQXException);
 
 public:
-    EQXCompressionError(int errorCode, TObject* raisor, const std::string& routineName, int helpContext = 0);
+    EQXCompressionError(int errorCode, TObject* raisor, const std::string& routineName, int helpContext = 0,
+                        RaiseSite raisedAt = RaiseSite::Here());
 };
 
 QX_DEFINE_EXCEPTION(EQXCompressError, EQXCompressionError);

@@ -44,8 +44,8 @@ bool IsVerbose() { return QXVerboseExceptionMessages && QXVerboseExceptionMessag
 }  // namespace
 
 EQXException::EQXException(const std::string& msg, const IUnknown* raisor, const std::string& routineName,
-                           TSeverityLevel severity, int helpCtx)
-    : WithExceptionFacts(msg, helpCtx) {
+                           TSeverityLevel severity, int helpCtx, RaiseSite raisedAt)
+    : WithExceptionFacts(msg, helpCtx, raisedAt) {
     EQXException::SetupInformation(msg, QXObjName(raisor), QXObjClassName(raisor), routineName, severity, helpCtx);
 }
 
@@ -72,18 +72,19 @@ void EQXException::NoteClass() {
 }
 
 EHrException::EHrException(HRESULT errorCode, const IUnknown* raisor, const std::string& routineName,
-                           const std::string& msg, int helpCtx)
-    : Implements(msg + HRErrorMsg(errorCode), raisor, routineName, CHRSeverity[Failed(errorCode)], helpCtx),
+                           const std::string& msg, int helpCtx, RaiseSite raisedAt)
+    : Implements(msg + HRErrorMsg(errorCode), raisor, routineName, CHRSeverity[Failed(errorCode)], helpCtx, raisedAt),
       ErrorCode(errorCode) {}
 
 EApiException::EApiException(LongWord errorCode, const IUnknown* raisor, const std::string& routineName,
-                             const std::string& msg, int helpCtx)
-    : Implements(msg + HRErrorMsg(MakeHResult(errorCode)), raisor, routineName, svError, helpCtx),
+                             const std::string& msg, int helpCtx, RaiseSite raisedAt)
+    : Implements(msg + HRErrorMsg(MakeHResult(errorCode)), raisor, routineName, svError, helpCtx, raisedAt),
       ErrorCode(errorCode) {}
 
 void TQXExceptionInformation::Create(TObject* exceptObject, bool refLifeTime) {
     inherited::Create(refLifeTime);
     facts_.message = kNoInformation.str();
+    facts_.exceptAddress = const_cast<void*>(ExceptAddr());
     AssignFromObj(exceptObject);
 }
 

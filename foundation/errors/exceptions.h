@@ -49,7 +49,7 @@ class EQXException : public WithExceptionFacts<Exception> {
 public:
     /// Keeps the names of `raisor`, which may be null, and no reference to it.
     EQXException(const std::string& msg, const IUnknown* raisor, const std::string& routineName,
-                 TSeverityLevel severity = svError, int helpCtx = 0);
+                 TSeverityLevel severity = svError, int helpCtx = 0, RaiseSite raisedAt = RaiseSite::Here());
     EQXException(const EQXException&) = default;
     /// Reports a failed assertion when references to the exception remain.
     ~EQXException() override;
@@ -70,7 +70,7 @@ class EHrException : public Implements<EQXException, IQXGetErrorCode> {
 
 public:
     EHrException(HRESULT errorCode, const IUnknown* raisor, const std::string& routineName, const std::string& msg = {},
-                 int helpCtx = 0);
+                 int helpCtx = 0, RaiseSite raisedAt = RaiseSite::Here());
 
     int GetErrorCode() const override { return ErrorCode; }
 
@@ -83,7 +83,7 @@ class EApiException : public Implements<EQXException, IQXGetErrorCode> {
 
 public:
     EApiException(LongWord errorCode, const IUnknown* raisor, const std::string& routineName,
-                  const std::string& msg = {}, int helpCtx = 0);
+                  const std::string& msg = {}, int helpCtx = 0, RaiseSite raisedAt = RaiseSite::Here());
 
     int GetErrorCode() const override { return static_cast<int>(ErrorCode); }
 

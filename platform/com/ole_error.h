@@ -11,8 +11,8 @@ class EOleSysError : public Exception {
     QX_EXCEPTION(EOleSysError, Exception);
 
 public:
-    EOleSysError(std::string message, HRESULT errorCode, int helpContext = 0)
-        : Exception(std::move(message), helpContext), ErrorCode(errorCode) {}
+    EOleSysError(std::string message, HRESULT errorCode, int helpContext = 0, RaiseSite raisedAt = RaiseSite::Here())
+        : Exception(std::move(message), helpContext, raisedAt), ErrorCode(errorCode) {}
 
     HRESULT ErrorCode;
 };
@@ -22,8 +22,9 @@ class EOleException : public EOleSysError {
     QX_EXCEPTION(EOleException, EOleSysError);
 
 public:
-    EOleException(std::string message, HRESULT errorCode, std::string source, int helpContext = 0)
-        : EOleSysError(std::move(message), errorCode, helpContext), Source(std::move(source)) {}
+    EOleException(std::string message, HRESULT errorCode, std::string source, int helpContext = 0,
+                  RaiseSite raisedAt = RaiseSite::Here())
+        : EOleSysError(std::move(message), errorCode, helpContext, raisedAt), Source(std::move(source)) {}
 
     std::string Source;
 };

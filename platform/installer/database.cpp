@@ -1,10 +1,14 @@
 #include "platform/installer/internal/database.h"
 
+#include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-utils.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +22,7 @@
 #include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
+#include "platform/system/locked_file.h"
 
 namespace qx::installer {
 
@@ -32,6 +37,7 @@ constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot ho
 constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
 
 constexpr char kCopyName[] = "/database";
+constexpr char kScratchPrefix[] = "qx-msi.";
 
 /// Receives the error of one call of libmsi.
 class CallError {
@@ -60,18 +66,40 @@ private:
 bool IsStreamType(std::string_view type) { return StartsText("v", type); }
 bool IsIntegerType(std::string_view type) { return StartsText("i", type) || StartsText("j", type); }
 
-/// Stream fields, by `types`, stay empty.
-Record ToRecord(const LibmsiRecord* record, const Record& types = {}) {
+std::string TextOf(const LibmsiRecord* record, guint field) {
+    const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
+    return text ? text.get() : "";
+}
+
+Record ToRecord(const LibmsiRecord* record) {
     Record fields(libmsi_record_get_field_count(record) + 1);
     for (guint field = 0; field < fields.size(); ++field) {
-        const std::string_view type = field < types.size() ? std::string_view(types[field]) : std::string_view();
-        if (libmsi_record_is_null(record, field) || IsStreamType(type)) continue;
-        if (IsIntegerType(type)) {  // Asked for a text, libmsi would print the number into a new one.
-            fields[field] = std::to_string(libmsi_record_get_int(record, field));
-            continue;
-        }
-        const std::unique_ptr<char, void (*)(void*)> text(libmsi_record_get_string(record, field), g_free);
-        if (text) fields[field] = text.get();
+        if (!libmsi_record_is_null(record, field)) fields[field] = TextOf(record, field);
+    }
+    return fields;
+}
+
+enum class FieldKind { Text, Integer, Stream };
+
+/// By the columns' types, from field 0 on.
+std::vector<FieldKind> FieldKinds(const Record& types) {
+    std::vector<FieldKind> kinds;
+    for (const std::string& type : types) {
+        kinds.push_back(IsStreamType(type)    ? FieldKind::Stream
+                        : IsIntegerType(type) ? FieldKind::Integer
+                                              : FieldKind::Text);
+    }
+    return kinds;
+}
+
+/// Numbers are asked for as numbers: asked for a text, libmsi would print one into a new one.
+Row ToRow(const LibmsiRecord* record, const std::vector<FieldKind>& kinds) {
+    Row fields(libmsi_record_get_field_count(record) + 1, Null);
+    for (guint field = 0; field < fields.size(); ++field) {
+        const FieldKind kind = field < kinds.size() ? kinds[field] : FieldKind::Text;
+        if (kind == FieldKind::Stream || libmsi_record_is_null(record, field)) continue;
+        fields[field] =
+            kind == FieldKind::Integer ? Variant(libmsi_record_get_int(record, field)) : TextOf(record, field);
     }
     return fields;
 }
@@ -98,12 +126,13 @@ Rows ColumnsOf(LibmsiQuery* query) {
 
 Rows FetchAll(LibmsiQuery* query, const std::string& sql) {
     Rows rows = ColumnsOf(query);
+    const std::vector<FieldKind> kinds = FieldKinds(rows.types);
     for (;;) {
         CallError error;
         const GObjectPtr<LibmsiRecord> record(libmsi_query_fetch(query, error));
         error.Check(true, sql);
         if (!record) return rows;
-        rows.records.push_back(ToRecord(record.get(), rows.types));
+        rows.records.push_back(ToRow(record.get(), kinds));
     }
 }
 
@@ -191,10 +220,10 @@ std::size_t ResultPlace(const Rows& rows, const std::string& column) {
 }
 
 /// Null first, then numbers by value and texts byte by byte.
-std::weak_ordering CompareFields(const std::string& a, const std::string& b, bool integer) {
-    if (a.empty() || b.empty()) return !a.empty() <=> !b.empty();
-    if (integer) return TryStrToInt64(a).value_or(0) <=> TryStrToInt64(b).value_or(0);
-    return a <=> b;
+std::weak_ordering CompareFields(const Variant& a, const Variant& b) {
+    if (a.IsNull() || b.IsNull()) return !a.IsNull() <=> !b.IsNull();
+    if (a.IsNumber() && b.IsNumber()) return a.AsInt64() <=> b.AsInt64();
+    return VarToStr(a) <=> VarToStr(b);
 }
 
 /// libmsi opens every part of the file's top level when it opens a database, and reads a part that cannot be opened
@@ -213,13 +242,47 @@ void CheckParts(const std::string& path, const std::string& fileName) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "qx-msi.XXXXXX") {
-    if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
+ScratchFolder::ScratchFolder() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    RemoveLeftFolders(temp);
+    while (lock_ < 0) {
+        path_ = temp / (std::string(kScratchPrefix) + "XXXXXX");
+        if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
+        lock_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Another process may have found it before it was locked, taken it for a left one and removed it.
+        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !IsFolder(path_, lock_))) {
+            close(std::exchange(lock_, -1));
+        }
+    }
 }
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    close(lock_);
+}
+
+/// Each process holds its folders locked, so one that nobody holds was left by a process that is gone.
+void ScratchFolder::RemoveLeftFolders(const std::filesystem::path& temp) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, ignored)) {
+        if (!entry.path().filename().string().starts_with(kScratchPrefix)) continue;
+        const int folder = open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) continue;
+        struct stat facts {};
+        if (fstat(folder, &facts) == 0 && facts.st_uid == geteuid() && flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            IsFolder(entry.path(), folder)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+        close(folder);
+    }
+}
+
+bool ScratchFolder::IsFolder(const std::filesystem::path& path, int folder) {
+    struct stat named {};
+    struct stat held {};
+    return lstat(path.c_str(), &named) == 0 && fstat(folder, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 Database::Database(const std::string& fileName, int persist) : file_name_(std::filesystem::absolute(fileName)) {
@@ -297,22 +360,21 @@ Rows Database::Select(const std::string& sql, const std::vector<Variant>& parame
     Rows rows = Run(byName ? sql : selected + ", " + Join(order, ", ") + ' ' + sql.substr(from), parameters, true);
     const std::size_t shown = rows.names.size() - (byName ? 0 : order.size());
 
-    std::vector<std::pair<std::size_t, bool>> keys;  // The place of each column, and whether it holds numbers.
+    std::vector<std::size_t> keys;  // The place of each column.
     for (std::size_t column = 0; column < order.size(); ++column) {
         const std::size_t place = byName ? ResultPlace(rows, order[column]) : shown + column;
         if (place == 0) return rows;  // Not to be told apart: left in the installer's order.
-        keys.emplace_back(place, IsIntegerType(rows.types[place]));
+        keys.push_back(place);
     }
-    std::ranges::stable_sort(rows.records, [&](const Record& a, const Record& b) {
-        for (const auto& [place, integer] : keys) {
-            if (const auto comparison = CompareFields(a[place], b[place], integer); comparison != 0)
-                return comparison < 0;
+    std::ranges::stable_sort(rows.records, [&](const Row& a, const Row& b) {
+        for (const std::size_t place : keys) {
+            if (const auto comparison = CompareFields(a[place], b[place]); comparison != 0) return comparison < 0;
         }
         return false;
     });
     rows.names.resize(shown);
     rows.types.resize(shown);
-    for (Record& record : rows.records) record.resize(shown);
+    for (Row& row : rows.records) row.resize(shown);
     return rows;
 }
 
@@ -329,12 +391,12 @@ void Database::DeleteOneByOne(const std::string& table, const std::string& fromA
                               const std::vector<Variant>& parameters) {
     const Record keys = table == "_Streams" || table == "_Storages" ? Record{table, "Name"} : PrimaryKeys(table);
     const std::string keyList = '`' + Join({keys.begin() + 1, keys.end()}, "`, `") + '`';
-    for (const Record& row : Run("SELECT " + keyList + ' ' + fromAndWhere, parameters, true).records) {
+    for (const Row& row : Run("SELECT " + keyList + ' ' + fromAndWhere, parameters, true).records) {
         std::vector<std::string> conditions;
         std::vector<Variant> values;
         for (std::size_t key = 1; key < keys.size(); ++key) {
-            conditions.push_back('`' + keys[key] + (row[key].empty() ? "` IS NULL" : "` = ?"));
-            if (!row[key].empty()) values.emplace_back(row[key]);
+            conditions.push_back('`' + keys[key] + (row[key].IsNull() ? "` IS NULL" : "` = ?"));
+            if (!row[key].IsNull()) values.emplace_back(VarToStr(row[key]));
         }
         Run("DELETE FROM `" + table + "` WHERE " + Join(conditions, " AND "), values, false);
     }
@@ -393,9 +455,8 @@ int Database::CodePage() {
 Record Database::PrimaryKeys(const std::string& table) {
     constexpr int kKeyColumn = 0x2000;
     Record keys{ReplaceAll(table, "`", "")};
-    for (const Record& column :
-         Run("SELECT `Name`, `Type` FROM `_Columns` WHERE `Table` = ?", {keys[0]}, true).records) {
-        if (StrToInt(column[2]) & kKeyColumn) keys.push_back(column[1]);
+    for (const Row& column : Run("SELECT `Name`, `Type` FROM `_Columns` WHERE `Table` = ?", {keys[0]}, true).records) {
+        if (column[2].AsInteger() & kKeyColumn) keys.push_back(VarToStr(column[1]));
     }
     if (keys.size() == 1) throw EInstallerError(MSI_ERROR_INVALID_TABLE, table);
     return keys;
@@ -405,7 +466,8 @@ void Database::Commit() {
     if (!modified_) return;
     CallError error;
     error.Check(libmsi_database_commit(database_.get(), error), file_name_);
-    WriteFileBytes(file_name_, ReadFileBytes(scratch_->Path() + kCopyName));
+    // The lock only keeps two commits from sharing a draft: of two writers, the later commit still wins.
+    LockedFile(file_name_, {.Wait = true, .Create = true}).Replace(ReadFileBytes(scratch_->Path() + kCopyName));
     modified_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/installer/installer.h"
 
+#include <deque>
+#include <iterator>
 #include <variant>
 
 #include "platform/installer/internal/database.h"
@@ -14,27 +16,16 @@ using namespace installer;
 
 namespace {
 
-constexpr ModuleMessage kMessages[] = {
-    {MSI_ERROR_ACCESS_DENIED, "The database cannot be changed."},
-    {MSI_ERROR_OPEN_FAILED, "The installer database could not be opened."},
-    {MSI_ERROR_BAD_QUERY_SYNTAX, "The SQL is invalid or unsupported."},
-    {MSI_ERROR_FUNCTION_FAILED, "The installer function failed."},
-    {MSI_ERROR_INVALID_TABLE, "The table is unknown."},
-    {MSI_ERROR_DATATYPE_MISMATCH, "The value does not suit its column."},
-};
-
 struct View {
     std::weak_ptr<Database> database;
     std::string sql;
     Rows rows;
 };
 
-using Object = std::variant<std::shared_ptr<Database>, View, Record>;
+using Object = std::variant<std::shared_ptr<Database>, View, Record, Row>;
 
 constinit Global<HandleTable<Object>> objects;
 thread_local Record lastError;
-
-const Library library{{[] { RegisterModuleMessages(CMsiModuleName, kMessages); }}};
 
 template <class Kind>
 std::shared_ptr<Kind> Find(MSIHANDLE handle) {
@@ -133,6 +124,15 @@ LongWord MsiViewFetch(MSIHANDLE view, MSIHANDLE& record) {
     return 0;
 }
 
+LongWord MsiViewTakeRows(MSIHANDLE view, std::vector<std::vector<Variant>>& rows) {
+    const auto found = Find<View>(view);
+    if (!found) return MSI_ERROR_INVALID_HANDLE;
+    std::deque<Row>& left = found->rows.records;
+    rows.assign(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+    left.clear();
+    return 0;
+}
+
 LongWord MsiViewGetColumnInfo(MSIHANDLE view, MSICOLINFO kind, MSIHANDLE& record) {
     return Guarded([&] {
         const auto found = Required(Find<View>(view));
@@ -145,11 +145,16 @@ LongWord MsiViewClose(MSIHANDLE view) {
 }
 
 int MsiRecordGetFieldCount(MSIHANDLE record) {
+    if (const auto row = Find<Row>(record)) return static_cast<int>(row->size()) - 1;
     const auto fields = Find<Record>(record);
     return fields ? static_cast<int>(fields->size()) - 1 : -1;
 }
 
 LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
+    if (const auto row = Find<Row>(record)) {
+        value = field >= 0 && field < std::ssize(*row) ? VarToStr((*row)[field]) : std::string();
+        return 0;
+    }
     const auto fields = Find<Record>(record);
     if (!fields) return MSI_ERROR_INVALID_HANDLE;
     value = field >= 0 && field < std::ssize(*fields) ? (*fields)[field] : std::string();
@@ -157,6 +162,8 @@ LongWord MsiRecordGetStringA(MSIHANDLE record, int field, std::string& value) {
 }
 
 int MsiRecordGetInteger(MSIHANDLE record, int field) {
+    if (const auto row = Find<Row>(record); row && field >= 0 && field < std::ssize(*row) && (*row)[field].IsNumber())
+        return (*row)[field].AsInteger();
     std::string text;
     MsiRecordGetStringA(record, field, text);
     return TryStrToInt(text).value_or(MSI_NULL_INTEGER);

@@ -56,6 +56,9 @@ LongWord MsiDatabaseOpenViewA(MSIHANDLE database, const std::string& sql, MSIHAN
 LongWord MsiViewExecute(MSIHANDLE view, const std::vector<Variant>& parameters = {});
 /// `MSI_ERROR_NO_MORE_ITEMS` behind the last row.
 LongWord MsiViewFetch(MSIHANDLE view, MSIHANDLE& record);
+/// Moves out every row that is left to fetch, from field 0 on: integers as numbers, texts as texts, and null and
+/// streams as Null. So reading a whole result costs no copy; the view has no rows left.
+LongWord MsiViewTakeRows(MSIHANDLE view, std::vector<std::vector<Variant>>& rows);
 /// For a view that has been executed.
 LongWord MsiViewGetColumnInfo(MSIHANDLE view, MSICOLINFO kind, MSIHANDLE& record);
 /// Drops the rows; the view can be executed again.

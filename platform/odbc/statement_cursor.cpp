@@ -7,6 +7,7 @@
 
 #include "platform/odbc/date_time_records.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/library.h"
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/resource_string.h"
 #include "platform/rtl/text/text.h"
@@ -15,12 +16,12 @@
 namespace qx::odbc {
 namespace {
 
-std::mutex posted_lock;
-std::map<SQLHANDLE, std::vector<Diagnostic>> posted;
+constinit std::mutex posted_lock;
+constinit Global<std::map<SQLHANDLE, std::vector<Diagnostic>>> posted;
 
 void ClearDiagnostics(SQLHANDLE handle) {
     const std::scoped_lock lock(posted_lock);
-    posted.erase(handle);
+    posted->erase(handle);
 }
 
 template <class T>
@@ -139,14 +140,14 @@ bool CopyOut(std::string_view bytes, SQLSMALLINT cType, SQLPOINTER data, SQLLEN 
 
 void PostDiagnostics(SQLHANDLE handle, std::vector<Diagnostic> records) {
     const std::scoped_lock lock(posted_lock);
-    posted[handle] = std::move(records);
+    (*posted)[handle] = std::move(records);
 }
 
 SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT identifier,
                        SQLPOINTER info, SQLSMALLINT bufferLength, SQLSMALLINT* stringLength) {
     std::unique_lock lock(posted_lock);
-    const auto found = posted.find(handle);
-    if (found == posted.end()) {
+    const auto found = posted->find(handle);
+    if (found == posted->end()) {
         lock.unlock();
         return SQLGetDiagField(handleType, handle, record, identifier, info, bufferLength, stringLength);
     }

@@ -24,7 +24,7 @@ void WriteExceptionToStderr() {
 
 Exception* StandInFor(const char* text) {
     thread_local std::optional<EExternalException> standIn;
-    if (!standIn || standIn->Message != text) standIn.emplace(text);
+    if (!standIn || standIn->Message != text) standIn.emplace(text, 0, RaiseSite());
     return &*standIn;
 }
 
@@ -32,20 +32,26 @@ Exception* StandInFor(const char* text) {
 
 void (*ApplicationHandleException)() = &WriteExceptionToStderr;
 
-void Abort() { throw EAbort(RStrOperationAborted); }
+RaiseSite RaiseSite::Here() noexcept { return Of(__builtin_return_address(0)); }
+
+// The helpers below raise for their caller, and give its site.
+
+void Abort() { throw EAbort(RStrOperationAborted, 0, RaiseSite::Of(__builtin_return_address(0))); }
 
 void AssertionFailed(std::string_view message, std::source_location where) {
     std::string_view file = where.file_name();
     file.remove_prefix(file.rfind('/') + 1);
     throw EAssertionFailed(
-        Format(RStrAssertionFmt, message.empty() ? RStrAssertionFailed.c_str() : message, file, where.line()));
+        Format(RStrAssertionFmt, message.empty() ? RStrAssertionFailed.c_str() : message, file, where.line()), 0,
+        RaiseSite::Of(__builtin_return_address(0)));
 }
 
 void CheckListIndex(int index, std::size_t count) {
-    if (index < 0 || static_cast<std::size_t>(index) >= count) throw EListError(Format(RStrListIndexFmt, index));
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
+        throw EListError(Format(RStrListIndexFmt, index), 0, RaiseSite::Of(__builtin_return_address(0)));
 }
 
-void RaiseRangeError() { throw ERangeError(RStrRangeError); }
+void RaiseRangeError() { throw ERangeError(RStrRangeError, 0, RaiseSite::Of(__builtin_return_address(0))); }
 
 Exception* ExceptObject() {
     if (!std::current_exception()) return nullptr;
@@ -58,6 +64,11 @@ Exception* ExceptObject() {
     } catch (...) {
         return StandInFor(RStrUnknownException.c_str());
     }
+}
+
+const void* ExceptAddr() {
+    const Exception* error = ExceptObject();
+    return error ? error->RaiseAddress() : nullptr;
 }
 
 void ReportException() noexcept {

@@ -25,15 +25,35 @@ private:                            \
 
 namespace qx {
 
+/// Where an exception is raised. As the default of a constructor's last parameter, `Here()` is the code that makes
+/// the exception; a constructor of an exception class passes its own on, so that the site stays that of its caller.
+class RaiseSite {
+public:
+    constexpr RaiseSite() = default;
+    constexpr explicit RaiseSite(const void* address) : address_(address) {}
+
+    /// The code address just after the call of it.
+    [[gnu::noinline]] static RaiseSite Here() noexcept;
+    /// The caller's site, for a function that raises on its behalf: `RaiseSite::Of(__builtin_return_address(0))`.
+    static RaiseSite Of(void* returnAddress) { return RaiseSite(__builtin_extract_return_addr(returnAddress)); }
+
+    const void* Address() const { return address_; }
+
+private:
+    const void* address_ = nullptr;
+};
+
 /// The root of all exceptions of the library.
 class Exception : public TObject, public std::exception {
     QX_CLASS_INFO(Exception, TObject)
 
 public:
-    explicit Exception(std::string message, int helpContext = 0)
-        : Message(std::move(message)), HelpContext(helpContext) {}
+    explicit Exception(std::string message, int helpContext = 0, RaiseSite raisedAt = RaiseSite::Here())
+        : Message(std::move(message)), HelpContext(helpContext), raised_at_(raisedAt) {}
 
     const char* what() const noexcept override { return Message.c_str(); }
+    /// The code that raised the exception; see `ExceptAddr`.
+    const void* RaiseAddress() const { return raised_at_.Address(); }
 
     std::string Message;
     int HelpContext;
@@ -42,6 +62,9 @@ protected:
     /// Runs as the construction of each descendant begins, when `ClassName` has become that descendant's. An exception
     /// whose message names its class hides this with a function of its own.
     void NoteClass() {}
+
+private:
+    RaiseSite raised_at_;
 };
 
 /// Ends an operation without a message to the user.
@@ -79,6 +102,10 @@ void CheckListIndex(int index, std::size_t count);
 /// The exception being handled, valid until its handler ends; null outside a handler. Any other C++ exception appears
 /// as an EExternalException with its text.
 Exception* ExceptObject();
+
+/// The address of the code that raised the exception being handled; null outside a handler, and for an exception that
+/// does not descend from `Exception`.
+const void* ExceptAddr();
 
 /// Shows the exception being handled to the user. Writes it to stderr until the application points it elsewhere.
 extern void (*ApplicationHandleException)();

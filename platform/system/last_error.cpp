@@ -136,12 +136,13 @@ std::string SysErrorMessage(LongWord code) {
     return wrapsSystemCode ? SysErrorMessage(code & 0xFFFF) : "";
 }
 
-EOSError::EOSError(LongWord errorCode)
+EOSError::EOSError(LongWord errorCode, RaiseSite raisedAt)
     : Exception(errorCode == ERROR_SUCCESS ? kUnknownError.str()
-                                           : Format(kSystemError, errorCode, SysErrorMessage(errorCode))),
+                                           : Format(kSystemError, errorCode, SysErrorMessage(errorCode)),
+                0, raisedAt),
       ErrorCode(errorCode) {}
 
-void RaiseLastOSError() { throw EOSError(lastError); }
+void RaiseLastOSError() { throw EOSError(lastError, RaiseSite::Of(__builtin_return_address(0))); }
 
 void OutputDebugString(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 

@@ -49,7 +49,7 @@ class EOSError : public Exception {
     QX_EXCEPTION(EOSError, Exception);
 
 public:
-    explicit EOSError(LongWord errorCode);
+    explicit EOSError(LongWord errorCode, RaiseSite raisedAt = RaiseSite::Here());
 
     LongWord ErrorCode;
 };

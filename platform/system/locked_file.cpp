@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "platform/rtl/file_stream.h"
@@ -34,20 +36,34 @@ std::string FinalPath(std::string path) {
     return path;
 }
 
+/// The same for every writer of the file, so that the next one takes over what a killed one left. Files whose names are
+/// too long for it share a draft, which is only slower.
 std::string DraftName(const std::string& path) {
-    return FolderPrefix(path) + ".qx-" + GUIDToString(CreateGUID()).substr(1, 36);
+    constexpr std::string_view kSuffix = ".qx-draft";
+    const std::string name = path.substr(path.rfind('/') + 1, NAME_MAX - 1 - kSuffix.size());
+    return FolderPrefix(path) + '.' + name + std::string(kSuffix);
+}
+
+bool NamesFile(const std::string& name, int file) {
+    struct stat named {};
+    struct stat held {};
+    return lstat(name.c_str(), &named) == 0 && fstat(file, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 bool RenameUnlessTaken(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     const bool unsupported = errno == EINVAL || errno == ENOSYS;
-    return unsupported && link(from.c_str(), to.c_str()) == 0;
+    if (!unsupported || link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
 }
 
 }  // namespace
 
-ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber)
-    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber)), ErrorNumber(errorNumber) {}
+ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt)
+    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber), 0, raisedAt),
+      ErrorNumber(errorNumber) {}
 
 LockedFile::Descriptor& LockedFile::Descriptor::operator=(Descriptor other) noexcept {
     std::swap(value_, other.value_);
@@ -80,10 +96,13 @@ bool LockedFile::TryLockExisting(const Options& options) {
 /// False when somebody else was quicker.
 bool LockedFile::TryCreate(const Options& options) {
     const std::string draft = DraftName(path_);
-    const ScopeExit removeDraft([&] { unlink(draft.c_str()); });
-    file_ = WriteLockedDraft(draft, options.InitialContents, options.Permissions);
+    Descriptor next = WriteLockedDraft(draft, options.InitialContents, options.Permissions);
+    const ScopeExit removeDraft([&] {
+        if (next >= 0) unlink(draft.c_str());  // Nobody else can take it while it is held.
+    });
     created_ = RenameUnlessTaken(draft, path_);
     Check(created_ || errno == EEXIST);
+    if (created_) file_ = std::move(next);
     return created_;
 }
 
@@ -93,8 +112,10 @@ void LockedFile::Replace(std::string_view bytes) {
     struct stat old {};
     Check(fstat(file_, &old) == 0);
     const std::string draft = DraftName(path_);
-    const ScopeExit removeDraft([&] { unlink(draft.c_str()); });
     Descriptor next = WriteLockedDraft(draft, bytes, 0600);
+    const ScopeExit removeDraft([&] {
+        if (next >= 0) unlink(draft.c_str());
+    });
     if (fchown(next, old.st_uid, old.st_gid) != 0) std::ignore = fchown(next, static_cast<uid_t>(-1), old.st_gid);
     fchmod(next, old.st_mode & 0777);  // Fails on file systems without permissions.
     Check(rename(draft.c_str(), path_.c_str()) == 0);
@@ -103,15 +124,44 @@ void LockedFile::Replace(std::string_view bytes) {
 
 LockedFile::Descriptor LockedFile::WriteLockedDraft(const std::string& draftName, std::string_view bytes,
                                                     unsigned permissions) const {
-    Descriptor draft(open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
-    Check(draft >= 0 && flock(draft, LOCK_EX | LOCK_NB) == 0);
-    while (!bytes.empty()) {
-        const ssize_t written = TEMP_FAILURE_RETRY(write(draft, bytes.data(), bytes.size()));
-        Check(written > 0);
-        bytes.remove_prefix(written);
+    Descriptor draft = TakeDraft(draftName, permissions);
+    try {
+        while (!bytes.empty()) {
+            const ssize_t written = TEMP_FAILURE_RETRY(write(draft, bytes.data(), bytes.size()));
+            Check(written > 0);
+            bytes.remove_prefix(written);
+        }
+        Check(fdatasync(draft) == 0);
+    } catch (...) {
+        unlink(draftName.c_str());
+        throw;
     }
-    Check(fdatasync(draft) == 0);
     return draft;
+}
+
+/// A new, empty draft, held by this writer alone until it is renamed or removed. A writer holds its draft locked, so
+/// one that nobody holds was left by a writer that is gone, and is removed. One that is held is waited for.
+LockedFile::Descriptor LockedFile::TakeDraft(const std::string& draftName, unsigned permissions) const {
+    for (;;) {
+        Descriptor draft(open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
+        if (draft >= 0) {
+            // Another writer may have found it before it was locked, taken it for a left one and removed it.
+            if (flock(draft, LOCK_EX | LOCK_NB) == 0 && NamesFile(draftName, draft)) return draft;
+            continue;
+        }
+        Check(errno == EEXIST);
+        const Descriptor other(open(draftName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        Check(other >= 0 || errno == ENOENT);
+        if (other < 0) continue;
+        const bool held = flock(other, LOCK_EX | LOCK_NB) != 0;
+        Check(!held || errno == EWOULDBLOCK);
+        if (!NamesFile(draftName, other)) continue;  // It has become the file, or been removed.
+        if (!held) {
+            Check(unlink(draftName.c_str()) == 0 || errno == ENOENT);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 }
 
 void LockedFile::Check(bool success) const {

@@ -13,7 +13,7 @@ class ELockedFileError : public EStreamError {
     QX_EXCEPTION(ELockedFileError, EStreamError);
 
 public:
-    ELockedFileError(const std::string& fileName, int errorNumber);
+    ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt = RaiseSite::Here());
 
     /// The system's errno; EWOULDBLOCK when somebody else holds the file.
     int ErrorNumber;
@@ -54,6 +54,7 @@ private:
 
     bool TryLockExisting(const Options& options);
     bool TryCreate(const Options& options);
+    Descriptor TakeDraft(const std::string& draftName, unsigned permissions) const;
     Descriptor WriteLockedDraft(const std::string& draftName, std::string_view bytes, unsigned permissions) const;
     void Check(bool success) const;
 

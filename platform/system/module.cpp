@@ -108,6 +108,11 @@ std::string GetModuleFileName(HMODULE module) {
     return name.empty() ? ExecutableFileName() : std::filesystem::absolute(name).lexically_normal().string();
 }
 
+HMODULE ModuleOfAddress(const void* address) {
+    Dl_info info{};
+    return address && dladdr(address, &info) != 0 ? reinterpret_cast<HMODULE>(info.dli_fbase) : 0;
+}
+
 std::string ExecutableFileName() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).string();

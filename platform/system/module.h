@@ -28,6 +28,8 @@ void* GetProcAddress(HMODULE module, const std::string& name);
 
 /// The absolute path of a module. Empty, with the last error set, when it is none.
 std::string GetModuleFileName(HMODULE module);
+/// The module whose code or data is at the address; 0 when it is none's, such as an address on the heap.
+HMODULE ModuleOfAddress(const void* address);
 /// The absolute path of the running program.
 std::string ExecutableFileName();
 

@@ -274,6 +274,46 @@ TEST_F(Player, PlaysOnWhenTheFileGrowsAfterItWasOpened) {
     EXPECT_GE(*ended - opened, std::chrono::milliseconds(800));
 }
 
+TEST_F(Player, ScansForwardFasterAndBackwardToTheStart) {
+    using namespace std::chrono_literals;
+    auto& player = Put<TQXWinMMPlayer>(*form, TRect{10, 10, 330, 210});
+    const std::string name = folder / "scan.wav";
+    WriteFileBytes(name, WaveFile(44 + 176400 * 8));  // Eight seconds.
+    bool open = false;
+    bool ended = false;
+    std::vector<int> states;
+    player.OnOpenStateChange = [&](TObject&, int, int state) { open = state == mpOpen; };
+    player.OnPlayStateChange = [&](TObject&, int, int state) { states.push_back(state); };
+    player.OnEndOfStream = [&](TObject&, int) { ended = true; };
+    player.SetAutoStart(false);
+    ShowForm(*form);
+    player.FastForward();  // Nothing is open yet.
+    EXPECT_TRUE(states.empty());
+    player.SetFileName(name);
+    ASSERT_TRUE(WaitFor([&] { return open; }));
+
+    auto start = Clock::now();
+    player.FastForward();
+    ASSERT_TRUE(WaitFor([&] { return ended; }));
+    EXPECT_LT(Clock::now() - start, 4s) << "eight seconds at five times the speed take less than two";
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), mpScanForward);
+
+    player.SetCurrentPosition(6.0);
+    states.clear();
+    start = Clock::now();
+    player.FastReverse();
+    ASSERT_TRUE(WaitFor([&] { return !states.empty() && states.back() == mpStopped; }))
+        << testing::PrintToString(states);
+    EXPECT_LT(Clock::now() - start, 4s);
+    EXPECT_EQ(states.front(), mpScanReverse);
+    EXPECT_EQ(player.GetCurrentPosition(), 0.0);
+
+    // Playing again plays at the normal rate.
+    player.Play();
+    EXPECT_EQ(states.back(), mpPlaying);
+}
+
 TEST_F(Player, ReadsAndWritesPropertiesByType) {
     auto& player = Put<TQXWinMMPlayer>(*form);
     ASSERT_TRUE(player.OleObjdefined());

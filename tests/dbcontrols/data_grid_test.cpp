@@ -122,6 +122,61 @@ TEST_F(DataGrid, EachRowShowsItsOwnValuesAfterPagingWheelAndThumb) {
     Screenshot("grid-end", &grid);
 }
 
+/// The dark pixels of a part of the control as the screen shows it, in the screen's own pixels, cut to the box around
+/// them: the shape of the text in that part.
+std::vector<std::string> InkIn(const TControl& control, const TRect& part) {
+    const auto shot = Grab(control);
+    const double scale = static_cast<double>(shot->GetWidth()) / control.GetWidth();
+    const TPoint origin =
+        control.ClientToScreen({0, 0}) - control.GetParent()->ClientToScreen(control.GetBoundsRect().TopLeft());
+    const TRect area{static_cast<int>((part.Left + origin.X) * scale), static_cast<int>((part.Top + origin.Y) * scale),
+                     static_cast<int>((part.Right + origin.X) * scale),
+                     static_cast<int>((part.Bottom + origin.Y) * scale)};
+    std::vector<std::string> rows;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::string row;
+        for (int x = area.Left; x < area.Right; ++x) {
+            const TColor color = shot->GetCanvas().GetPixel(x, y);
+            row += (color & 0xFF) + (color >> 8 & 0xFF) + (color >> 16 & 0xFF) < 3 * 0x60 ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    std::erase_if(rows, [](const std::string& row) { return row.find('#') == std::string::npos; });
+    std::size_t first = std::string::npos;
+    std::size_t last = 0;
+    for (const std::string& row : rows) {
+        first = std::min(first, row.find('#'));
+        last = std::max(last, row.rfind('#'));
+    }
+    for (std::string& row : rows) row = row.substr(first, last + 1 - first);
+    return rows;
+}
+
+// Runs at a scale factor of 2 too (dbcontrols/scaled), where a title drawn at another pixel ratio is blurred.
+TEST_F(DataGrid, ATitleIsDrawnAsSharplyAsTheCells) {
+    TColumn& column = grid.GetColumns().GetItem(kNameColumn - 1);
+    column.SetTitleCaption("Name 1");
+    grid.GetTitleFont().Assign(&grid.GetFont());
+    grid.Repaint();
+    Settle();
+    Screenshot("grid-title", &grid);
+    const std::vector<std::string> title = InkIn(grid, grid.CellRect(kNameColumn, 0));
+    const std::vector<std::string> cell = InkIn(grid, grid.CellRect(kNameColumn, 1));
+    ASSERT_FALSE(cell.empty());
+    ASSERT_EQ(title.size(), cell.size());
+    ASSERT_EQ(title[0].size(), cell[0].size());
+    // The edges of the letters blend into backgrounds of other colours; their shapes are the same.
+    int ink = 0;
+    int differing = 0;
+    for (std::size_t y = 0; y < cell.size(); ++y) {
+        for (std::size_t x = 0; x < cell[y].size(); ++x) {
+            ink += cell[y][x] == '#';
+            differing += cell[y][x] != title[y][x];
+        }
+    }
+    EXPECT_LT(differing * 8, ink) << differing << " of " << ink;
+}
+
 TEST_F(DataGrid, TypingIntoARowChangesThatRowAlone) {
     Click(grid, CellCentre(kNameColumn, 3));
     ASSERT_TRUE(WaitFor([&] { return grid.GetDataLink().GetActiveRecord() == 2; }));

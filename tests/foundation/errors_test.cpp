@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "foundation/collections/lists.h"
@@ -7,6 +9,7 @@
 #include "foundation/errors/checks.h"
 #include "platform/rtl/text/format.h"
 #include "platform/system/last_error.h"
+#include "platform/system/module.h"
 #include "platform/system/registry.h"
 #include "tests/foundation/hook_spies.h"
 #include "tests/support/scratch_registry.h"
@@ -83,6 +86,47 @@ TEST(Exceptions, InformationOutlivesItsException) {
     info = New<TQXExceptionInformation>(&plain, true);
     EXPECT_EQ(info->GetExceptionClassName() + info->GetRoutineName() + info->GetMessage(), "EListErrorPlain");
     EXPECT_EQ(info->GetHelpCtx(), 9);
+}
+
+/// Where the exception that `raise` throws was raised, as the handler sees it.
+template <class Raise>
+const void* RaisedAt(Raise&& raise) {
+    try {
+        raise();
+    } catch (...) {
+        return ExceptAddr();
+    }
+    return nullptr;
+}
+
+// Each exception tells the code that raised it, in this program, however many constructors it passes through; a check
+// raises for its caller.
+TEST(Exceptions, TheAddressBeingHandledIsWhereTheExceptionWasRaised) {
+    const void* sites[] = {
+        RaisedAt([] { throw EQXException("M", nullptr, "R"); }),
+        RaisedAt([] { throw EHrException(E_FAIL, nullptr, "R"); }),
+        RaisedAt([] { throw EOwnError(E_FAIL, nullptr, "R"); }),
+        RaisedAt([] { throw EApiException(ERROR_ACCESS_DENIED, nullptr, "R"); }),
+        RaisedAt([] { throw EInvalidOperation("M"); }),
+        RaisedAt([] { HRCheckObj(E_FAIL, nullptr, "R"); }),
+        RaisedAt([] { QXCheckPointer(nullptr, "P"); }),
+        RaisedAt([] { CheckListIndex(3, 2); }),
+        RaisedAt([] { SetLastError(ERROR_ACCESS_DENIED), QXApiCheckObj(false, nullptr, "R"); }),
+    };
+    for (const void* site : sites) EXPECT_EQ(ModuleOfAddress(site), ThisModule()) << site;
+    EXPECT_EQ(std::set<const void*>(std::begin(sites), std::end(sites)).size(), std::size(sites));
+    EXPECT_EQ(RaisedAt([] { throw std::runtime_error("foreign"); }), nullptr);
+    EXPECT_EQ(ExceptAddr(), nullptr);
+
+    // Information made while an exception is handled takes its address; the exception's own stays nil.
+    try {
+        throw EQXException("Boom", nullptr, "Run");
+    } catch (EQXException& error) {
+        EXPECT_EQ(error.GetExceptAddress(), nullptr);
+        const auto info = New<TQXExceptionInformation>(&error, true);
+        EXPECT_EQ(info->GetExceptAddress(), ExceptAddr());
+        EXPECT_NE(info->GetExceptAddress(), nullptr);
+    }
 }
 
 TEST(Exceptions, NeverReadAsSuccessAtAComBoundary) {

@@ -8,6 +8,7 @@
 #include "foundation/storage/persistent_data.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/format.h"
+#include "platform/system/module.h"
 #include "tests/foundation/hook_spies.h"
 #include "tests/inet/inet_fixture.h"
 
@@ -29,6 +30,7 @@ TEST(InetCheck, BuildsMessagesFromTheCode) {
         EXPECT_EQ(error.ErrorCode, 12002);
         EXPECT_EQ(error.GetSeverityLevel(), svInformation);
         EXPECT_EQ(error.GetRoutineName(), "Call");
+        EXPECT_EQ(ModuleOfAddress(ExceptAddr()), ThisModule()) << "raised for the caller, in this program";
     }
     SetLastError(0);
     EXPECT_EQ(ThrownMessage<EQXInetException>([] { INetCheck(0, nullptr, "Call"); }),

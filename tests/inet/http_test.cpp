@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,8 +48,10 @@ TEST_F(HttpConnectionTest, ReadsAResponseIntoAStreamFromItsPosition) {
 
     EXPECT_EQ(dest.Position(), 100);
     EXPECT_EQ(dest.Bytes().substr(100), content);
-    EXPECT_NE(server_.AccessLog().find("GET /content.bin HTTP/1.1|127.0.0.1|"), std::string::npos)
-        << "the Host header has no port";
+    const std::string log = server_.AccessLog();
+    EXPECT_NE(log.find("GET /content.bin HTTP/1.1|127.0.0.1|"), std::string::npos) << "the Host header has no port";
+    // The agent names the library, and not the folder that the program was installed in.
+    EXPECT_THAT(log, testing::ContainsRegex("GET /content.bin [^\n]*\\|libqxinet\\.so[^/|\n]*\n")) << log;
 }
 
 TEST_F(HttpConnectionTest, AnswersHeadersAndTheirDefaults) {

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <thread>
 
 #include "foundation/operations.h"
 #include "msi/msi_recordset.h"
@@ -8,6 +10,7 @@
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/text.h"
 #include "recordset/record_operations.h"
+#include "tests/support/child_process.h"
 #include "tests/support/testing.h"
 
 namespace qx::test {
@@ -19,6 +22,16 @@ class TNames : public Implements<TObject, IQXTellEnumString> {
 public:
     void TellEnumString(IUnknown*, int, const std::string& value) override { names.push_back(value); }
     Log names;
+};
+
+class TPositionLog : public Implements<TObject, IQXPositionChangeNotifications> {
+    QX_CLASS(TPositionLog, TObject);
+
+public:
+    void BeforePositionChange() override { log->push_back("sink before"); }
+    void AfterPositionChange() override { log->push_back("sink after"); }
+    Log* log = nullptr;
+    int cookie = 0;
 };
 
 /// A file made by msibuild, whose tables msiinfo reads back.
@@ -278,6 +291,25 @@ TEST_F(Msi, TheFileChangesWithACommitAndNotOtherwise) {
     EXPECT_EQ(RunCommand("ls -A " + folder.Path()).output, "test.msi\n");
 }
 
+TEST_F(Msi, ThePrivateCopyOfAKilledWriterGoesWithTheNextWritableDatabase) {
+    const auto copies = [] {
+        const auto entries = std::filesystem::directory_iterator(std::filesystem::temp_directory_path());
+        return std::count_if(begin(entries), end(entries),
+                             [](auto& entry) { return entry.path().filename().string().starts_with("qx-msi."); });
+    };
+    ChildProcess writer([&] {
+        database.Open();
+        for (;;) pause();
+    });
+    while (copies() == 0) std::this_thread::yield();
+    writer.Kill();
+    EXPECT_EQ(copies(), 1);
+    database.Open();
+    EXPECT_EQ(copies(), 1);
+    database.Close();
+    EXPECT_EQ(copies(), 0);
+}
+
 TEST_F(Msi, AFailedCommitKeepsTheDatabaseOpenAndItsChanges) {
     const auto statement = New<TQXMsiStatement>(nullptr);
     statement->SetMsiDatabase(&database);
@@ -348,8 +380,14 @@ TEST_F(Msi, EventsSurroundAMoveThatSaves) {
     rows.OnAfterFieldValueChange = [&](auto&, const std::string& name) { log.push_back(name); };
     rows.SetFieldValue("QTY", 1);
     rows.MoveToPrevious();
+    const auto sink = New<TPositionLog>();
+    sink->log = &log;
+    QXInterfaceConnect(sink, &rows, IQXPositionChangeNotifications::IID, sink->cookie);
     rows.MoveToNext();
-    EXPECT_EQ(log, (Log{"Edit", "QTY", "moving", "validate", "Apply changes", "on b"}));
+    EXPECT_EQ(log, (Log{"Edit", "QTY", "moving", "sink before", "validate", "Apply changes", "sink after", "on b"}));
+    QXInterfaceDisconnect(&rows, IQXPositionChangeNotifications::IID, sink->cookie);
+    rows.MoveToNext();
+    EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"moving", "on "}));
 }
 
 TEST_F(Msi, OperationsAreOfferedByStateAndApplyingWhileBrowsingOnlyValidates) {

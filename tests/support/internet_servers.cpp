@@ -116,7 +116,7 @@ pid {dir}/nginx.pid;
 error_log {dir}/error.log;
 events { worker_connections 64; }
 http {
-    log_format qx '$request|$http_host|$http_authorization|$status|$http_cookie';
+    log_format qx '$request|$http_host|$http_authorization|$status|$http_cookie|$http_user_agent';
     access_log {dir}/access.log qx;
     client_body_temp_path {dir}/temp/body;
     proxy_temp_path {dir}/temp/proxy;

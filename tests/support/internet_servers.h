@@ -42,8 +42,8 @@ private:
 /// nginx with HTTP and HTTPS on loopback. Its certificate is self-signed for "localhost". The documents are in
 /// `Documents()`; "/upload/" takes PUT, "/secret/" wants the user "qx" with the password "secret"; "/moved" leads to
 /// "/file.txt", "/to-http" from HTTPS to HTTP, and "/elsewhere" to the host "localhost". The access log
-/// holds one line a request: the request line, Host, Authorization, the status and Cookie, separated by "|", with "-"
-/// for a header that is missing.
+/// holds one line a request: the request line, Host, Authorization, the status, Cookie and User-Agent, separated by
+/// "|", with "-" for a header that is missing.
 class WebServer : public ServerProcess {
 public:
     WebServer();

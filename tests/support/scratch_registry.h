@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/testing.h"
@@ -16,21 +15,9 @@ public:
     const std::string& SystemFolder() const { return folder_.Path(); }
 
 private:
-    class Variable {
-    public:
-        Variable(const char* name, const std::string& value) : name_(name), old_(getenv(name) ? getenv(name) : "") {
-            setenv(name, value.c_str(), 1);
-        }
-        ~Variable() { setenv(name_, old_.c_str(), 1); }
-
-    private:
-        const char* name_;
-        std::string old_;
-    };
-
     TempFolder folder_;
-    Variable user_{"XDG_CONFIG_HOME", UserFolder()};
-    Variable system_{"QX_SYSCONFDIR", SystemFolder()};
+    EnvironmentVariable user_{"XDG_CONFIG_HOME", UserFolder()};
+    EnvironmentVariable system_{"QX_SYSCONFDIR", SystemFolder()};
 };
 
 }  // namespace qx::test

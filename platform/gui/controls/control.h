@@ -127,9 +127,10 @@ public:
 
     virtual TRect GetClientRect() const { return {0, 0, GetWidth(), GetHeight()}; }
     int GetClientWidth() const { return GetClientRect().Right; }
-    void SetClientWidth(int value) { SetWidth(GetWidth() - GetClientWidth() + value); }
+    /// Sizes the control around a client area of that width, also while it is still smaller than its own frame.
+    void SetClientWidth(int value) { SetWidth(GetClientFrame().cx + value); }
     int GetClientHeight() const { return GetClientRect().Bottom; }
-    void SetClientHeight(int value) { SetHeight(GetHeight() - GetClientHeight() + value); }
+    void SetClientHeight(int value) { SetHeight(GetClientFrame().cy + value); }
     /// On the screen.
     virtual TPoint GetClientOrigin() const;
     TPoint ClientToScreen(TPoint point) const { return point + GetClientOrigin(); }
@@ -238,6 +239,9 @@ protected:
     void Create(TComponent* owner) override;
     void Destroy() override;
     void Loaded() override;
+    /// How much wider and higher the control is than its client area. The client rectangle stops at empty, so a
+    /// control that is smaller than its frame tells the frame only here.
+    virtual TSize GetClientFrame() const { return {GetWidth() - GetClientWidth(), GetHeight() - GetClientHeight()}; }
 
     /// Paints the control on `dc`, whose origin and clipping are those of its client area.
     virtual void PaintWindow(HDC /*dc*/) {}

@@ -253,6 +253,11 @@ TRect TWinControl::GetClientRect() const {
     return {0, 0, std::max(area.Width(), 0), std::max(area.Height(), 0)};
 }
 
+TSize TWinControl::GetClientFrame() const {
+    const TRect area = GetClientArea();
+    return {GetWidth() - area.Width(), GetHeight() - area.Height()};
+}
+
 TPoint TWinControl::GetClientOrigin() const {
     const bool floats = !parent_ || GetCreateParams().Popup;
     return GetClientArea().TopLeft() + (floats ? bounds_.TopLeft() : inherited::GetClientOrigin());

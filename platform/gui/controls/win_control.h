@@ -152,8 +152,9 @@ protected:
     virtual void CreateWnd();
     /// Applies a change of `CreateParams` or of the bevels.
     void BorderChanged();
-    /// The client area within the whole window.
+    /// The client area within the whole window. Unlike the client rectangle it may be empty or inside out.
     virtual TRect GetClientArea() const;
+    TSize GetClientFrame() const override;
     /// Narrows the room of aligned children.
     virtual void AdjustClientRect(TRect& /*rect*/) const {}
     /// A child has come, gone, moved or changed its size.

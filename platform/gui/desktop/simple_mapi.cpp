@@ -17,6 +17,19 @@ std::string Encoded(const std::string& text, const QByteArray& keep = {}) {
     return QUrl::toPercentEncoding(ToQt(text), keep).toStdString();
 }
 
+// "Name <address>"; a name with a character that would end it, or read as part of an address, is quoted.
+std::string Mailbox(const MapiRecipDesc& recipient) {
+    const std::string& name = recipient.lpszName;
+    if (name.empty()) return recipient.lpszAddress;
+    if (name.find_first_of("()<>[]:;@\\,.\"") == std::string::npos) return name + " <" + recipient.lpszAddress + ">";
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\" <" + recipient.lpszAddress + ">";
+}
+
 }  // namespace
 
 LongWord MapiLogOn(HWND, const std::string&, const std::string&, LongWord, LHANDLE& session) {
@@ -41,7 +54,7 @@ std::string MailToUrl(const MapiMessage& message) {
     std::vector<std::pair<std::string, std::string>> fields;
     for (const MapiRecipDesc& recipient : message.lpRecips) {
         if (recipient.lpszAddress.empty() || recipient.ulRecipClass == MAPI_ORIG) continue;
-        const std::string address = Encoded(recipient.lpszAddress, "@");
+        const std::string address = Encoded(Mailbox(recipient), "@");
         if (recipient.ulRecipClass == MAPI_TO) {
             to += (to.empty() ? "" : ",") + address;
         } else {

@@ -46,7 +46,7 @@ LongWord MapiLogOn(HWND parent, const std::string& profileName, const std::strin
 LongWord MapiSendMail(LHANDLE session, HWND parent, const MapiMessage& message, LongWord flags);
 LongWord MapiLogOff(LHANDLE session, HWND parent, LongWord flags);
 
-/// The message as the URL that the mail program gets: the addresses of the recipients, the subject and the text.
+/// The message as the URL that the mail program gets: the recipients as "Name <address>", the subject and the text.
 std::string MailToUrl(const MapiMessage& message);
 
 }  // namespace qx

@@ -1,17 +1,100 @@
 #include "platform/gui/desktop/sounds.h"
 
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
 #include <algorithm>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/gui/desktop/desktop.h"
+#include "platform/gui/internal/peer.h"
+#include "platform/gui/internal/qt.h"
+#include "platform/system/message_loop.h"
 
 namespace qx {
+namespace {
+
+struct ThemeSound {
+    LongWord alias;
+    std::span<const std::string_view> names;  // By preference.
+};
+
+constexpr std::string_view kInformation[] = {"dialog-information"};
+constexpr std::string_view kQuestion[] = {"dialog-question", "window-question"};
+constexpr std::string_view kWarning[] = {"dialog-warning"};
+constexpr std::string_view kError[] = {"dialog-error"};
+constexpr ThemeSound kThemeSounds[] = {{SND_ALIAS_SYSTEMASTERISK, kInformation},
+                                       {SND_ALIAS_SYSTEMQUESTION, kQuestion},
+                                       {SND_ALIAS_SYSTEMEXCLAMATION, kWarning},
+                                       {SND_ALIAS_SYSTEMHAND, kError}};
+
+constexpr std::string_view kTheme = "freedesktop";
+constexpr std::string_view kExtensions[] = {".oga", ".ogg", ".wav"};
+
+const ThemeSound* FindSound(LongWord alias) {
+    const auto* found = std::ranges::find(kThemeSounds, alias, &ThemeSound::alias);
+    return found == std::end(kThemeSounds) ? nullptr : found;
+}
+
+// The folders that hold sound themes, the user's first.
+std::vector<std::filesystem::path> SoundFolders() {
+    std::vector<std::filesystem::path> folders;
+    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!home.isEmpty()) {
+        folders.emplace_back(FromQt(home));
+    } else if (const QString user = qEnvironmentVariable("HOME"); !user.isEmpty()) {
+        folders.emplace_back(std::filesystem::path(FromQt(user)) / ".local/share");
+    }
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty()) system = "/usr/local/share:/usr/share";
+    for (const QString& folder : system.split(':', Qt::SkipEmptyParts)) folders.emplace_back(FromQt(folder));
+    for (auto& folder : folders) folder /= "sounds";
+    return folders;
+}
+
+// Plays the file once and then lets go of the player.
+void PlayFile(const std::string& file) {
+    auto* player = MakeChild<QMediaPlayer>(QCoreApplication::instance());
+    player->setAudioOutput(MakeChild<QAudioOutput>(player));
+    const auto done = [player] { player->deleteLater(); };
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [done](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) done();
+    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player, done);
+    player->setSource(QUrl::fromLocalFile(ToQt(file)));
+    player->play();
+}
+
+}  // namespace
+
+std::string SystemSoundFile(LongWord sound) {
+    const ThemeSound* theme = FindSound(sound);
+    if (!theme) return {};
+    const auto folders = SoundFolders();
+    for (const std::string_view name : theme->names) {
+        for (const auto& folder : folders) {
+            for (const std::string_view extension : kExtensions) {
+                const auto file = folder / kTheme / "stereo" / (std::string(name) + std::string(extension));
+                std::error_code error;
+                if (std::filesystem::is_regular_file(file, error)) return file.string();
+            }
+        }
+    }
+    return {};
+}
+
+bool HasAudioOutput() { return HasDisplay() && IsMainThread() && !QMediaDevices::audioOutputs().isEmpty(); }
 
 bool PlaySound(LongWord sound, LongWord flags) {
-    constexpr LongWord kAliases[] = {SND_ALIAS_SYSTEMASTERISK, SND_ALIAS_SYSTEMQUESTION, SND_ALIAS_SYSTEMEXCLAMATION,
-                                     SND_ALIAS_SYSTEMHAND};
-    if ((flags & SND_ALIAS_ID) != SND_ALIAS_ID || std::ranges::find(kAliases, sound) == std::end(kAliases))
-        return false;
-    MessageBeep();
+    if ((flags & SND_ALIAS_ID) != SND_ALIAS_ID || !FindSound(sound)) return false;
+    const std::string file = HasAudioOutput() ? SystemSoundFile(sound) : std::string();
+    file.empty() ? MessageBeep() : PlayFile(file);
     return true;
 }
 

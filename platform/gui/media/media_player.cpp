@@ -71,6 +71,13 @@ private:
     QColor background_ = Qt::black;
 };
 
+/// How much faster than normal the player scans, either way.
+constexpr double kScanRate = 5.0;
+/// A backward scan jumps back this often, by the time that a forward one would cover meanwhile.
+constexpr int kReverseStepMs = 100;
+
+enum class Scan { None, Forward, Reverse };
+
 // Hundredths of a decibel, from -10000 (silent) to 0 (full).
 float LinearVolume(int volume) { return volume <= -10000 ? 0.0F : std::pow(10.0F, std::min(volume, 0) / 2000.0F); }
 
@@ -112,8 +119,8 @@ public:
     HRESULT Next() override { return S_OK; }
     HRESULT Previous() override { return S_OK; }
     HRESULT StreamSelect(int) override { return S_OK; }
-    HRESULT FastForward() override { return S_OK; }
-    HRESULT FastReverse() override { return S_OK; }
+    HRESULT FastForward() override;
+    HRESULT FastReverse() override;
     HRESULT GetStreamName(int, std::u16string& result) override { return None(result); }
     HRESULT GetStreamGroup(int, int& result) override { return None(result); }
     HRESULT GetStreamSelected(int, bool& result) override { return None(result); }
@@ -166,13 +173,16 @@ private:
     void OpenFile(const std::string& fileName);
     void WaitForFile();
     void StatusChanged(QMediaPlayer::MediaStatus status);
-    void PlaybackChanged(QMediaPlayer::PlaybackState state);
+    void NotePlayState();
+    void EndScan();
+    void StepBack();
     void EndReached();
     void ApplyLook();
 
     std::unique_ptr<QMediaPlayer> player_;
     std::unique_ptr<QAudioOutput> audio_;
     std::unique_ptr<QTimer> file_watch_;
+    std::unique_ptr<QTimer> reverse_steps_;
     QPointer<QWidget> widget_;
     QPointer<VideoView> video_;
     QPointer<QWidget> bar_;
@@ -185,6 +195,7 @@ private:
     std::optional<qint64> resume_at_;
     MPOpenState open_state_ = mpClosed;
     MPPlayState play_state_ = mpStopped;
+    Scan scan_ = Scan::None;
     int plays_left_ = 0;
     int next_cookie_ = 1;
 };
@@ -215,8 +226,11 @@ void MediaPlayer::Create() {
     QObject::connect(file_watch_.get(), &QTimer::timeout, player_.get(), [this] { Dispatch([&] { WaitForFile(); }); });
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                      [this](QMediaPlayer::MediaStatus status) { Dispatch([&] { StatusChanged(status); }); });
+    reverse_steps_ = std::make_unique<QTimer>();
+    reverse_steps_->setInterval(kReverseStepMs);
+    QObject::connect(reverse_steps_.get(), &QTimer::timeout, player_.get(), [this] { Dispatch([&] { StepBack(); }); });
     QObject::connect(player_.get(), &QMediaPlayer::playbackStateChanged, player_.get(),
-                     [this](QMediaPlayer::PlaybackState state) { Dispatch([&] { PlaybackChanged(state); }); });
+                     [this] { Dispatch([&] { NotePlayState(); }); });
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(), [this] {
         Dispatch([&] {
             if (Flag(SendErrorEvents)) Fire(mpevent::Error, {});
@@ -227,6 +241,7 @@ void MediaPlayer::Create() {
 void MediaPlayer::Destroy() {
     sinks_.clear();
     file_watch_.reset();
+    reverse_steps_.reset();
     if (player_) player_->setVideoOutput(nullptr);
     player_.reset();
     audio_.reset();
@@ -275,7 +290,9 @@ void MediaPlayer::PutValue(DISPID id, const Variant& value) {
     switch (id) {
         case Volume: return audio_->setVolume(LinearVolume(value.AsInteger()));
         case Mute: return audio_->setMuted(value.AsBoolean());
-        case Rate: return player_->setPlaybackRate(value.AsDouble());
+        case Rate:
+            if (scan_ == Scan::None) player_->setPlaybackRate(value.AsDouble());
+            return;
         case ShowControls:
         case DisplayBackColor:
         case DISPID_ENABLED: return ApplyLook();
@@ -301,6 +318,7 @@ HRESULT MediaPlayer::Open(const std::u16string& fileName) {
 }
 
 void MediaPlayer::OpenFile(const std::string& fileName) {
+    EndScan();
     file_watch_->stop();
     player_->stop();
     player_->setSource({});
@@ -341,19 +359,61 @@ HRESULT MediaPlayer::Cancel() {
 
 HRESULT MediaPlayer::Play() {
     if (open_state_ != mpOpen) return S_OK;
+    EndScan();
     plays_left_ = std::max(plays_left_, 1);
     player_->play();
+    NotePlayState();
     return S_OK;
 }
 
 HRESULT MediaPlayer::Stop() {
+    EndScan();
     Flag(AutoRewind) ? player_->stop() : player_->pause();
+    NotePlayState();
     return S_OK;
 }
 
 HRESULT MediaPlayer::Pause() {
+    EndScan();
     player_->pause();
+    NotePlayState();
     return S_OK;
+}
+
+// Forward, the media plays faster; its sound goes with it.
+HRESULT MediaPlayer::FastForward() {
+    if (open_state_ != mpOpen) return S_OK;
+    reverse_steps_->stop();
+    scan_ = Scan::Forward;
+    player_->setPlaybackRate(kScanRate);
+    player_->play();
+    NotePlayState();
+    return S_OK;
+}
+
+// Backward, the media stands still and jumps back step by step, showing a frame at each, until its start.
+HRESULT MediaPlayer::FastReverse() {
+    if (open_state_ != mpOpen) return S_OK;
+    scan_ = Scan::Reverse;
+    player_->setPlaybackRate(GetValue(Rate).AsDouble());
+    player_->pause();
+    reverse_steps_->start();
+    NotePlayState();
+    return S_OK;
+}
+
+void MediaPlayer::StepBack() {
+    const auto position = player_->position() - static_cast<qint64>(kReverseStepMs * kScanRate);
+    if (position > 0) return player_->setPosition(position);
+    EndScan();
+    player_->stop();
+    NotePlayState();
+}
+
+void MediaPlayer::EndScan() {
+    if (std::exchange(scan_, Scan::None) == Scan::None) return;
+    reverse_steps_->stop();
+    player_->setPlaybackRate(GetValue(Rate).AsDouble());
 }
 
 void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
@@ -377,6 +437,7 @@ void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
 }
 
 void MediaPlayer::EndReached() {
+    EndScan();
     if (const QFileInfo file(ToQt(file_name_)); file.size() > opened_size_) {
         opened_size_ = file.size();
         resume_at_ = player_->position();
@@ -393,11 +454,12 @@ void MediaPlayer::EndReached() {
     Fire(mpevent::EndOfStream, {0});
 }
 
-void MediaPlayer::PlaybackChanged(QMediaPlayer::PlaybackState state) {
-    const MPPlayState old = std::exchange(play_state_, PlayStateOf(state));
-    if (old != play_state_ && Flag(SendPlayStateChangeEvents)) {
-        Fire(mpevent::PlayStateChange, {Ord(old), Ord(play_state_)});
-    }
+void MediaPlayer::NotePlayState() {
+    MPPlayState state = PlayStateOf(player_->playbackState());
+    if (scan_ == Scan::Reverse) state = mpScanReverse;
+    if (scan_ == Scan::Forward && state == mpPlaying) state = mpScanForward;
+    const MPPlayState old = std::exchange(play_state_, state);
+    if (old != state && Flag(SendPlayStateChangeEvents)) Fire(mpevent::PlayStateChange, {Ord(old), Ord(state)});
 }
 
 HRESULT MediaPlayer::FindConnectionPoint(const TGUID& iid, Ref<IConnectionPoint>& point) {

@@ -6,6 +6,7 @@
 #include <libmsi.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@ public:
 
 /// The fields as texts, from field 0 on. The installer knows no difference between an empty text and null.
 using Record = std::vector<std::string>;
+/// A fetched row, from field 0 on: integers as numbers, texts as texts, and null and streams as Null.
+using Row = std::vector<Variant>;
 
 struct Rows {
     Record names;
     Record types;
-    std::deque<Record> records;
+    std::deque<Row> records;
 };
 
 struct Unref {
@@ -39,7 +42,8 @@ struct Unref {
 template <class T>
 using GObjectPtr = std::unique_ptr<T, Unref>;
 
-/// A folder of our own, removed at the end.
+/// A folder of our own in the temporary folder, removed at the end. One that a killed process left is removed when the
+/// next is made.
 class ScratchFolder {
 public:
     ScratchFolder();
@@ -50,7 +54,12 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    static void RemoveLeftFolders(const std::filesystem::path& temp);
+    /// Whether `path` still names the folder open as `folder`.
+    static bool IsFolder(const std::filesystem::path& path, int folder);
+
     std::string path_;
+    int lock_ = -1;
 };
 
 /// Its methods throw EInstallerError.

@@ -15,7 +15,7 @@ class EFormError : public Exception {
     QX_EXCEPTION(EFormError, Exception);
 
 public:
-    EFormError(int line, const std::string& reason);
+    EFormError(int line, const std::string& reason, RaiseSite raisedAt = RaiseSite::Here());
 
     int Line;
 };

@@ -41,7 +41,7 @@ std::optional<Variant> NumberValue(std::string_view text) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : rest_(text) {
+    explicit Parser(std::string_view text) : text_(text), rest_(text) {
         if (rest_.starts_with("\xEF\xBB\xBF")) rest_.remove_prefix(3);
     }
 
@@ -65,7 +65,7 @@ private:
                 object.properties.push_back(Property());
             }
         }
-        object.end_line = line_;
+        object.end_line = LineOfLastTaken();
         return object;
     }
 
@@ -74,7 +74,7 @@ private:
         FormProperty property{.line = line_, .path = Names('.')};
         Expect('=');
         property.value = Value();
-        property.end_line = line_;
+        property.end_line = LineOfLastTaken();
         return property;
     }
 
@@ -197,6 +197,14 @@ private:
 
     void SkipBlanks() { line_ += static_cast<int>(std::ranges::count(TakeWhile(" \t\r\n"), '\n')); }
 
+    /// The line of the last character taken, before the blanks that looking ahead may have skipped.
+    int LineOfLastTaken() const {
+        const std::string_view taken = text_.substr(0, text_.size() - rest_.size());
+        const std::size_t end = taken.find_last_not_of(" \t\r\n");
+        const std::string_view blanks = taken.substr(end == std::string_view::npos ? 0 : end + 1);
+        return line_ - static_cast<int>(std::ranges::count(blanks, '\n'));
+    }
+
     ScopedValue<int> Nest() {
         if (depth_ == kMaxDepth) Fail(RStrNestedTooDeeply);
         return {depth_, depth_ + 1};
@@ -204,6 +212,7 @@ private:
 
     [[noreturn]] void Fail(const std::string& reason) const { throw EFormError(line_, reason); }
 
+    std::string_view text_;
     std::string_view rest_;
     int line_ = 1;
     int depth_ = 0;
@@ -211,8 +220,8 @@ private:
 
 }  // namespace
 
-EFormError::EFormError(int line, const std::string& reason)
-    : Exception(Format(RStrFormErrorFmt, line, reason)), Line(line) {}
+EFormError::EFormError(int line, const std::string& reason, RaiseSite raisedAt)
+    : Exception(Format(RStrFormErrorFmt, line, reason), 0, raisedAt), Line(line) {}
 
 FormObject ParseForm(std::string_view text) { return Parser(text).File(); }
 

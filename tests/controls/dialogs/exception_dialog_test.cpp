@@ -5,8 +5,10 @@
 #include "foundation/system/environment.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/desktop.h"
+#include "platform/gui/desktop/simple_mapi.h"
 #include "platform/gui/widgets/buttons.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/text/format.h"
 #include "platform/system/message_loop.h"
 #include "tests/controls/dialogs/fake_opener.h"
 #include "tests/foundation/hook_spies.h"
@@ -73,6 +75,18 @@ TEST(ExceptionDialog, ShowsTheFactsOfAnException) {
     EXPECT_EQ(texts[2], "TComponent");
     EXPECT_EQ(texts[3], "WriteBlock");
     EXPECT_TRUE(texts[4].starts_with("$")) << texts[4];
+    // The information panel is 113 pixels high inside its border, and the five rows are centred in it.
+    std::vector<int> rows;
+    const TWinControl* panel = nullptr;
+    for (TComponent* component : dialog->GetComponents()) {
+        if (auto* text = As<TStaticText>(component)) {
+            rows.push_back(text->GetTop());
+            panel = text->GetParent();
+        }
+    }
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetClientHeight(), 113);
+    EXPECT_EQ(rows, (std::vector<int>{8, 28, 48, 68, 88}));
     EXPECT_EQ(dialog->GetMessageKind(), mkSingleMessage);
     EXPECT_EQ(dialog->GetSingleMsg(), "The disk is full.\r\nNothing was written.");
     EXPECT_TRUE(dialog->GetRichEdit()->GetVisible());
@@ -87,6 +101,16 @@ TEST(ExceptionDialog, ShowsTheFactsOfAnException) {
     const auto plainDialog = New<TQXExceptionDlg>(const_cast<Exception*>(&plain));
     EXPECT_EQ(StaticTexts(*plainDialog), (std::vector<std::string>{"Exception", "", "?", "?", "$0 (0)"}));
     EXPECT_EQ(plainDialog->GetSingleMsg(), "plain");
+    // Made while the exception is handled, the copy tells where it was raised: in this program.
+    try {
+        throw EInvalidOperation("raised");
+    } catch (Exception& raised) {
+        const auto raisedDialog = New<TQXExceptionDlg>(&raised);
+        const auto address = reinterpret_cast<std::uintptr_t>(ExceptAddr());
+        EXPECT_EQ(StaticTexts(*raisedDialog)[4], Format("$%x (%d) in test_controls_dialogs", address, address));
+        ShowForm(*raisedDialog);
+        Screenshot("exception_dialog_raised", raisedDialog.get());
+    }
     EGridError grid;
     const auto gridDialog = New<TQXExceptionDlg>(&grid);
     EXPECT_EQ(gridDialog->GetMessageKind(), mkMessageList);
@@ -223,12 +247,19 @@ TEST(ExceptionDialog, MapiFailuresAreShownAndMailGoesToTheOpener) {
     EXPECT_EQ(ToolButton(*dialog, bnMail).GetHint(), "Send this exception to Support Team");
     dialog->BtnMailClick(*dialog);
     const std::string url = opener.Opened();
-    EXPECT_TRUE(url.starts_with("mailto:help@example.org?subject=Crash%20%26%20burn%3F&body=Hello%2C%0D%0A%0D%0Athe"))
+    EXPECT_TRUE(
+        url.starts_with("mailto:Support%20Team%20%3Chelp@example.org%3E?subject=Crash%20%26%20burn%3F&body="
+                        "Hello%2C%0D%0A%0D%0Athe"))
         << url;
     EXPECT_NE(url.find("50%25%20done"), std::string::npos) << url;
     EXPECT_EQ(url.find(' '), std::string::npos);
     EXPECT_EQ(MessageBoxes::texts.size(), 2u);
     QXSupportName() = QXSupportMailAddress() = QXSupportMailSubject() = "";
+
+    // A name that would split the list of recipients, or end itself early, is quoted.
+    MapiMessage message;
+    message.lpRecips = {{MAPI_TO, "Doe, \"Jo\"", "jo@example.org"}, {MAPI_TO, "", "al@example.org"}};
+    EXPECT_EQ(MailToUrl(message), "mailto:%22Doe%2C%20%5C%22Jo%5C%22%22%20%3Cjo@example.org%3E,al@example.org");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "dao/dao_database.h"
 #include "dao/dialogs/user_dialog.h"
 #include "dao/dialogs/workspace_admin_dialog.h"
+#include "platform/rtl/prop_info.h"
 #include "platform/rtl/text/text.h"
 #include "tests/dao/dialogs/dialog_steps.h"
 
@@ -145,6 +146,19 @@ TEST_F(Workgroup, UserDialogsAskAndAnswer) {
         EXPECT_TRUE(QueryUserToAdd(users.get(), name, "Pick one"));
     }
     EXPECT_EQ(name, "Admin");
+
+    // The holder publishes all it holds, the collection too.
+    std::vector<std::string> published;
+    for (const PropInfo& info : TQXDaoUserData::StaticClass().Properties()) published.push_back(info.name);
+    EXPECT_EQ(published,
+              (std::vector<std::string>{"UserPassword", "Password", "DlgCaption", "Users", "LabelUserPwdCaption"}));
+    const auto data = New<TQXDaoUserData>();
+    const PropInfo& usersProperty = *GetPropInfo(data.get(), "Users");
+    usersProperty.SetValue(*data, Variant(users.get()));
+    EXPECT_EQ(data->GetUsers().get(), users.get());
+    EXPECT_EQ(usersProperty.GetValue(*data).AsUnknown().get(), Query<IUnknown>(users).get());
+    usersProperty.SetValue(*data, Variant());
+    EXPECT_FALSE(data->GetUsers());
 
     // A wrong current password comes back as the library's error.
     SetNewPasswordForUser(nullptr, workspace.get());

@@ -81,6 +81,18 @@ TEST_F(Controls, AlignsAndAnchorsChildrenWithinTheConstraints) {
     EXPECT_THROW(form->SetParent(&rest), EInvalidOperation);
 }
 
+TEST_F(Controls, AClientSizeIsSetAroundTheFrameEvenOfAControlSmallerThanIt) {
+    auto& probe = *New<TProbe>(form.get()).release();
+    probe.SetParent(form.get());
+    probe.SetBounds(0, 0, 1, 1);
+    probe.SetBorderWidth(2);
+    EXPECT_EQ(probe.GetClientRect(), (TRect{0, 0, 0, 0}));
+    probe.SetClientHeight(113);
+    probe.SetClientWidth(50);
+    EXPECT_EQ(probe.GetBoundsRect(), (TRect{0, 0, 54, 117}));
+    EXPECT_EQ(probe.GetClientRect(), (TRect{0, 0, 50, 113}));
+}
+
 TEST_F(Controls, AWindowlessControlGetsTheMouseUntilTheRelease) {
     auto& shape = Put<TBevel>(*form, TRect{20, 30, 80, 70});
     shape.OnClick = Note("click");

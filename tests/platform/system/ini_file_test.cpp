@@ -1,5 +1,8 @@
 #include "platform/system/ini_file.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/child_process.h"
@@ -70,20 +73,27 @@ TEST_F(IniFile, TwoWritersLoseNothing) {
     EXPECT_EQ(names->GetCount(), 80);
 }
 
-TEST_F(IniFile, AKilledWriterLeavesWholeContents) {
+TEST_F(IniFile, AKilledWriterLeavesWholeContentsAndADraftThatTheNextWriteTakesOver) {
     const std::string values[] = {std::string(400'000, 'a'), std::string(400'000, 'b')};
+    const auto others = [&] {
+        const auto entries = std::filesystem::directory_iterator(folder.Path());
+        return std::count_if(begin(entries), end(entries), [&](auto& entry) { return entry.path() != path; });
+    };
     ini->WriteString("S", "v", values[0]);
-    ChildProcess writer([&] {
-        for (unsigned i = 1;; ++i) ini->WriteString("S", "v", values[i % 2]);
-    });
-    for (unsigned changes = 0; changes < 4;) {
-        const std::string seen = ini->ReadString("S", "v", "");
-        ASSERT_TRUE(seen == values[0] || seen == values[1]);
-        if (seen != values[changes % 2]) ++changes;
+    for (int left = 0; left < 3;) {
+        ChildProcess writer([&] {
+            for (unsigned i = 1;; ++i) ini->WriteString("S", "v", values[i % 2]);
+        });
+        while (others() == 0) {
+            const std::string seen = ini->ReadString("S", "v", "");
+            ASSERT_TRUE(seen == values[0] || seen == values[1]);
+        }
+        writer.Kill();
+        left += others() > 0;
+        ini->WriteString("S", "after", std::to_string(left));
+        EXPECT_EQ(others(), 0);
+        EXPECT_EQ(ini->ReadString("S", "v", "").size(), values[0].size());
     }
-    writer.Kill();
-    ini->WriteString("S", "after", "1");
-    EXPECT_EQ(ini->ReadString("S", "v", "").size(), values[0].size());
 }
 
 }  // namespace

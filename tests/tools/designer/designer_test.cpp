@@ -11,6 +11,7 @@
 #include "platform/rtl/forms/form_file.h"
 #include "platform/system/module.h"
 #include "tests/support/gui/gui_testing.h"
+#include "tools/designer/host/form_text.h"
 #include "tools/designer/host/packages.h"
 
 namespace qx::test {
@@ -45,6 +46,35 @@ TEST_F(Designer, ListsEveryPageOfTheRegisteredPackages) {
     const auto pages = PalettePages().size();
     designer::LoadPackages();
     EXPECT_EQ(PalettePages().size(), pages);
+}
+
+TEST(FormText, KeepsWhatDidNotChangeAndWhatTheFormCouldNotTakeIn) {
+    struct Case {
+        const char* what;
+        std::string original;
+        std::string before;  // What the form wrote when the file had been read,
+        std::string after;   // and what it writes now.
+        std::string saved;
+    };
+    const std::string before = "object F: TForm\n  Left = 8\n  Tag = 1\n  object B: TButton\n  end\nend\n";
+    const std::string after = "object F: TForm\n  Left = 8\n  Tag = 2\n  object B: TButton\n  end\nend\n";
+    const Case cases[] = {
+        {"a changed property changes its own lines; others keep their spelling, a link to another form stays",
+         "object F: TForm\n  Tag = 1\n  Left = 0008\n  DataSource = Shop.Customers\n  object B: TButton\n  end\nend",
+         before, after,
+         "object F: TForm\n  Tag = 2\n  Left = 0008\n  DataSource = Shop.Customers\n  object B: TButton\n  end\nend"},
+        {"where items share lines, the object is written anew, with what it could not take in",
+         "object F: TForm Left = 8 Tag = 1 DataSource = Shop.Customers\n  object B: TButton end\nend\n", before, after,
+         "object F: TForm\n  Left = 8\n  Tag = 2\n  DataSource = Shop.Customers\n  object B: TButton\n  end\nend\n"},
+        {"a component that went is left out, and a new one follows the one before it",
+         "object F: TForm\n  Tag = 1\n  object B: TButton\n  end\n  object C: TLabel\n  end\nend\n",
+         "object F: TForm\n  object B: TButton\n  end\n  object C: TLabel\n  end\nend\n",
+         "object F: TForm\n  object B: TButton\n  end\n  object D: TEdit\n    Tag = 3\n  end\nend\n",
+         "object F: TForm\n  Tag = 1\n  object B: TButton\n  end\n  object D: TEdit\n    Tag = 3\n  end\nend\n"},
+        {"nothing changed: the file's bytes", "object F: TForm\r\n  Tag = 1 end", before, before,
+         "object F: TForm\r\n  Tag = 1 end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(designer::ApplyFormChanges(c.original, c.before, c.after), c.saved) << c.what;
 }
 
 TEST(DesignerProgram, ListsThePagesOfAllSevenLibraries) {

@@ -83,67 +83,84 @@ public:
     std::size_t LineCount() const { return lines_.size(); }
 
     /// The text of an object of the file whose lines end at `last`, after the changes between `before` and `after`.
+    /// With a `last` below 0 the object is printed anew.
     std::string Object(const FormObject& file, const FormObject* before, const FormObject* after, int depth,
                        int last) const {
         if (!before) return Unchanged(file, depth, last);  // The form did not take it in: it stays as it is.
         if (!after) return {};
         if (PrintForm(*before) == PrintForm(*after)) return Unchanged(file, depth, last);
 
-        const std::vector<int> starts = ItemStarts(file);
-        const bool keepLines = HasOwnLines(file, last);
-        const auto source = [&](std::size_t item, const std::string& fresh) {
-            if (!keepLines) return fresh;
-            return Lines(starts[item], item + 1 < starts.size() ? starts[item + 1] - 1 : file.end_line - 1);
-        };
+        const Layout layout = LayoutOf(file, last);
+        std::string text = layout.keep_lines ? Lines(file.line, layout.LastOfHeader()) : Indented(Header(file), depth);
+        for (const Piece& piece : Properties(file, *before, *after, layout, depth)) text += piece.text;
+        for (const Piece& piece : Children(file, *before, *after, layout, depth)) text += piece.text;
+        return text + (layout.keep_lines ? Lines(file.end_line, last) : Indented("end\n", depth));
+    }
 
-        std::vector<Piece> pieces;
-        const auto was = PrintedValues(*before);
-        const auto now = PrintedValues(*after);
+private:
+    /// Where the items of an object stand in the file: each property and then each component begins at its start,
+    /// and runs up to the next one, or up to the object's "end".
+    struct Layout {
+        bool keep_lines = false;
+        std::vector<int> starts;
+        int end = 0;
+
+        int LastOfHeader() const { return (starts.empty() ? end : starts.front()) - 1; }
+        int LastOf(std::size_t item) const { return item + 1 < starts.size() ? starts[item + 1] - 1 : end - 1; }
+    };
+
+    static Layout LayoutOf(const FormObject& object, int last) {
+        return {.keep_lines = HasOwnLines(object, last), .starts = ItemStarts(object), .end = object.end_line};
+    }
+
+    /// The object's properties: those that did not change as the file has them, the changed ones as they are now.
+    std::vector<Piece> Properties(const FormObject& file, const FormObject& before, const FormObject& after,
+                                  const Layout& layout, int depth) const {
+        const auto was = PrintedValues(before);
+        const auto now = PrintedValues(after);
         const auto changed = [&](const std::string& key) { return Lookup(was, key) != Lookup(now, key); };
+        std::vector<Piece> pieces;
         std::vector<std::string> replaced;
         for (std::size_t i = 0; i < file.properties.size(); ++i) {
             const FormProperty& property = file.properties[i];
             const std::string key = Key(property);
             if (!changed(key)) {
-                pieces.push_back({key, source(i, Printed(property, depth))});
-            } else if (const FormProperty* current = Find(after->properties, key);
+                pieces.push_back(
+                    {key, layout.keep_lines ? Lines(layout.starts[i], layout.LastOf(i)) : Printed(property, depth)});
+            } else if (const FormProperty* current = Find(after.properties, key);
                        current && std::ranges::find(replaced, key) == replaced.end()) {
                 pieces.push_back({key, Printed(*current, depth)});
                 replaced.push_back(key);
             }
         }
-        for (std::size_t i = 0; i < after->properties.size(); ++i) {
-            const FormProperty& property = after->properties[i];
+        for (std::size_t i = 0; i < after.properties.size(); ++i) {
+            const FormProperty& property = after.properties[i];
             if (changed(Key(property)) && !Find(file.properties, Key(property)))
-                Insert(pieces, after->properties, i, {Key(property), Printed(property, depth)});
+                Insert(pieces, after.properties, i, {Key(property), Printed(property, depth)});
         }
-
-        const std::size_t firstChild = pieces.size();
-        for (std::size_t i = 0; i < file.children.size(); ++i) {
-            const FormObject& child = file.children[i];
-            const std::size_t item = file.properties.size() + i;
-            const int end = item + 1 < starts.size() ? starts[item + 1] - 1 : file.end_line - 1;
-            const FormObject* old = child.name.empty() ? nullptr : Find(before->children, Key(child));
-            std::string text = Object(child, old, Find(after->children, Key(child)), depth + 1, keepLines ? end : -1);
-            if (!text.empty()) pieces.push_back({Key(child), std::move(text)});
-        }
-        std::vector<Piece> children(pieces.begin() + static_cast<std::ptrdiff_t>(firstChild), pieces.end());
-        pieces.resize(firstChild);
-        for (std::size_t i = 0; i < after->children.size(); ++i) {
-            const FormObject& child = after->children[i];
-            const FormObject* old = Find(before->children, Key(child));
-            if (Find(file.children, Key(child)) || (old && PrintForm(*old) == PrintForm(child))) continue;
-            Insert(children, after->children, i, {Key(child), Indented(PrintForm(child), depth + 1)});
-        }
-
-        std::string text = keepLines ? Lines(file.line, starts.empty() ? file.end_line - 1 : starts.front() - 1)
-                                     : Indented(Header(file), depth);
-        for (const Piece& piece : pieces) text += piece.text;
-        for (const Piece& piece : children) text += piece.text;
-        return text + (keepLines ? Lines(file.end_line, last) : Indented("end\n", depth));
+        return pieces;
     }
 
-private:
+    /// The object's components, each merged on its own, and the new ones printed.
+    std::vector<Piece> Children(const FormObject& file, const FormObject& before, const FormObject& after,
+                                const Layout& layout, int depth) const {
+        std::vector<Piece> pieces;
+        for (std::size_t i = 0; i < file.children.size(); ++i) {
+            const FormObject& child = file.children[i];
+            const FormObject* old = child.name.empty() ? nullptr : Find(before.children, Key(child));
+            const int last = layout.keep_lines ? layout.LastOf(file.properties.size() + i) : -1;
+            std::string text = Object(child, old, Find(after.children, Key(child)), depth + 1, last);
+            if (!text.empty()) pieces.push_back({Key(child), std::move(text)});
+        }
+        for (std::size_t i = 0; i < after.children.size(); ++i) {
+            const FormObject& child = after.children[i];
+            const FormObject* old = Find(before.children, Key(child));
+            if (Find(file.children, Key(child)) || (old && PrintForm(*old) == PrintForm(child))) continue;
+            Insert(pieces, after.children, i, {Key(child), Indented(PrintForm(child), depth + 1)});
+        }
+        return pieces;
+    }
+
     static std::string Header(const FormObject& object) {
         return "object " + (object.name.empty() ? "" : object.name + ": ") + object.class_name + "\n";
     }
