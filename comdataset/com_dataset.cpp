@@ -195,7 +195,10 @@ void TQXComDataset::InternalClose() {
             if (GetDefaultFields()) DestroyFields();
             ComClose();
         },
-        [this] { ReleaseCOMObject(); });
+        [this] {
+            columns_.Clear();
+            ReleaseCOMObject();
+        });
 }
 
 TIndexDefs& TQXComDataset::GetIndexDefs() {

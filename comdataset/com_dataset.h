@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "comdataset/db_error.h"
+#include "comdataset/fields/com_column.h"
 #include "foundation/interfaces/notification.h"
 #include "foundation/interfaces/sql.h"
 #include "platform/data/data_source.h"
@@ -106,6 +107,8 @@ public:
 
     // What is opened.
     TDatasetKind DatasetKind() const { return dataset_kind_; }
+    /// The COM fields that the dataset's fields read, kept while it is open.
+    ComColumns& Columns() { return columns_; }
     TRecordSetType GetRecordSetType() const { return record_set_type_; }
     /// Rebuilds the parameters.
     virtual void SetRecordSetType(TRecordSetType value);
@@ -188,6 +191,7 @@ public:
 
     // The COM recordset and its cursor, which these move without telling the dataset.
     virtual bool COMObjDefined() const { return com_recordset_ != nullptr; }
+    IUnknown* COMRecordset() const { return com_recordset_.get(); }
     virtual Ref<IUnknown> COMFields() = 0;
     virtual bool ComBOF() = 0;
     virtual bool ComEOF() = 0;
@@ -203,6 +207,8 @@ public:
     virtual void Synchronize();
     /// Synchronizes, and answers whether there is a row to read.
     bool SeekShownRecord();
+    /// Whether the COM cursor is known to stand on the record's row. A descendant that tracks its cursor answers.
+    virtual bool CursorIsOnRecord(TRecordBuffer /*buffer*/) const { return false; }
     /// Whether the shown buffer is the one being edited, so that the fields answer from their edit caches.
     bool ActiveRecordIsEdited();
     /// Whether the fields are being cleared for a new record.
@@ -331,6 +337,7 @@ private:
     std::string LocateCriterion(const TField& field, const Variant& key, TLocateOptions options) const;
 
     TRecordSetType record_set_type_ = rtTable;
+    ComColumns columns_;
     TQXDatasetAttributes attributes_{daUpdateIndexDefsOnOpen};
     std::string table_name_;
     std::string stored_procedure_name_;

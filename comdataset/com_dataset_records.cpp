@@ -221,6 +221,8 @@ void TQXComDataset::Synchronize() {
 }
 
 bool TQXComDataset::SeekShownRecord() {
+    // Fields read the shown record again and again, mostly with the cursor on it already.
+    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(GetRecordBuffer())) return true;
     if (ComRecordsetEmpty()) return false;
     if (cursor_held_ || IsEmpty()) return !ComBOF() && !ComEOF();
     Synchronize();

@@ -226,6 +226,7 @@ protected:
     void SetBookmarkData(TRecordBuffer buffer, const TBookmark& bookmark) override;
     void InternalGotoBookmark(const TBookmark& bookmark) override;
     void InternalSetToRecord(TRecordBuffer buffer) override;
+    bool CursorIsOnRecord(TRecordBuffer buffer) const override;
     void InternalInitRecord(TRecordBuffer buffer) override;
     void InternalFirst() override;
     void InternalLast() override;

@@ -208,11 +208,15 @@ void TQXDaoBaseDataset::InternalGotoBookmark(const TBookmark& bookmark) {
     if (COMObjDefined() && !bookmark.empty()) SetCOMBookmark(Variant::Bytes(bookmark.substr(0, kBookmarkSize)));
 }
 
+bool TQXDaoBaseDataset::CursorIsOnRecord(TRecordBuffer buffer) const {
+    const BookmarkInfoRecord* info = buffer ? InfoIn(buffer) : nullptr;
+    return info && info->hasBookmark && info->modify != mfInserted && cursor_at_.size() == kBookmarkSize &&
+           std::memcmp(cursor_at_.data(), info->bookmark, kBookmarkSize) == 0;
+}
+
 void TQXDaoBaseDataset::InternalSetToRecord(TRecordBuffer buffer) {
     const BookmarkInfoRecord* info = InfoIn(buffer);
-    if (!info || IsEmpty() || !info->hasBookmark || info->modify == mfInserted) return;
-    if (cursor_at_.size() == kBookmarkSize && std::memcmp(cursor_at_.data(), info->bookmark, kBookmarkSize) == 0)
-        return;
+    if (!info || IsEmpty() || !info->hasBookmark || info->modify == mfInserted || CursorIsOnRecord(buffer)) return;
     SetCOMBookmark(GetRecordBufferBookmark(buffer));
 }
 

@@ -20,11 +20,13 @@ void TQXOdbcField::Create(TObject* owner, const TQXFieldCreateData& createData) 
     inherited::Create(owner, createData);
 }
 
-TODBCFieldValueBuffer& TQXOdbcField::ODBCValueBuffer(TQXValueBufferInstance instance) {
+TODBCFieldValueBuffer& TQXOdbcField::FindValueBuffer(TQXValueBufferInstance instance) {
     const bool current = instance == vbiValue && exact_class_;
-    if (TODBCFieldValueBuffer* known = current ? current_.get() : nullptr) return *known;
     auto& buffer = static_cast<TODBCFieldValueBuffer&>(ValueBuffer(instance));
-    if (current) current_ = &buffer;
+    if (current) {
+        current_ = &buffer;
+        direct_ = buffer.IsDirectShort() ? &buffer : nullptr;
+    }
     return buffer;
 }
 
@@ -46,6 +48,7 @@ HRESULT TQXOdbcField::AccessValueBuffer(int accessMode, const IntfOut& intf, int
 void TQXOdbcField::SwapBufferMap() {
     ODBCValueBuffer(vbiValue).BindBuffer(false);
     current_.reset();
+    direct_ = nullptr;
     inherited::SwapBufferMap();
     ODBCValueBuffer(vbiValue).BindBuffer(true);
 }
@@ -54,6 +57,7 @@ void TQXOdbcField::AfterActiveChange(bool newActive) {
     inherited::AfterActiveChange(newActive);
     if (!newActive) {
         current_.reset();  // The buffers are freed.
+        direct_ = nullptr;
         return;
     }
     // The recordset has bound every field before the first fetch; binding again after it makes the driver manager and

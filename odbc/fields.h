@@ -15,8 +15,18 @@ class TQXOdbcField : public Implements<TQXDBField, IQXAccessValueBuffer> {
 public:
     HRESULT AccessValueBuffer(int accessMode, const IntfOut& intf, int instance) override;
     /// The current buffer is found once, and again after the buffers are swapped or freed.
-    TODBCFieldValueBuffer& ODBCValueBuffer(TQXValueBufferInstance instance);
+    TODBCFieldValueBuffer& ODBCValueBuffer(TQXValueBufferInstance instance) {
+        TODBCFieldValueBuffer* known = instance == vbiValue && exact_class_ ? current_.get() : nullptr;
+        return known ? *known : FindValueBuffer(instance);
+    }
     OleVariant GetValue() override { return ODBCValueBuffer(vbiValue).GetValue(); }
+    /// The current buffer when nothing of this field or its buffer stands between a reader and the bound memory of a
+    /// short value; null otherwise.
+    TODBCFieldValueBuffer* DirectBuffer() {
+        if (direct_ || !exact_class_) return direct_;
+        TODBCFieldValueBuffer& buffer = ODBCValueBuffer(vbiValue);
+        return buffer.IsDirectShort() ? &buffer : nullptr;
+    }
     void AfterActiveChange(bool newActive) override;
     void AfterPositionChange() override;
     void AfterOperation(int operation, IUnknown* parameter) override;
@@ -34,8 +44,12 @@ protected:
     void SwapBufferMap() override;
 
 private:
+    TODBCFieldValueBuffer& FindValueBuffer(TQXValueBufferInstance instance);
+
     /// Only where no subclass may find its buffers otherwise.
     Weak<TODBCFieldValueBuffer> current_;
+    /// The current buffer while it is direct and short: it is found on each move, and lives as long as `current_`.
+    TODBCFieldValueBuffer* direct_ = nullptr;
     bool exact_class_ = false;
 };
 

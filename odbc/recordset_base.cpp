@@ -382,8 +382,10 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldOf(const OleVariant& index) const {
 
 OleVariant TQXOdbcRecordsetBase::GetFieldValue(const OleVariant& index) {
     // The same as through the interfaces, without their detour for each value.
-    TQXOdbcField* field = FieldOf(index);
-    return field ? field->GetValue() : QXGetFieldValueImpl(this, index);
+    TQXOdbcField* field = index.Type() == varInteger ? FieldAt(index.AsInteger()) : FieldOf(index);
+    if (!field) return QXGetFieldValueImpl(this, index);
+    TODBCFieldValueBuffer* direct = field->DirectBuffer();
+    return direct ? direct->DirectValue() : field->GetValue();
 }
 
 void TQXOdbcRecordsetBase::SetFieldValue(const OleVariant& index, const OleVariant& value) {
@@ -420,7 +422,7 @@ void TQXOdbcRecordsetBase::AfterValueChange(const std::string& fieldName) {
 int TQXOdbcRecordsetBase::GetODBCRowNumber() {
     if (!GetActive()) return -1;
     SQLULEN number = 0;
-    if (!SQL_SUCCEEDED(SQLGetStmtAttr(OdbcHandleValue(), SQL_ATTR_ROW_NUMBER, &number, 0, nullptr))) return -1;
+    if (!SQL_SUCCEEDED(Cursor().RowNumber(&number))) return -1;
     return static_cast<int>(number);
 }
 
@@ -446,7 +448,7 @@ void TQXOdbcRecordsetBase::SetPosition(int value) {
     if (value != position_) DoCursorMove(SQL_FETCH_ABSOLUTE, value, "SetPosition");
 }
 
-void TQXOdbcRecordsetBase::DoCursorMove(SQLSMALLINT orientation, int offset, const std::string& methodName) {
+void TQXOdbcRecordsetBase::DoCursorMove(SQLSMALLINT orientation, int offset, std::string_view methodName) {
     if (!GetActive()) return;
     switch (orientation) {
         case SQL_FETCH_NEXT:
@@ -465,7 +467,7 @@ void TQXOdbcRecordsetBase::DoCursorMove(SQLSMALLINT orientation, int offset, con
 }
 
 void TQXOdbcRecordsetBase::DoCursorFetch(SQLSMALLINT orientation, int offset, bool notify,
-                                         const std::string& /*methodName*/) {
+                                         std::string_view /*methodName*/) {
     if (IsForwardOnly() && orientation != SQL_FETCH_NEXT) return;
     if (notify) NotifyBeforePositionChange();
     if (orientation == SQL_FETCH_ABSOLUTE) {
@@ -497,7 +499,13 @@ void TQXOdbcRecordsetBase::NotifyFieldsBeforePositionChange() {
 }
 
 void TQXOdbcRecordsetBase::NotifyFieldsAfterPositionChange() {
-    for (TQXOdbcField* field : fields_) TryIgnore([field] { field->AfterPositionChange(); });
+    for (TQXOdbcField* field : fields_) {
+        TryIgnore([field] {
+            // A short value that is read straight from the bound memory only forgets the row it had.
+            TODBCFieldValueBuffer* direct = field->DirectBuffer();
+            direct ? direct->ResetAfterFetch() : field->AfterPositionChange();
+        });
+    }
 }
 
 void TQXOdbcRecordsetBase::NotifyBeforePositionChange() {

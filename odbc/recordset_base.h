@@ -164,8 +164,8 @@ protected:
     void NotifyConnectedObjectsBeforePositionChange() override;
     void NotifyConnectedObjectsAfterPositionChange() override;
 
-    void DoCursorMove(SQLSMALLINT orientation, int offset, const std::string& methodName);
-    void DoCursorFetch(SQLSMALLINT orientation, int offset, bool notify, const std::string& methodName);
+    void DoCursorMove(SQLSMALLINT orientation, int offset, std::string_view methodName);
+    void DoCursorFetch(SQLSMALLINT orientation, int offset, bool notify, std::string_view methodName);
     void ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation);
 
     // Statement attributes of an open cursor.

@@ -39,6 +39,23 @@ std::string_view WithoutTerminator(std::string_view bytes, std::size_t charSize)
     return bytes;
 }
 
+/// The driver's UTF-16 characters as UTF-8; most texts are ASCII, which takes one pass.
+std::string WideToUtf8(std::string_view bytes) {
+    const std::size_t count = bytes.size() / 2;
+    std::string text(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        char16_t unit;
+        std::memcpy(&unit, bytes.data() + 2 * i, sizeof unit);
+        if (unit >= 0x80) {
+            std::u16string wide(count, u'\0');
+            std::memcpy(wide.data(), bytes.data(), count * 2);
+            return ToUtf8(wide);
+        }
+        text[i] = static_cast<char>(unit);
+    }
+    return text;
+}
+
 }  // namespace
 
 // Saved states and the common part.
@@ -48,11 +65,6 @@ void TODBCFieldStateValueBuffer::Create(TObject* owner, TQXFieldDataType dataTyp
     recordset_ = As<TQXOdbcRecordsetBase>(owner);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
     data_length_ = SQL_NULL_DATA;
-}
-
-TQXOdbcRecordsetBase& TODBCFieldStateValueBuffer::OwnerRecordset() const {
-    Assert(owner_ && recordset_ != nullptr, "The value buffer belongs to no recordset.");
-    return *recordset_;
 }
 
 int TODBCFieldStateValueBuffer::CalculateBufferSize() const {
@@ -110,13 +122,7 @@ OleVariant TODBCFieldStateValueBuffer::InternalGetValue() {
         case fdtString:
         case fdtMemo: return std::string(TextBytes());
         case fdtWideString:
-        case fdtWideMemo: {
-            // The driver's characters in one copy, then UTF-8.
-            const std::string_view bytes = TextBytes();
-            std::u16string text(bytes.size() / 2, u'\0');
-            std::memcpy(text.data(), bytes.data(), text.size() * 2);
-            return Variant::OleStr(ToUtf8(text));
-        }
+        case fdtWideMemo: return Variant::OleStr(WideToUtf8(TextBytes()));
         default: return inherited::InternalGetValue();
     }
 }
@@ -220,22 +226,30 @@ void TODBCFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, in
                                    const std::string& fieldName, int sizeInBytes, THandle handle) {
     first_piece_size_ = dataType == fdtBinary ? kCompressedHeaderSize : 0;
     column_token_ = position;
-    exact_class_ = typeid(*this) == typeid(TODBCFieldValueBuffer);
+    direct_ = ReadsBoundMemoryDirectly();
+    direct_short_ = direct_ && !IsBlobFieldDataType(dataType);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);
+    fetch_code_ = &OwnerRecordset().FetchResult().ReturnCode;
 }
+
+bool TODBCFieldValueBuffer::ReadsBoundMemoryDirectly() const { return typeid(*this) == typeid(TODBCFieldValueBuffer); }
 
 void TODBCFieldValueBuffer::Destroy() {
     try {
         inherited::Destroy();
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a buffer is freed in any case.
+    } catch (const Exception&) {
+        // The check on the reference count may raise when a control still holds the value: the buffer goes on all
+        // the same, and releasing that reference later is harmless.
     }
 }
 
-OleVariant TODBCFieldValueBuffer::GetValue() {
+OleVariant TODBCFieldValueBuffer::GetValue() { return direct_ ? DirectValue() : inherited::GetValue(); }
+
+OleVariant TODBCFieldValueBuffer::DirectValue() {
     const char* data = BoundData();
     if (data == nullptr) return inherited::GetValue();
-    if (!data_fetched_) TODBCFieldValueBuffer::InternalFetchData(false);
-    if (TODBCFieldValueBuffer::IsNull()) return Null;
+    if (!data_fetched_) FetchBound();
+    if (data_length_ == SQL_NULL_DATA) return Null;
     const std::string_view bytes(data, std::max(size_ - offset_, 0));
     switch (data_type_) {
         case fdtInt16: return int{LoadFrom<std::int16_t>(bytes)};
@@ -272,14 +286,10 @@ void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
 }
 
 void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
-    if (exact_class_) {
-        // Once for each field and row: without a subclass, these are the steps to take.
-        TODBCFieldValueBuffer::Invalidate(resetOffset);
-        TODBCFieldValueBuffer::ReadFirstData();
-    } else {
-        Invalidate(resetOffset);
-        ReadFirstData();
-    }
+    // Once for each field and row.
+    if (resetOffset && offset_ == 0 && IsDirectShort()) return ResetAfterFetch();
+    Invalidate(resetOffset);
+    ReadFirstData();
 }
 
 SQLSMALLINT TODBCFieldValueBuffer::CType() const { return ODBCTypeFromFieldDataType(data_type_, "BindBuffer"); }
@@ -466,16 +476,11 @@ void TODBCFieldValueBuffer::FetchBlobData() {
 }
 
 void TODBCFieldValueBuffer::InternalFetchData(bool forDisplay) {
-    TQXOdbcRecordsetBase& recordset = OwnerRecordset();
-    if (recordset.ODBCFetchSucess()) {
-        if (IsLong() && !IsBookmarkColumn()) {
-            if (forDisplay && data_type_ == fdtBinary) return ReadFirstData();
-            return FetchBlobData();
-        }
-        if (IsStringFieldDataType(data_type_)) TrimFetchedText();
-        stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
+    if (IsLong() && !IsBookmarkColumn() && OwnerRecordset().ODBCFetchSucess()) {
+        if (forDisplay && data_type_ == fdtBinary) return ReadFirstData();
+        return FetchBlobData();
     }
-    data_fetched_ = true;
+    FetchBound();
 }
 
 void TODBCFieldValueBuffer::TrimFetchedText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/compression/compression_basics.h"
@@ -29,7 +30,10 @@ public:
     virtual bool IsBookmarkColumn() const { return false; }
     SQLLEN DataLength() const { return data_length_; }
     SQLLEN StoredDataLength() const { return stored_data_length_; }
-    TQXOdbcRecordsetBase& OwnerRecordset() const;
+    TQXOdbcRecordsetBase& OwnerRecordset() const {
+        Assert(owner_ && recordset_, "The value buffer belongs to no recordset.");
+        return *recordset_;
+    }
 
 protected:
     void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
@@ -65,8 +69,22 @@ class TODBCFieldValueBuffer : public TODBCFieldStateValueBuffer {
     QX_CLASS(TODBCFieldValueBuffer, TODBCFieldStateValueBuffer);
 
 public:
-    /// Reads a bound number or text straight from the memory that the driver fills.
+    /// Reads a bound number or text straight from the memory that the driver fills, when the buffer is direct.
     OleVariant GetValue() override;
+    /// Whether a short value is read straight from the memory bound to its column; see `ReadsBoundMemoryDirectly`.
+    bool IsDirectShort() const { return direct_short_; }
+    /// For a direct short buffer after each fetch: what `InvalidateAndReadFirstData`(true) does, in a few stores.
+    void ResetAfterFetch() {
+        if (offset_ != 0) return InvalidateAndReadFirstData(true);
+        TQXValueBuffer::SetModified(false);
+        if (display_text_valid_ || !display_text_.empty()) TQXValueBuffer::InvalidateDisplayText();
+        data_fetched_ = false;
+        null_value_ = true;
+        stored_data_length_ = 0;
+        first_data_read_ = false;
+    }
+    /// `GetValue` of a direct buffer.
+    OleVariant DirectValue();
     bool IsFixedBufferSize() const override;
     void Invalidate(bool resetOffset) override;
     void AssignFromIntf(IUnknown* source) override;
@@ -90,16 +108,29 @@ protected:
     void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
                 THandle handle) override;
     void Destroy() override;
+    /// Whether a bound short value may be read past the virtual steps of reading: `GetValue`, `InternalFetchData`,
+    /// `InternalGetValue`, `IsNull`, `Invalidate` and `ReadFirstData` of this class are the ones that apply. True
+    /// for this class; a subclass that overrides none of them may answer true, and keeps the fast path.
+    virtual bool ReadsBoundMemoryDirectly() const;
     int CalculateBufferSize() const override;
     void OnAfterRealloc(TObject& sender) override;
     void InternalFetchData(bool forDisplay) override;
 
 private:
     SQLSMALLINT CType() const;
-    /// The bound bytes when they are still the data: memory and offset as bound, and no subclass that may read them
-    /// otherwise. Null when the general route must be taken.
+    /// The bound bytes of a direct buffer when they are still the data: memory and offset as bound. Null when the
+    /// general route must be taken.
     char* BoundData() const {
-        return exact_class_ && bound_memory_ != nullptr && offset_ == bound_offset_ ? bound_memory_ : nullptr;
+        return direct_ && bound_memory_ != nullptr && offset_ == bound_offset_ ? bound_memory_ : nullptr;
+    }
+    /// `InternalFetchData` of a bound short value: a text loses its trailing blanks.
+    void FetchBound() {
+        Assert(owner_ && fetch_code_, "The value buffer belongs to no recordset.");
+        if (SQL_SUCCEEDED(*fetch_code_)) {
+            if (data_type_ == fdtString || data_type_ == fdtWideString) TrimFetchedText();
+            stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
+        }
+        data_fetched_ = true;
     }
     /// Reads the rest of a long value in pieces, from `have` bytes on.
     void ReadRest(std::size_t have);
@@ -114,7 +145,10 @@ private:
     char* bound_memory_ = nullptr;
     int bound_offset_ = 0;
     int bound_room_ = 0;
-    bool exact_class_ = false;
+    bool direct_ = false;
+    bool direct_short_ = false;
+    /// The return code of the owner's last fetch, asked for each value of each row.
+    const SQLRETURN* fetch_code_ = nullptr;
     /// What a positioned write sends of a long value.
     std::string outgoing_;
     /// Bound as the data of a long column during a positioned write, so that the driver hands its address back when

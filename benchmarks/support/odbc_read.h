@@ -1,6 +1,7 @@
 #pragma once
 
 // Reads a table of 200,000 rows forward with the components, and with a bare SQLBindCol and SQLFetch loop.
+// `MakeOdbcTable` makes such a table of any size: two integers, a double and two short texts a row.
 
 #include <sql.h>
 #include <sqlext.h>
@@ -18,7 +19,7 @@ namespace qx::bench {
 inline constexpr int kOdbcRows = 200'000;
 inline constexpr char kOdbcSelect[] = "SELECT id, amount, price, name, note FROM bench_rows";
 
-inline void MakeOdbcTable(const std::string& connectionString) {
+inline void MakeOdbcTable(const std::string& connectionString, int count = kOdbcRows) {
     const odbc::OwnedHandle environment(SQL_HANDLE_ENV);
     const odbc::OwnedHandle connection(SQL_HANDLE_DBC, environment);
     odbc::Connect(connection, connectionString);
@@ -29,7 +30,7 @@ inline void MakeOdbcTable(const std::string& connectionString) {
     run("CREATE TABLE bench_rows (id INTEGER PRIMARY KEY, amount INTEGER, price DOUBLE PRECISION, "
         "name VARCHAR(40), note VARCHAR(40))");
     odbc::SetAutoCommit(connection, false);
-    for (int first = 1; first <= kOdbcRows; first += 1000) {
+    for (int first = 1; first <= count; first += 1000) {
         std::string values;
         for (int id = first; id < first + 1000; ++id)
             values += Format("%s(%d, %d, %d.25, 'name %d', 'a note on row %d')", values.empty() ? "" : ",", id,

@@ -19,9 +19,29 @@ Ref<dao::Fields> DAOFieldsOf(TQXComDataset& dataset) { return FieldsOf<dao::Fiel
 Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset) { return FieldsOf<ado::Fields>(dataset); }
 
 ComColumn::ComColumn(TQXComDataset& dataset, const TField& field) {
-    const int index = field.GetFieldNo() - 1;
-    if (dataset.DatasetKind() == dkDAO) dao_ = DAOFieldsOf(dataset)->GetItem(index);
-    if (dataset.DatasetKind() == dkADO) ado_ = ADOFieldsOf(dataset)->GetItem(index);
+    const ComColumns::Column& column = dataset.Columns().At(dataset, field.GetFieldNo() - 1);
+    dao_ = column.dao.get();
+    ado_ = column.ado.get();
+}
+
+const ComColumns::Column& ComColumns::At(TQXComDataset& dataset, int index) {
+    if (dataset.COMRecordset() != recordset_.get()) {
+        columns_.clear();
+        recordset_ = dataset.COMRecordset();
+    }
+    if (index >= std::ssize(columns_)) columns_.resize(index + 1);
+    std::optional<Column>& column = columns_.at(index);
+    if (!column) {
+        column.emplace();
+        if (dataset.DatasetKind() == dkDAO) column->dao = DAOFieldsOf(dataset)->GetItem(index);
+        if (dataset.DatasetKind() == dkADO) column->ado = ADOFieldsOf(dataset)->GetItem(index);
+    }
+    return *column;
+}
+
+void ComColumns::Clear() {
+    columns_.clear();
+    recordset_.reset();
 }
 
 Variant ComColumn::GetValue() const { return dao_ ? dao_->GetValue() : ado_ ? ado_->GetValue() : Variant(Null); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/com/ado.h"
 #include "platform/data/field.h"
 #include "platform/jet/dao_fields.h"
@@ -25,7 +28,8 @@ Ref<dao::Fields> DAOFieldsOf(TQXComDataset& dataset);
 Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset);
 
 /// The DAO or ADO field behind a field, in the row on which the COM cursor stands. In a dataset of another kind it
-/// reads as Null and takes nothing.
+/// reads as Null and takes nothing. It borrows the objects of the dataset's `ComColumns`, and so lives no longer than a
+/// statement.
 class ComColumn {
 public:
     ComColumn(TQXComDataset& dataset, const TField& field);
@@ -37,8 +41,25 @@ public:
     void AppendChunk(const Variant& chunk) const;
 
 private:
-    Ref<dao::Field> dao_;
-    Ref<ado::Field> ado_;
+    dao::Field* dao_ = nullptr;
+    ado::Field* ado_ = nullptr;
+};
+
+/// The DAO or ADO fields of a dataset's `COMFields`, each taken from the collection on its first use, once for each COM
+/// recordset of the dataset. Another recordset, or `Clear`, starts afresh.
+class ComColumns {
+public:
+    struct Column {
+        Ref<dao::Field> dao;
+        Ref<ado::Field> ado;
+    };
+
+    const Column& At(TQXComDataset& dataset, int index);
+    void Clear();
+
+private:
+    Ref<IUnknown> recordset_;
+    std::vector<std::optional<Column>> columns_;
 };
 
 /// What `text` answers, or the message of the exception that it throws: a control that paints cannot handle one.

@@ -26,7 +26,11 @@ TDataSet& TQXDBFieldImpl::Dataset() const {
     return *field_->GetDataSet();
 }
 
-TQXComDataset* TQXDBFieldImpl::ComDataset() const { return dynamic_cast<TQXComDataset*>(&Dataset()); }
+TQXComDataset* TQXDBFieldImpl::ComDataset() const {
+    // The class's own descriptor answers without the name comparisons of a cast across libraries.
+    TDataSet& dataset = Dataset();
+    return dataset.InheritsFrom(TQXComDataset::StaticClass()) ? static_cast<TQXComDataset*>(&dataset) : nullptr;
+}
 
 Ref<dao::Fields> TQXDBFieldImpl::DAOFields() const { return DAOFieldsOf(Cast<TQXComDataset>(&Dataset())); }
 

@@ -56,7 +56,9 @@ bool NeedsClientCursor(SQLHDBC connection) {
 }
 
 ClientCursor::ClientCursor(SQLHDBC connection, SQLHSTMT statement, std::string_view sql)
-    : connection_(connection), sql_(sql), columns_(DescribeColumns(statement)), rows_(FetchRows(statement, columns_)) {}
+    : connection_(connection), sql_(sql), columns_(DescribeColumns(statement)) {
+    while (const auto row = FetchRow(statement, columns_)) rows_.emplace_back(*row);
+}
 
 bool ClientCursor::IsDeleted(int slot) const { return std::binary_search(deleted_.begin(), deleted_.end(), slot); }
 
@@ -165,7 +167,7 @@ Values ClientCursor::ReadWritten(const Command& where) const {
 }
 
 void ClientCursor::LockUnchanged(int slot, const Changes& values, Guard guard) const {
-    const Values& before = ValuesAt(slot);
+    const Values before = ValuesAt(slot);
     const auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
     if (!now) RefuseConflict();
     for (int i = 0; i < std::ssize(columns_); ++i) {
@@ -208,7 +210,7 @@ void ClientCursor::Show(int slot, std::optional<Values> row) {
     const bool deleted = place != deleted_.end() && *place == slot;
     if (row && deleted) deleted_.erase(place);
     if (!row && !deleted) deleted_.insert(place, slot);
-    if (row) rows_[slot] = std::move(*row);
+    if (row) rows_[slot] = PackedRow(*row);
 }
 
 int ClientCursor::Insert(const Changes& values) {
@@ -257,7 +259,7 @@ int ClientCursor::Insert(const Changes& values) {
         RefuseCutTexts(values, row, columns_);
     });
     written_.try_emplace(SlotCount(), row);
-    rows_.push_back(std::move(row));
+    rows_.emplace_back(row);
     return SlotCount() - 1;
 }
 
@@ -276,10 +278,10 @@ void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
     Atomically([&] {
         LockUnchanged(slot, values, guard);
         RunOnOneRow(update);
-        row = ReadWritten(WhereKey(Changed(rows_[slot], values)));
+        row = ReadWritten(WhereKey(Changed(ValuesAt(slot), values)));
         RefuseCutTexts(values, row, columns_);
     });
-    written_.try_emplace(slot, rows_[slot]);
+    if (!written_.contains(slot)) written_.emplace(slot, ValuesAt(slot));
     Show(slot, std::move(row));
 }
 
@@ -290,7 +292,7 @@ void ClientCursor::Delete(int slot, Guard guard) {
         LockUnchanged(slot, {}, guard);
         RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
     });
-    written_.try_emplace(slot, rows_[slot]);
+    if (!written_.contains(slot)) written_.emplace(slot, ValuesAt(slot));
     Show(slot, std::nullopt);
 }
 
@@ -305,7 +307,8 @@ void ClientCursor::RefreshWritten() {
     std::vector<Values> taken;
     for (const auto& [slot, first] : written_) {
         std::optional<Values> row;
-        for (const Values* candidate : {&first, &std::as_const(rows_[slot])}) {
+        const Values now = ValuesAt(slot);
+        for (const Values* candidate : {&first, &now}) {
             Values key;
             for (const int column : key_) key.push_back((*candidate)[column]);
             if (row || std::count(taken.begin(), taken.end(), key)) continue;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 
-#include "platform/odbc/results.h"
+#include "platform/odbc/packed_row.h"
 
 namespace qx::odbc {
 
@@ -37,7 +38,9 @@ public:
     bool IsWritable(int column) const { return !key_.empty() && !base_names_[column].empty(); }
 
     int SlotCount() const { return static_cast<int>(rows_.size()); }
-    const Values& ValuesAt(int slot) const { return rows_.at(slot); }
+    Values ValuesAt(int slot) const { return rows_.at(slot).Unpacked(); }
+    /// Valid until the row is written or refreshed.
+    const PackedRow& RowAt(int slot) const { return rows_.at(slot); }
     bool IsDeleted(int slot) const;
     /// Without the deleted rows.
     int Count() const { return SlotCount() - static_cast<int>(deleted_.size()); }
@@ -82,7 +85,7 @@ private:
     std::string sql_;
     int query_timeout_ = 0;
     std::vector<ColumnInfo> columns_;
-    std::vector<Values> rows_;
+    std::deque<PackedRow> rows_;     // Grows without moving the rows it has.
     std::vector<int> deleted_;       // In ascending order.
     std::map<int, Values> written_;  // As they were before the first write.
 

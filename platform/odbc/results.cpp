@@ -67,21 +67,27 @@ Variant ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Co
 
 Variant ReadPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
     const std::size_t terminator = cType == SQL_C_CHAR;
-    std::string bytes;
-    for (std::size_t room = kFirstPieceSize;;) {
+    // Most values fit the first piece: read there, and keep only what the value needs.
+    char first[kFirstPieceSize + 1];
+    SQLLEN left = 0;
+    bool found = CheckStatement(
+        SQLGetData(statement, column, cType, first, static_cast<SQLLEN>(kFirstPieceSize + terminator), &left),
+        statement);
+    if (left == SQL_NULL_DATA) return Null;
+    std::size_t room = kFirstPieceSize;
+    std::size_t rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
+    std::string bytes(first, std::min(rest, room));
+    while (rest > room) {
+        room = rest - room;
         const std::size_t start = bytes.size();
         bytes.resize(start + room + terminator);
-        SQLLEN left = 0;
-        const bool found = CheckStatement(
+        found = CheckStatement(
             SQLGetData(statement, column, cType, &bytes[start], static_cast<SQLLEN>(room + terminator), &left),
             statement);
-        if (left == SQL_NULL_DATA) return Null;
-        const bool known = left != SQL_NO_TOTAL;
-        const std::size_t rest = !found ? 0 : known ? static_cast<std::size_t>(left) : 3 * room;
+        rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
         bytes.resize(start + std::min(rest, room));
-        if (rest <= room) return terminator ? Variant(std::move(bytes)) : Variant::Bytes(std::move(bytes));
-        room = rest - room;
     }
+    return terminator ? Variant(std::move(bytes)) : Variant::Bytes(std::move(bytes));
 }
 
 TDateTime FromTimestamp(const SQL_TIMESTAMP_STRUCT& stamp) {

@@ -177,20 +177,22 @@ SQLRETURN GetDiagField(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT rec
 /// a long value is read in many pieces.
 class StatementCursor::CBytes {
 public:
-    CBytes(const Variant& value, SQLSMALLINT cType) {
-        const bool asStored = cType != SQL_C_WCHAR && !IsFixedCType(cType) && (value.IsText() || value.IsBytes());
-        if (asStored) {
-            stored_ = &value.Text();
+    CBytes(const StoredValue& value, SQLSMALLINT cType) {
+        if (cType != SQL_C_WCHAR && !IsFixedCType(cType) && value.HoldsBytes()) {
+            view_ = value.bytes;
         } else if (!value.IsNullOrEmpty()) {
-            converted_ = ConvertedBytes(value, cType);
+            converted_ = ConvertedBytes(value.ToVariant(), cType);
+            view_ = converted_;
         }
     }
+    CBytes(const CBytes&) = delete;
+    CBytes& operator=(const CBytes&) = delete;
 
-    std::string_view View() const { return stored_ ? std::string_view(*stored_) : std::string_view(converted_); }
+    std::string_view View() const { return view_; }
 
 private:
-    const std::string* stored_ = nullptr;
     std::string converted_;
+    std::string_view view_;
 };
 
 StatementCursor::StatementCursor(SQLHSTMT statement, SQLHDBC connection)
@@ -327,7 +329,8 @@ SQLRETURN StatementCursor::Fetch() { return IsKept() ? FetchScroll(SQL_FETCH_NEX
 
 SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
     if (!IsKept()) return Pass(SQLFetchScroll(statement_, orientation, offset));
-    Pass(SQL_SUCCESS);
+    // What the driver recorded for an earlier call is no diagnostic of this one.
+    Post({});
     const int count = rows_->Count();
     switch (orientation) {
         case SQL_FETCH_NEXT: return MoveTo(std::min(position_ + 1, count + 1));
@@ -342,7 +345,11 @@ SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
 
 bool StatementCursor::OnRow() const { return IsKept() && position_ >= 1 && position_ <= rows_->Count(); }
 
-const Values& StatementCursor::CurrentValues() const { return rows_->ValuesAt(rows_->SlotAt(position_ - 1)); }
+const std::vector<StoredValue>& StatementCursor::CurrentValues() {
+    if (!current_known_) current_ = rows_->RowAt(rows_->SlotAt(position_ - 1)).Stored();
+    current_known_ = true;
+    return current_;
+}
 
 SQLRETURN StatementCursor::MoveTo(int position) {
     position_ = position;
@@ -357,11 +364,12 @@ void StatementCursor::ForgetRead() {
     read_column_ = 0;
     read_offset_ = 0;
     read_bytes_.reset();
+    current_known_ = false;
 }
 
 void StatementCursor::FillBound() {
     ForgetRead();
-    const Values& row = CurrentValues();
+    const std::vector<StoredValue>& row = CurrentValues();
     for (const auto& [column, binding] : bound_) {
         if (column == 0 && binding.indicator) {
             // The bookmark of a kept row is its slot, which it keeps for good.
@@ -372,7 +380,7 @@ void StatementCursor::FillBound() {
             continue;
         }
         if (column < 1 || column > static_cast<int>(row.size()) || !binding.indicator) continue;
-        const Variant& value = row[column - 1];
+        const StoredValue& value = row[column - 1];
         if (value.IsNullOrEmpty()) {
             *binding.indicator = SQL_NULL_DATA;
             continue;
@@ -388,9 +396,9 @@ SQLRETURN StatementCursor::GetData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPO
     if (!IsKept()) return Pass(SQLGetData(statement_, column, cType, data, length, indicator));
     Pass(SQL_SUCCESS);
     if (!OnRow()) return Fail("24000", "Invalid cursor state");
-    const Values& row = CurrentValues();
+    const std::vector<StoredValue>& row = CurrentValues();
     if (column < 1 || column > row.size()) return Fail("07009", "Invalid descriptor index");
-    const Variant& value = row[column - 1];
+    const StoredValue& value = row[column - 1];
     if (column != read_column_ || !read_bytes_ || cType != read_type_) {
         read_column_ = column;
         read_offset_ = 0;
@@ -516,6 +524,12 @@ SQLRETURN StatementCursor::PutData(SQLPOINTER data, SQLLEN length) {
 SQLRETURN StatementCursor::Cancel() {
     pending_.reset();
     return Pass(SQLCancel(statement_));
+}
+
+SQLRETURN StatementCursor::RowNumber(SQLULEN* number) {
+    if (!IsKept()) return Pass(SQLGetStmtAttr(statement_, SQL_ATTR_ROW_NUMBER, number, 0, nullptr));
+    *number = OnRow() ? static_cast<SQLULEN>(position_) : 0;
+    return Pass(SQL_SUCCESS);
 }
 
 SQLLEN StatementCursor::CursorRowCount() {

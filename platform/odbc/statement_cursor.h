@@ -53,6 +53,8 @@ public:
     SQLRETURN Cancel();
     /// The number of rows, -1 when unknown.
     SQLLEN CursorRowCount();
+    /// SQL_ATTR_ROW_NUMBER: the number of the current row within the result, 0 when there is none.
+    SQLRETURN RowNumber(SQLULEN* number);
 
 private:
     class CBytes;
@@ -85,7 +87,8 @@ private:
     template <class Steps>
     SQLRETURN Guarded(Steps&& steps);
     bool OnRow() const;
-    const Values& CurrentValues() const;
+    /// The values of the row at the position, decoded once for each fetch.
+    const std::vector<StoredValue>& CurrentValues();
     SQLRETURN MoveTo(int position);
     /// The next GetData starts a value again.
     void ForgetRead();
@@ -104,6 +107,8 @@ private:
     std::size_t read_offset_ = 0;
     SQLSMALLINT read_type_ = SQL_C_DEFAULT;
     std::unique_ptr<CBytes> read_bytes_;  // The value it reads, in its C type.
+    std::vector<StoredValue> current_;
+    bool current_known_ = false;
     std::unique_ptr<PendingWrite> pending_;
     bool posted_ = false;  // Diagnostics of this layer are waiting on the handle.
 };

@@ -48,7 +48,7 @@ TEST_F(HttpConnectionTest, ReadsAResponseIntoAStreamFromItsPosition) {
 
     EXPECT_EQ(dest.Position(), 100);
     EXPECT_EQ(dest.Bytes().substr(100), content);
-    const std::string log = server_.AccessLog();
+    const std::string log = server_.AccessLog("GET /content.bin ");
     EXPECT_NE(log.find("GET /content.bin HTTP/1.1|127.0.0.1|"), std::string::npos) << "the Host header has no port";
     // The agent names the library, and not the folder that the program was installed in.
     EXPECT_THAT(log, testing::ContainsRegex("GET /content.bin [^\n]*\\|libqxinet\\.so[^/|\n]*\n")) << log;
@@ -169,8 +169,8 @@ TEST_F(HttpConnectionTest, RefusesLineBreaksInTheRequestHead) {
     for (const auto& [verb, object, version] : cases)
         EXPECT_THROW(connection_->CreateHttpRequest(verb, object, 0, version), EQXInetException) << object;
     EXPECT_THROW(HttpContentHeaders(10, "text/plain\r\nX-Injected: 1"), EQXInetException);
-    Get("/file.txt");
-    EXPECT_EQ(server_.AccessLog().find("Injected"), std::string::npos);
+    Get("/file.txt?after-the-refusals");
+    EXPECT_EQ(server_.AccessLog("/file.txt?after-the-refusals").find("Injected"), std::string::npos);
 }
 
 TEST_F(HttpConnectionTest, ChoosesThePortBySsl) {

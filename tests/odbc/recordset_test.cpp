@@ -99,6 +99,7 @@ TEST_P(Recordsets, ShowAnEmptyResult) {
     TQXOdbcRecordset& rows = Open("SELECT * FROM empty");
     EXPECT_EQ(rows.GetPosition(), 1);
     EXPECT_EQ(rows.FetchResult().ReturnCode, SQL_NO_DATA);
+    EXPECT_EQ(rows.FetchResult().ErrorText, "");  // Nothing of the calls that set the statement up.
     EXPECT_TRUE(rows.GetEOF());
     EXPECT_TRUE(rows.IsEmpty());
     EXPECT_EQ(rows.GetCount(), 0);
@@ -106,6 +107,30 @@ TEST_P(Recordsets, ShowAnEmptyResult) {
     ASSERT_TRUE(Succeeded(rows.GetIntfByName("name", name)));
     EXPECT_EQ(name->GetDisplayText(), "");
     EXPECT_FALSE(rows.CanExecuteOperation(Ord(roEdit), nullptr));
+}
+
+TEST_P(Recordsets, NumberTheirRowsAndReportOnlyWhatTheirOwnFetchFound) {
+    MakeTable("numbered", 3);
+    TQXOdbcRecordset& rows = Make("SELECT * FROM numbered ORDER BY id");
+    rows.SetRecordCountStrategies({});  // Without a count, a move past the last row is tried.
+    rows.Open();
+    EXPECT_EQ(rows.GetODBCRowNumber(), 1);
+    rows.MoveToNext();
+    rows.MoveToNext();
+    EXPECT_EQ(rows.GetODBCRowNumber(), 3);
+    rows.MoveToPrevious();
+    EXPECT_EQ(rows.GetODBCRowNumber(), 2);
+    rows.MoveToNext();
+    rows.MoveToNext();
+    EXPECT_EQ(rows.GetPosition(), 4);
+    EXPECT_EQ(rows.FetchResult().ReturnCode, SQL_NO_DATA);
+    EXPECT_EQ(rows.FetchResult().ErrorText, "");
+    Ref<IQXGetDisplayText> name;
+    ASSERT_TRUE(Succeeded(rows.GetIntfByName("name", name)));
+    EXPECT_EQ(name->GetDisplayText(), "<No Data>");
+    EXPECT_EQ(rows.GetODBCRowNumber(), 0);
+    rows.Close();
+    EXPECT_EQ(rows.GetODBCRowNumber(), -1);
 }
 
 TEST_P(Recordsets, EditInsertAndDelete) {

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/rtl/text/format.h"
 
@@ -156,6 +158,15 @@ std::string WebServer::Put(const std::string& name, const std::string& content) 
     Write(path, content);
     if (geteuid() == 0) MustRun("chown nobody:nogroup " + path);
     return path;
+}
+
+std::string WebServer::AccessLog(std::string_view awaited) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        std::string log = Read("access.log");
+        if (log.find(awaited) != std::string::npos || std::chrono::steady_clock::now() > deadline) return log;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 FtpServer::FtpServer(bool machineListings) : port_(FreeLoopbackPort()) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/testing.h"
@@ -55,7 +56,9 @@ public:
     std::string Documents() const { return Folder() / "www"; }
     /// Writes a document; answers its path.
     std::string Put(const std::string& name, const std::string& content) const;
-    std::string AccessLog() const { return Read("access.log"); }
+    /// The access log once it holds `awaited`: the server may write a request's line a little after its answer. The log
+    /// as it is when the text has not come within the tests' patience.
+    std::string AccessLog(std::string_view awaited) const;
 
 private:
     int http_port_;

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,13 @@ public:
     virtual int Count() = 0;
     /// The neighbour of a row, which may have been deleted; with none, the first row in that direction.
     virtual RowPtr Step(const Row* from, Direction direction) = 0;
+    /// The ids of the rows that a condition on the columns may hold for, found in one pass; none when the cursor cannot
+    /// tell them.
+    virtual std::optional<std::unordered_set<RowId>> Candidates(std::string_view /*criteria*/) { return std::nullopt; }
+    /// As `Step`, but passes over the rows that are not among the candidates without reading them.
+    virtual RowPtr StepAmong(const Row* from, Direction direction, const std::unordered_set<RowId>& /*candidates*/) {
+        return Step(from, direction);
+    }
     /// Null when there is no such row, or no longer.
     virtual RowPtr Fetch(RowId id) = 0;
     virtual RowPtr At(int position) = 0;
@@ -85,11 +95,9 @@ protected:
     virtual void Revalidate() {}
 
     void MarkGone(int slot);
+    RowPtr Visit(int slot, Direction direction);
 
     std::vector<int> gone_;  // In ascending order.
-
-private:
-    RowPtr Visit(int slot, Direction direction);
 };
 
 /// Rows that never change.

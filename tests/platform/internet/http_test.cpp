@@ -118,8 +118,8 @@ TEST_F(HttpTest, GivesNoCredentialsToAnotherHost) {
     ASSERT_TRUE(HttpAddRequestHeaders(request, "Cookie: taste=sweet", static_cast<LongWord>(-1), HTTP_ADDREQ_FLAG_ADD));
     ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
     EXPECT_EQ(ReadAll(request), "hello\n");
-    const std::string log = server_.AccessLog();
     const std::string port = std::to_string(server_.HttpPort());
+    const std::string log = server_.AccessLog("GET /file.txt HTTP/1.1|localhost:" + port);
     EXPECT_NE(log.find("GET /elsewhere HTTP/1.1|127.0.0.1:" + port + "|Basic cXg6c2VjcmV0|302|taste=sweet"),
               std::string::npos)
         << log;

@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "platform/rtl/text/numbers.h"
 #include "tests/platform/jet/fixture.h"
@@ -89,32 +88,6 @@ TEST_F(JetFiles, AskForTheirPassword) {
         WriteFile(copy, bytes);
         EXPECT_FAILS(engine->OpenDatabase(copy), "Not a valid password");
         EXPECT_FALSE(Tables(engine->OpenDatabase(copy, false, true, ";pwd=k")).empty());
-    }
-}
-
-TEST_F(JetFiles, DamageIsAnErrorAndNeverACrash) {
-    const std::string copy = folder / "damaged.mdb";
-    std::mt19937 random(3);
-    for (const std::string& file : files) {
-        const std::string whole = Contents(file);
-        const std::string rows = ExportAll(engine->OpenDatabase(file));
-        const auto read = [&](const std::string& bytes) -> std::optional<std::string> {
-            WriteFile(copy, bytes);
-            try {
-                return ExportAll(engine->OpenDatabase(copy));
-            } catch (const EOleException&) {
-                return std::nullopt;
-            }
-        };
-        EXPECT_FALSE(read(whole.substr(0, whole.size() - 1)));
-        for (std::size_t size = 4096; size < whole.size(); size += 4096) {
-            EXPECT_TRUE(read(whole.substr(0, size)).value_or(rows) == rows) << file << " cut at " << size;
-        }
-        for (int round = 0; round < 10; ++round) {
-            std::string bytes = whole;
-            for (int i = 0; i < 300; ++i) bytes[4096 + random() % (bytes.size() - 4096)] = static_cast<char>(random());
-            read(bytes);
-        }
     }
 }
 

@@ -232,6 +232,29 @@ TEST_F(Recordsets, SeekUsesTheLeadingFieldsOfTheIndex) {
     EXPECT_EQ(info.Description, "Invalid argument.");
 }
 
+// Criteria on fields alone are looked up in the table at once; the rows found are still those the recordset shows.
+TEST_F(Recordsets, FindOnFieldsSeesTheRowsAsTheyAreNow) {
+    const auto rows = db->OpenRecordset("SELECT Id, Name AS Who FROM People ORDER BY Age DESC", dbOpenDynaset);
+    const auto found = [&] { return rows->GetNoMatch() ? 0 : rows->GetCollect("Id").AsInteger(); };
+    rows->FindFirst("Who = 'smith'");
+    EXPECT_EQ(found(), 4);
+    rows->FindNext("Who = 'smith'");
+    EXPECT_EQ(found(), 1);
+    rows->FindLast("Who LIKE 's*'");
+    EXPECT_EQ(found(), 1);
+    rows->FindPrevious("Id > 1");
+    EXPECT_EQ(found(), 4);
+    const auto elsewhere = OpenElsewhere();
+    elsewhere->Execute("UPDATE People SET Name = 'Ann' WHERE Id = 4");
+    elsewhere->Execute("DELETE FROM People WHERE Id = 2");
+    rows->FindFirst("Who = 'ann'");
+    EXPECT_EQ(found(), 4);
+    rows->FindNext("Who = 'ann'");
+    EXPECT_EQ(found(), 0);
+    rows->FindFirst("Id = 2");
+    EXPECT_EQ(found(), 0);
+}
+
 TEST_F(Recordsets, FindWalksInTheRecordsetsOrder) {
     for (const int type : {dbOpenDynaset, dbOpenSnapshot}) {
         const auto rows =

@@ -19,6 +19,8 @@ constexpr ResourceString kBadBookmark = "Not a valid bookmark.";
 constexpr ResourceString kNoPendingEdit = "Update or CancelUpdate without AddNew or Edit.";
 
 constexpr DISPID kSeekId = 1;
+/// How many rows a search tests one by one before it asks for the rows that its criteria may hold for.
+constexpr int kRowsFoundOneByOne = 1;
 /// An argument's id is its place here.
 constexpr std::string_view kSeekArguments[] = {"Comparison", "Key1", "Key2", "Key3",  "Key4",  "Key5",  "Key6",
                                                "Key7",       "Key8", "Key9", "Key10", "Key11", "Key12", "Key13"};
@@ -96,6 +98,7 @@ void TRecordset::Use(std::shared_ptr<Cursor> cursor) {
     }
     cursor_ = std::move(cursor);
     table_ = dynamic_cast<TableCursor*>(cursor_.get());
+    found_ = {};
     Land(std::move(first), Forward);
 }
 
@@ -258,7 +261,15 @@ void TRecordset::Find(const std::string& criteria, Direction direction, bool fro
     Discard();
     const bool beyond = !fromEnd && place_ == (direction == Forward ? Place::AfterLast : Place::BeforeFirst);
     RowPtr row = beyond ? nullptr : Polled().Step(fromEnd ? nullptr : row_.get(), direction);
-    while (row && !matches(row->values)) row = cursor_->Step(row.get(), direction);
+    // The next row is tested on its own. Beyond it, the rows that the criteria may hold for come from one query, which
+    // uses an index where it can, and only those are tested; the search for the next match takes them again.
+    for (int tested = 1; row && !matches(row->values); ++tested) {
+        if (tested == kRowsFoundOneByOne && (found_.criteria != criteria || found_.version != cursor_->Version())) {
+            found_ = {criteria, cursor_->Version(), cursor_->Candidates(criteria)};
+        }
+        row = tested >= kRowsFoundOneByOne && found_.rows ? cursor_->StepAmong(row.get(), direction, *found_.rows)
+                                                          : cursor_->Step(row.get(), direction);
+    }
     no_match_ = !row;
     if (row) Land(std::move(row), direction);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 #include "platform/jet/internal/objects/database.h"
 
 namespace qx::jet {
@@ -156,6 +160,12 @@ private:
     PendingEdit edit_;
     RowId last_modified_ = 0;
     bool no_match_ = false;
+    /// The rows that the last criteria may hold for, as the file was then.
+    struct {
+        std::string criteria;
+        std::uint64_t version = 0;
+        std::optional<std::unordered_set<RowId>> rows;
+    } found_;
     bool lock_edits_ = true;
     int cache_size_ = 0;
     int batch_size_ = 15;

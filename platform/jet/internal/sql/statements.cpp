@@ -248,6 +248,26 @@ std::function<bool(const Values&)> CompileCriteria(Store& store, const std::vect
     };
 }
 
+std::optional<std::unordered_set<RowId>> RowsMatching(Store& store, const TableInfo& table,
+                                                      const std::vector<Column>& columns,
+                                                      const std::vector<std::string>& fields,
+                                                      std::string_view criteria) {
+    Translator translator(store, criteria, nullptr);
+    const Translator::Scope scope(translator);
+    Source row{.alias = QuoteName(table.name), .table = &table, .columns = columns};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        row.columnSql.push_back(fields[i].empty() ? Format(":c%d", i) : row.alias + "." + QuoteName(fields[i]));
+    }
+    translator.AddSource(std::move(row));
+    const std::string condition = translator.ParseCondition().sql;
+    translator.In().ExpectEnd();
+    if (condition.find(":c") != std::string::npos) return std::nullopt;  // Only computed columns have parameters.
+    std::unordered_set<RowId> ids;
+    store.Db().ForEach(Format("SELECT %s FROM %s WHERE %s", kRowColumn, QuoteName(table.name), condition),
+                       translator.BoundValues(), [&](Statement& found) { ids.insert(found.Integer(0)); });
+    return ids;
+}
+
 Variant DefaultValue(Store& store, const Column& column) {
     if (column.defaultValue.empty()) return column.type == dbBoolean ? Variant(false) : Variant(Null);
     Translator translator(store, column.defaultValue, nullptr);

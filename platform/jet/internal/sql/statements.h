@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <unordered_set>
 
 #include "platform/jet/internal/store/store.h"
 
@@ -45,6 +47,13 @@ ParameterValues DescribeParameters(Store& store, std::string_view sql);
 /// Tests the values of a row against a condition on the columns.
 std::function<bool(const Values&)> CompileCriteria(Store& store, const std::vector<Column>& columns,
                                                    std::string_view criteria);
+/// The ids of the table's rows for which a condition on the columns holds, by one query on the table; none when the
+/// condition uses a column that is no field of it. `fields` names the field behind each column, empty for a computed
+/// one.
+std::optional<std::unordered_set<RowId>> RowsMatching(Store& store, const TableInfo& table,
+                                                      const std::vector<Column>& columns,
+                                                      const std::vector<std::string>& fields,
+                                                      std::string_view criteria);
 /// What a new row holds in the column.
 Variant DefaultValue(Store& store, const Column& column);
 

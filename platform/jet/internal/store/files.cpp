@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/com/ole_error.h"
 #include "platform/jet/internal/failure.h"
 #include "platform/jet/internal/store/jet_import.h"
 #include "platform/jet/internal/store/schema.h"
@@ -109,7 +110,13 @@ std::shared_ptr<Store> OpenStore(std::unique_ptr<SharedFile> file) {
         const std::int64_t size =
             db.Scalar("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size").AsInt64();
         if (store->File().Size() < size) Fail(kDamagedFile, store->File().Path());
-        store->GetCatalog();
+        try {
+            store->GetCatalog();
+        } catch (const EOleException&) {
+            throw;
+        } catch (const std::exception&) {
+            Fail(kDamagedFile, store->File().Path());  // A value of the catalog that is not of its kind.
+        }
     });
     return store;
 }

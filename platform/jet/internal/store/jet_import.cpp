@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <mdbtools.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/jet/internal/failure.h"
 #include "platform/jet/internal/store/files.h"
@@ -20,7 +24,9 @@
 #include "platform/rtl/text/unicode.h"
 
 // libmdb trusts what it reads, and a damaged file can crash it or keep it busy for ever. So it runs in a child process,
-// which fills the copy in one transaction: whatever goes wrong there leaves the copy empty.
+// which fills the copy in one transaction: whatever goes wrong there leaves the copy empty. The child gives up as soon
+// as it spends a little processor time without reading a page it has not read before or a row, so that a damaged
+// file is refused about as fast as a sound one opens.
 
 namespace qx::jet {
 namespace {
@@ -56,35 +62,101 @@ std::span<T*> ItemsOf(GPtrArray* array) {
     return {reinterpret_cast<T**>(array->pdata), array->len};
 }
 
+/// What the child has done: pages read for the first time, rows fetched and tables made.
+volatile std::sig_atomic_t gProgress = 0;
+
+void Progress() { gProgress = gProgress + 1; }
+
+/// The processor time that the child may spend without progress is between two and three of these ticks.
+constexpr suseconds_t kStallTick = 20'000;
+
+/// Ends the child when it makes no progress for a few ticks of its processor time. A sound file makes progress every
+/// few microseconds; a loop over a damaged one makes none.
+void WatchForStalls() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+        static std::sig_atomic_t seen = -1;
+        static bool idle = false;
+        if (gProgress != seen) {
+            seen = gProgress;
+            idle = false;
+        } else if (std::exchange(idle, true)) {
+            _exit(1);
+        }
+    };
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPROF, &action, nullptr);
+    const itimerval every{{0, kStallTick}, {0, kStallTick}};
+    setitimer(ITIMER_PROF, &every, nullptr);
+}
+
+void StopWatchingForStalls() {
+    const itimerval off{};
+    setitimer(ITIMER_PROF, &off, nullptr);
+}
+
 /// A view of the file that seems endless, and ends the process when it is read beyond its real end. libmdb takes a page
 /// that is missing for an empty one, or asks for it again and again.
-FILE* StrictStream(FILE* file) {
-    const auto read = [](void* source, char* buffer, std::size_t size) -> ssize_t {
-        const std::size_t count = std::fread(buffer, 1, size, static_cast<FILE*>(source));
+class StrictStream {
+public:
+    StrictStream(FILE* file, std::size_t pageSize)
+        : file_(file), page_size_(pageSize), seen_(FileSize() / pageSize + 1) {}
+
+    FILE* Open() {
+        const auto read = [](void* self, char* buffer, std::size_t size) {
+            return static_cast<StrictStream*>(self)->Read(buffer, size);
+        };
+        const auto seek = [](void* self, off64_t* offset, int origin) {
+            return static_cast<StrictStream*>(self)->Seek(offset, origin);
+        };
+        FILE* stream = fopencookie(this, "r", {read, nullptr, seek, nullptr});
+        Require(stream);
+        return stream;
+    }
+
+    std::size_t FileSize() const {
+        struct stat status {};
+        Require(fstat(fileno(file_), &status) == 0);
+        return static_cast<std::size_t>(status.st_size);
+    }
+
+private:
+    ssize_t Read(char* buffer, std::size_t size) {
+        const auto page = static_cast<std::size_t>(ftello(file_)) / page_size_;
+        const std::size_t count = std::fread(buffer, 1, size, file_);
         if (count == 0) _exit(1);
+        if (page < seen_.size() && !seen_[page]) {
+            seen_[page] = true;
+            Progress();
+        }
         return static_cast<ssize_t>(count);
-    };
-    const auto seek = [](void* source, off64_t* offset, int origin) {
+    }
+
+    int Seek(off64_t* offset, int origin) {
         if (origin == SEEK_END) *offset = std::int64_t{1} << 32;
-        const int result = fseeko(static_cast<FILE*>(source), *offset, origin == SEEK_END ? SEEK_SET : origin);
-        *offset = ftello(static_cast<FILE*>(source));
+        const int result = fseeko(file_, *offset, origin == SEEK_END ? SEEK_SET : origin);
+        *offset = ftello(file_);
         return result;
-    };
-    FILE* stream = fopencookie(file, "r", {read, nullptr, seek, nullptr});
-    Require(stream);
-    return stream;
-}
+    }
+
+    FILE* file_;
+    std::size_t page_size_;
+    std::vector<bool> seen_;
+};
 
 /// Lives in the child process alone, and so frees nothing.
 class JetReader {
 public:
     explicit JetReader(const std::string& path) : mdb_(mdb_open(path.c_str(), MDB_NOFLAGS)) {
         Require(mdb_);
-        mdb_->f->stream = StrictStream(mdb_->f->stream);
+        auto* stream = new StrictStream(mdb_->f->stream, mdb_->fmt->pg_size);
+        file_size_ = stream->FileSize();
+        mdb_->f->stream = stream->Open();
     }
 
     void CopyInto(Store& store) {
         FormatStore(store, {{mdb_->f->lang_id, mdb_->f->code_page, Password()}, IS_JET3(mdb_) ? "3.0" : "4.0"});
+        Progress();
         const auto entries = ItemsOf<MdbCatalogEntry>(mdb_read_catalog(mdb_, MDB_TABLE));
         Require(!entries.empty());
         for (MdbCatalogEntry* entry : entries) {
@@ -117,6 +189,7 @@ private:
     std::string LongValue(std::string_view header) const {
         const auto flags = Load<std::uint32_t>(header);
         const std::size_t size = flags & (kInOnePiece - 1);
+        Require(size <= file_size_);
         std::string value(flags & kInRow ? header.substr(MDB_MEMO_OVERHEAD) : "");
         for (auto next = Load<std::int32_t>(header, 4); value.size() < size;) {
             void* page = nullptr;
@@ -158,6 +231,9 @@ private:
         std::vector<MdbField> fields(table->num_cols);
         unsigned count = 0;
         for (mdb_rewind_table(table); mdb_fetch_row(table); ++count) {
+            // Each row takes at least its two bytes in the offset table of its page; more are pages read in a loop.
+            Require(count < file_size_ / 2);
+            Progress();
             int start = 0;
             std::size_t size = 0;
             Require(mdb_find_row(mdb_, static_cast<int>(table->cur_row) - 1, &start, &size) == 0);
@@ -201,8 +277,8 @@ private:
             for (std::size_t i = 0; i < fields.size(); ++i) table.columns[i].required &= !fields[i].is_null;
         });
         Schema::Change(store, [&](Schema& schema) { schema.CreateTable(table); });
-
         TableWriter writer(store, table.name);
+        Progress();
         ForEachRow(source, [&](auto fields) {
             Assignments values;
             for (int i = 0; i < std::ssize(fields); ++i) values.emplace_back(i, Value(*columns[i], fields[i]));
@@ -211,6 +287,7 @@ private:
     }
 
     MdbHandle* mdb_;
+    std::size_t file_size_;
 };
 
 [[noreturn]] void ImportAndExit(std::unique_ptr<SharedFile> file, const std::string& copyPath) {
@@ -224,10 +301,14 @@ private:
     const rlimit time{seconds, seconds};
     setrlimit(RLIMIT_CPU, &time);
     TryIgnore([&] {
+        WatchForStalls();
         JetReader reader(file->Path());
         const auto store = std::make_shared<Store>(std::move(file), copyPath);
         store->Db().Run("PRAGMA synchronous = OFF");
-        store->Write([&] { reader.CopyInto(*store); });
+        store->Write([&] {
+            reader.CopyInto(*store);
+            StopWatchingForStalls();  // The commit is left, whose time grows with the rows.
+        });
     });
     _exit(0);
 }

@@ -1,7 +1,9 @@
 #include "platform/jet/internal/store/query_cursor.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "platform/jet/internal/sql/statements.h"
 #include "platform/jet/internal/store/stored_rows.h"
 #include "platform/rtl/text/format.h"
 
@@ -15,6 +17,7 @@ class KeysetCursor : public ListCursor {
 public:
     KeysetCursor(const std::shared_ptr<Store>& store, const Query& query, int options)
         : rows_(store, *query.table, query.fields, options),
+          fields_(query.fields),
           store_(*store),
           read_row_(store->Db().Handle(), query.rowSql),
           id_number_(query.values.size() + 1),
@@ -28,6 +31,32 @@ public:
 
     std::uint64_t Version() const override { return store_.File().Version(); }
     void Poll() override { store_.File().Poll(); }
+
+    std::optional<std::unordered_set<RowId>> Candidates(std::string_view criteria) override {
+        return RowsMatching(store_, rows_.Table(), columns_, fields_, criteria);
+    }
+
+    RowPtr StepAmong(const Row* from, Direction direction, const std::unordered_set<RowId>& candidates) override {
+        Revalidate();
+        const int step = static_cast<int>(direction);
+        const int start = from ? from->slot + step : step > 0 ? 0 : SlotCount() - 1;
+        if (candidates.size() * 8 < ids_.size()) {  // A few rows are reached through their slots.
+            std::vector<int> slots;
+            for (const RowId id : candidates) {
+                if (const int slot = SlotOf(id); slot >= 0 && (slot - start) * step >= 0) slots.push_back(slot);
+            }
+            std::sort(slots.begin(), slots.end(), [step](int a, int b) { return a * step < b * step; });
+            for (const int slot : slots) {
+                if (RowPtr row = Visit(slot, direction)) return row;
+            }
+            return nullptr;
+        }
+        for (int slot = start; slot >= 0 && slot < SlotCount(); slot += step) {
+            if (!candidates.contains(ids_[slot])) continue;
+            if (RowPtr row = Visit(slot, direction)) return row;
+        }
+        return nullptr;
+    }
     Values NewValues() override { return rows_.NewValues(); }
     Lock LockRow(RowId id) override { return store_.LockRow(rows_.Table(), id); }
 
@@ -118,6 +147,7 @@ private:
     }
 
     StoredRows rows_;
+    std::vector<std::string> fields_;
     Store& store_;
     Statement read_row_;
     std::size_t id_number_;

@@ -18,8 +18,9 @@ namespace {
 constexpr std::int64_t kFirstClaimByte = std::int64_t{1} << 56;
 /// Where SQLite counts the commits to a file.
 constexpr off_t kCommitCounterOffset = 24;
-/// Less than a commit needs to finish once it has raised the counter.
-constexpr std::chrono::nanoseconds kPollInterval = std::chrono::microseconds(20);
+/// Far less than a person takes from one action to the next, so that each action sees what other processes committed
+/// before it; a scan reads the counter a few hundred times a second, not once a row.
+constexpr std::chrono::nanoseconds kPollInterval = std::chrono::milliseconds(5);
 
 flock LockOf(std::int64_t place, std::int64_t count, short type) {
     return {.l_type = type, .l_whence = SEEK_SET, .l_start = kFirstClaimByte + place, .l_len = count};

@@ -117,9 +117,13 @@ bool Statement::Step() {
 
 Values Statement::ReadRow(const std::vector<Column>& columns, int first) const {
     Values values;
-    values.reserve(columns.size());
-    for (const Column& column : columns) values.push_back(Read(first++, column.type));
+    ReadRow(columns, first, values);
     return values;
+}
+
+void Statement::ReadRow(const std::vector<Column>& columns, int first, Values& values) const {
+    values.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) values[i] = Read(first + static_cast<int>(i), columns[i].type);
 }
 
 Sqlite::Sqlite(const std::string& path) {

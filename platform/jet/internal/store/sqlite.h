@@ -53,6 +53,8 @@ public:
     std::string Text(int column) const { return VarToStr(Read(column, dbText)); }
     /// The values of the columns, which start at `first`.
     Values ReadRow(const std::vector<Column>& columns, int first = 0) const;
+    /// The same into `values`, whose storage it reuses.
+    void ReadRow(const std::vector<Column>& columns, int first, Values& values) const;
 
 private:
     friend class Sqlite;

@@ -99,8 +99,14 @@ Statement& TableCursor::Prepared(Range range, Use use, const Values& key) {
     return place->second;
 }
 
-RowPtr TableCursor::MakeRow(const Statement& statement) const {
-    return std::make_shared<Row>(Row{statement.Integer(0), statement.ReadRow(columns_, 1)});
+RowPtr TableCursor::MakeRow(const Statement& statement) {
+    if (spare_rows_.empty()) return std::make_shared<Row>(Row{statement.Integer(0), statement.ReadRow(columns_, 1)});
+    std::shared_ptr<Row> row = std::move(spare_rows_.back());
+    spare_rows_.pop_back();
+    row->id = statement.Integer(0);
+    row->slot = 0;
+    statement.ReadRow(columns_, 1, row->values);
+    return row;
 }
 
 RowPtr TableCursor::FirstIn(std::span<const Range> ranges, const Values& key, Direction direction) {
@@ -156,8 +162,11 @@ void TableCursor::Extend(const Row* from, Direction direction) {
     const bool forward = direction == Forward;
     if (window_.size() > kRowsKept) {
         const std::size_t surplus = window_.size() - kRowsKept;
-        forward ? window_.erase(window_.begin(), window_.begin() + surplus)
-                : window_.erase(window_.end() - surplus, window_.end());
+        const auto begin = forward ? window_.begin() : window_.end() - surplus;
+        for (auto row = begin; row != begin + surplus; ++row) {
+            if (row->use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(*row)));
+        }
+        window_.erase(begin, begin + surplus);
         if (forward && window_position_) *window_position_ += static_cast<int>(surplus);
         current_ = forward ? window_.size() - 1 : 0;
     }

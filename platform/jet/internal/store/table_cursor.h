@@ -58,7 +58,8 @@ private:
     std::string FromSql(Range range) const;
     std::string OrderSql(Direction direction) const;
     Statement& Prepared(Range range, Use use, const Values& key);
-    RowPtr MakeRow(const Statement& statement) const;
+    /// The statement's row, in the storage of a row that left the window when there is one.
+    RowPtr MakeRow(const Statement& statement);
     RowPtr FirstIn(std::span<const Range> ranges, const Values& key, Direction direction);
     RowPtr ReadRow(RowId id);
 
@@ -79,6 +80,8 @@ private:
 
     // Neighbouring rows as they were at `version_`.
     std::deque<RowPtr> window_;
+    /// Rows that left the window and that nobody else holds.
+    std::vector<std::shared_ptr<Row>> spare_rows_;
     std::size_t current_ = 0;
     std::optional<int> window_position_;
     std::optional<int> count_;
