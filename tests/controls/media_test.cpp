@@ -268,10 +268,24 @@ TEST_F(Player, PlaysOnWhenTheFileGrowsAfterItWasOpened) {
         std::ofstream(name, std::ios::binary | std::ios::app) << wave.substr(44 + 176400 / 4);
     };
     player.OnEndOfStream = [&](TObject&, int) { ended = Clock::now(); };
+    // What has been played is not played again: while it plays, the position never goes back.
+    bool playing = false;
+    double furthest = 0.0;
+    std::vector<double> fallen_back;
+    player.OnPlayStateChange = [&](TObject&, int, int state) { playing = state == mpPlaying; };
     ShowForm(*form);
     player.SetFileName(name);
-    ASSERT_TRUE(WaitFor([&] { return ended.has_value(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        if (playing) {
+            const double position = player.GetCurrentPosition();
+            if (position < furthest - 0.05) fallen_back.push_back(position);
+            furthest = std::max(furthest, position);
+        }
+        return ended.has_value();
+    }));
     EXPECT_GE(*ended - opened, std::chrono::milliseconds(800));
+    EXPECT_GE(furthest, 0.5);
+    EXPECT_TRUE(fallen_back.empty()) << testing::PrintToString(fallen_back);
 }
 
 TEST_F(Player, ScansForwardFasterAndBackwardToTheStart) {

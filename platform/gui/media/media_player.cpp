@@ -177,6 +177,7 @@ private:
     void EndScan();
     void StepBack();
     void EndReached();
+    void Resume();
     void ApplyLook();
 
     std::unique_ptr<QMediaPlayer> player_;
@@ -229,6 +230,11 @@ void MediaPlayer::Create() {
     reverse_steps_ = std::make_unique<QTimer>();
     reverse_steps_->setInterval(kReverseStepMs);
     QObject::connect(reverse_steps_.get(), &QTimer::timeout, player_.get(), [this] { Dispatch([&] { StepBack(); }); });
+    QObject::connect(player_.get(), &QMediaPlayer::seekableChanged, player_.get(), [this](bool seekable) {
+        Dispatch([&] {
+            if (seekable && resume_at_ && player_->mediaStatus() != QMediaPlayer::LoadingMedia) Resume();
+        });
+    });
     QObject::connect(player_.get(), &QMediaPlayer::playbackStateChanged, player_.get(),
                      [this] { Dispatch([&] { NotePlayState(); }); });
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(), [this] {
@@ -419,11 +425,7 @@ void MediaPlayer::EndScan() {
 void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
     switch (status) {
         case QMediaPlayer::LoadedMedia:
-            if (resume_at_) {
-                player_->play();
-                player_->setPosition(*std::exchange(resume_at_, std::nullopt));
-                return;
-            }
+            if (resume_at_) return Resume();
             if (open_state_ == mpOpen) return;
             SetOpenState(mpOpen);
             Fire(mpevent::NewStream, {});
@@ -434,6 +436,14 @@ void MediaPlayer::StatusChanged(QMediaPlayer::MediaStatus status) {
         case QMediaPlayer::InvalidMedia: return SetOpenState(mpClosed);
         default: return;
     }
+}
+
+// A file opened again takes a position only once it is known to be seekable, which may come after it has loaded.
+// Until then it waits, paused, so that what was played already is not played again.
+void MediaPlayer::Resume() {
+    if (!player_->isSeekable()) return player_->pause();
+    player_->setPosition(*std::exchange(resume_at_, std::nullopt));
+    player_->play();
 }
 
 void MediaPlayer::EndReached() {
