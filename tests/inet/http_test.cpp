@@ -360,6 +360,21 @@ TEST_F(HttpConnectionTest, GoesThroughAProxy) {
     EXPECT_FALSE(fetchThrough(iamDirect, "", "/direct.txt"));
 }
 
+/// Requests go through the proxy of this test, also when another proxy holds the port it chose.
+TEST_F(HttpConnectionTest, GoesThroughItsOwnProxyWhenAnotherHoldsThePortItChose) {
+    const ProxyServer first;
+    const ProxyServer second(first.Port());
+    EXPECT_NE(second.Port(), first.Port());
+    connection_->SetServerName("localhost");
+    session_->SetAccessMode(iamProxy);
+    session_->SetProxyName("127.0.0.1:" + std::to_string(second.Port()));
+    MemoryIStream content;
+    Get("/file.txt")->ReadResponseContent(content.stream, {});
+    EXPECT_EQ(content.Bytes(), "hello\n");
+    EXPECT_NE(second.Log().find("/file.txt"), std::string::npos);
+    EXPECT_EQ(first.Log().find("/file.txt"), std::string::npos);
+}
+
 TEST_F(HttpConnectionTest, ClosingTheSessionClosesConnectionsAndRequests) {
     const auto request = Get("/file.txt");
     session_->Close();

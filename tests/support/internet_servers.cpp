@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ namespace qx::test {
 namespace {
 
 constexpr int kMostStartChecks = 600;
+constexpr int kMostPorts = 5;
+/// Where a web server or proxy of ours tells the folder it serves from, so that a probe can tell it from another's.
+constexpr char kWhoseServer[] = "/.whose-server";
 
 sockaddr_in Loopback(int port) {
     return {.sin_family = AF_INET,
@@ -29,12 +33,22 @@ sockaddr_in Loopback(int port) {
             .sin_addr = {htonl(INADDR_LOOPBACK)}};
 }
 
-bool Accepts(int port) {
+/// Sends the request to whoever listens on the port and answers what comes back, up to `until` or the end; a server
+/// that keeps silent gets a second.
+std::string Ask(int port, const std::string& request, std::string_view until) {
     const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const ScopeExit closeProbe([&] { close(probe); });
+    const timeval patience{.tv_sec = 1, .tv_usec = 0};
+    setsockopt(probe, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    setsockopt(probe, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     const sockaddr_in address = Loopback(port);
-    const bool connected = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    return connected;
+    if (connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
+    if (send(probe, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return {};
+    std::string answer;
+    char block[4096];
+    for (ssize_t got; answer.find(until) == std::string::npos && (got = recv(probe, block, sizeof block, 0)) > 0;)
+        answer.append(block, static_cast<std::size_t>(got));
+    return answer;
 }
 
 void MustRun(const std::string& command) {
@@ -76,7 +90,17 @@ std::string ServerProcess::Read(const std::string& name) const {
     return text.str();
 }
 
-void ServerProcess::Start(const std::string& command, int port) {
+void ServerProcess::Start() {
+    // Another program may hold a port already, or take it between our choice and the server's start.
+    for (int ports = 1; !Launch(); ++ports) {
+        if (ports == kMostPorts) throw std::runtime_error("no ports stayed free for the server:\n" + Read("output"));
+        ChooseNewPorts();
+    }
+}
+
+bool ServerProcess::Launch() {
+    const std::string command = Configure();
+    Write(folder_ / "output", "");
     const bool root = geteuid() == 0;
     if (root) MustRun("chown -R nobody:nogroup " + folder_.Path());
     std::string line = Format("cd %s && exec setpriv %s --pdeathsig=KILL %s >>output 2>&1", folder_.Path(),
@@ -86,14 +110,18 @@ void ServerProcess::Start(const std::string& command, int port) {
     char* const arguments[] = {shell, option, line.data(), nullptr};
     if (posix_spawn(&process_, shell, nullptr, nullptr, arguments, environ) != 0)
         throw std::runtime_error("cannot run " + command);
-    for (int checks = 0; !Accepts(port); ++checks) {
-        if (waitpid(process_, nullptr, WNOHANG) != 0) process_ = 0;
+    for (int checks = 0; !AnswersOnPort(); ++checks) {
+        if (waitpid(process_, nullptr, WNOHANG) != 0) {
+            process_ = 0;
+            if (Read("output").find(LostPortMessage()) != std::string::npos) return false;
+        }
         if (process_ == 0 || checks == kMostStartChecks) {
             Stop();
             throw std::runtime_error(command + " did not start:\n" + Read("output"));
         }
         usleep(50'000);
     }
+    return true;
 }
 
 void ServerProcess::Stop() {
@@ -102,20 +130,34 @@ void ServerProcess::Stop() {
     waitpid(std::exchange(process_, 0), nullptr, 0);
 }
 
-WebServer::WebServer() : http_port_(FreeLoopbackPort()), https_port_(FreeLoopbackPort()) {
-    const std::string path = Folder().Path();
+WebServer::WebServer(int httpPort) : http_port_(httpPort != 0 ? httpPort : FreeLoopbackPort()), https_port_(0) {
     MustRun(
         Format("cd %s && mkdir -p www/upload www/secret temp && "
                "openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 2 "
                "-subj /CN=localhost -addext subjectAltName=DNS:localhost 2>/dev/null && "
                "printf 'qx:%%s\\n' \"$(openssl passwd -apr1 secret)\" >htpasswd",
-               path));
-    // One process, so that ending it leaves no workers behind.
-    Write(Folder() / "nginx.conf",
-          Filled(R"(master_process off;
+               Folder().Path()));
+    Put("file.txt", "hello\n");
+    Put("secret/file.txt", "hidden\n");
+    do https_port_ = FreeLoopbackPort();
+    while (https_port_ == http_port_);
+    Start();
+}
+
+void WebServer::ChooseNewPorts() {
+    http_port_ = FreeLoopbackPort();
+    do https_port_ = FreeLoopbackPort();
+    while (https_port_ == http_port_);
+}
+
+std::string WebServer::Configure() {
+    const std::string path = Folder().Path();
+    // One process, so that ending it leaves no workers behind. It binds both ports or ends, so that the one it
+    // answers on proves the other too.
+    Write(Folder() / "nginx.conf", Filled(R"(master_process off;
 daemon off;
 pid {dir}/nginx.pid;
-error_log {dir}/error.log;
+error_log {dir}/output;
 events { worker_connections 64; }
 http {
     log_format qx '$request|$http_host|$http_authorization|$status|$http_cookie|$http_user_agent';
@@ -139,13 +181,20 @@ http {
         location = /moved { return 302 /file.txt; }
         location = /to-http { return 302 http://127.0.0.1:{http}/file.txt; }
         location = /elsewhere { return 302 http://localhost:{http}/file.txt; }
+        location = {whose} { access_log off; default_type text/plain; return 200 "{dir}"; }
     }
 }
 )",
-                 {{"{dir}", path}, {"{http}", std::to_string(http_port_)}, {"{https}", std::to_string(https_port_)}}));
-    Put("file.txt", "hello\n");
-    Put("secret/file.txt", "hidden\n");
-    Start(Format("/usr/sbin/nginx -p %s -c %s/nginx.conf -e %s/error.log", path, path, path), http_port_);
+                                          {{"{dir}", path},
+                                           {"{http}", std::to_string(http_port_)},
+                                           {"{https}", std::to_string(https_port_)},
+                                           {"{whose}", kWhoseServer}}));
+    return Format("/usr/sbin/nginx -p %s -c %s/nginx.conf -e %s/output", path, path, path);
+}
+
+bool WebServer::AnswersOnPort() const {
+    return Ask(http_port_, Format("GET %s HTTP/1.0\r\n\r\n", kWhoseServer), "\r\n\r\n" + Folder().Path())
+        .ends_with("\r\n\r\n" + Folder().Path());
 }
 
 WebServer& WebServer::Shared() {
@@ -169,11 +218,16 @@ std::string WebServer::AccessLog(std::string_view awaited) const {
     }
 }
 
-FtpServer::FtpServer(bool machineListings) : port_(FreeLoopbackPort()) {
+FtpServer::FtpServer(bool machineListings, int port)
+    : machine_listings_(machineListings), port_(port != 0 ? port : FreeLoopbackPort()) {
     MustRun("mkdir -p " + Root());
-    Write(Folder() / "server.py",
-          Filled(
-              R"(import logging
+    Start();
+}
+
+std::string FtpServer::Configure() {
+    // The greeting names the folder, so that a probe can tell this server from another's.
+    Write(Folder() / "server.py", Filled(
+                                      R"(import logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
@@ -181,12 +235,21 @@ logging.basicConfig(filename="log", level=logging.INFO)
 authorizer = DummyAuthorizer()
 authorizer.add_user("qx", "secret", "{root}", perm="elradfmwMT")
 FTPHandler.authorizer = authorizer
+FTPHandler.banner = "{folder}"
 if not {mlsd}:
     FTPHandler.proto_cmds = {name: value for name, value in FTPHandler.proto_cmds.items() if name != "MLSD"}
 FTPServer(("127.0.0.1", {port}), FTPHandler).serve_forever()
 )",
-              {{"{root}", Root()}, {"{mlsd}", machineListings ? "True" : "False"}, {"{port}", std::to_string(port_)}}));
-    Start("/usr/bin/python3 server.py", port_);
+                                      {{"{root}", Root()},
+                                       {"{folder}", Folder().Path()},
+                                       {"{mlsd}", machine_listings_ ? "True" : "False"},
+                                       {"{port}", std::to_string(port_)}}));
+    return "/usr/bin/python3 server.py";
+}
+
+bool FtpServer::AnswersOnPort() const {
+    const std::string greeting = Ask(port_, "", Folder().Path());
+    return greeting.starts_with("220") && greeting.find(Folder().Path()) != std::string::npos;
 }
 
 FtpServer& FtpServer::Shared() {
@@ -194,12 +257,24 @@ FtpServer& FtpServer::Shared() {
     return *server;
 }
 
-ProxyServer::ProxyServer() : port_(FreeLoopbackPort()) {
+ProxyServer::ProxyServer(int port) : port_(port != 0 ? port : FreeLoopbackPort()) {
+    Write(Folder() / "whose.html", Folder().Path());
+    Start();
+}
+
+std::string ProxyServer::Configure() {
     const std::string path = Folder().Path();
+    // A request for the statistics host shows the folder, so that a probe can tell this proxy from another's.
     Write(Folder() / "tinyproxy.conf", Format("Port %d\nListen 127.0.0.1\nTimeout 30\nLogFile \"%s/log\"\n"
-                                              "LogLevel Info\nMaxClients 10\nAllow 127.0.0.1\n",
-                                              port_, path));
-    Start(Format("/usr/bin/tinyproxy -d -c %s/tinyproxy.conf", path), port_);
+                                              "LogLevel Info\nMaxClients 10\nAllow 127.0.0.1\n"
+                                              "StatHost \"qx.whose-server\"\nStatFile \"%s/whose.html\"\n",
+                                              port_, path, path));
+    return Format("/usr/bin/tinyproxy -d -c %s/tinyproxy.conf", path);
+}
+
+bool ProxyServer::AnswersOnPort() const {
+    const std::string whose = "\r\n\r\n" + Folder().Path();
+    return Ask(port_, "GET http://qx.whose-server/ HTTP/1.0\r\n\r\n", whose).ends_with(whose);
 }
 
 ScriptedServer::ScriptedServer(std::function<void(int socket)> serve)

@@ -18,24 +18,36 @@ namespace qx::test {
 /// A port on loopback that nothing listens on just now.
 int FreeLoopbackPort();
 
-/// A server program run as an unprivileged user in its folder.
+/// A server program run as an unprivileged user in its folder, on ports of loopback that it chooses itself.
 class ServerProcess {
 public:
     ServerProcess() = default;
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
-    ~ServerProcess() { Stop(); }
+    virtual ~ServerProcess() { Stop(); }
 
     const TempFolder& Folder() const { return folder_; }
     /// The text of a file in the folder.
     std::string Read(const std::string& name) const;
 
 protected:
-    /// Runs the command in the folder, and returns when the port takes connections.
-    void Start(const std::string& command, int port);
+    /// Starts the server on its ports unless another program holds one, and then on new ones. Returns when the
+    /// server that answers on its port is this one.
+    void Start();
     void Stop();
 
+    /// Writes the server's settings for its ports; answers the command that runs it.
+    virtual std::string Configure() = 0;
+    /// Whether the server that answers on the port proves to be this one.
+    virtual bool AnswersOnPort() const = 0;
+    virtual void ChooseNewPorts() = 0;
+    /// What the server writes to "output" when it cannot have its port.
+    virtual std::string_view LostPortMessage() const { return "Address already in use"; }
+
 private:
+    /// False when the server ended because it could not have its port.
+    bool Launch();
+
     TempFolder folder_;
     pid_t process_ = 0;
 };
@@ -47,7 +59,8 @@ private:
 /// "|", with "-" for a header that is missing.
 class WebServer : public ServerProcess {
 public:
-    WebServer();
+    /// Serves HTTP on `httpPort` unless another program holds it, and then on another port.
+    explicit WebServer(int httpPort = 0);
     /// One for the whole test program, started on first use.
     static WebServer& Shared();
 
@@ -61,15 +74,20 @@ public:
     std::string AccessLog(std::string_view awaited) const;
 
 private:
+    std::string Configure() override;
+    bool AnswersOnPort() const override;
+    void ChooseNewPorts() override;
+
     int http_port_;
     int https_port_;
 };
 
 /// pyftpdlib with the user "qx", password "secret", whose home is `Root()`; it takes active and passive transfers.
-/// Without `machineListings` it knows no MLSD, as many servers do not, and lists only as "ls -l" does.
+/// Without `machineListings` it knows no MLSD, as many servers do not, and lists only as "ls -l" does. It listens on
+/// `port` unless another program holds it, and then on another.
 class FtpServer : public ServerProcess {
 public:
-    explicit FtpServer(bool machineListings = true);
+    explicit FtpServer(bool machineListings = true, int port = 0);
     static FtpServer& Shared();
 
     int Port() const { return port_; }
@@ -78,18 +96,29 @@ public:
     std::string Log() const { return Read("log"); }
 
 private:
+    std::string Configure() override;
+    bool AnswersOnPort() const override;
+    void ChooseNewPorts() override { port_ = FreeLoopbackPort(); }
+
+    bool machine_listings_;
     int port_;
 };
 
-/// tinyproxy, which logs each request it passes on.
+/// tinyproxy, which logs each request it passes on. It listens on `port` unless another program holds it, and then on
+/// another.
 class ProxyServer : public ServerProcess {
 public:
-    ProxyServer();
+    explicit ProxyServer(int port = 0);
 
     int Port() const { return port_; }
     std::string Log() const { return Read("log"); }
 
 private:
+    std::string Configure() override;
+    bool AnswersOnPort() const override;
+    void ChooseNewPorts() override { port_ = FreeLoopbackPort(); }
+    std::string_view LostPortMessage() const override { return "Could not create listening sockets"; }
+
     int port_;
 };
 

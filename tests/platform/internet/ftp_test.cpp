@@ -4,10 +4,14 @@
 #include <fstream>
 #include <map>
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/internet/wininet.h"
+#include "platform/rtl/scope.h"
 #include "tests/support/internet_servers.h"
 
 namespace qx::test {
@@ -84,6 +88,29 @@ TEST(FtpLogin, EndsInATimeOutWhenTheServerFallsSilent) {
               0u);
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
     InternetCloseHandle(session);
+}
+
+/// A second server has its own files, also when a program that holds the port it chose takes connections there and
+/// never answers.
+TEST(FtpServers, ComeUpOnAnotherPortWhenTheirsIsTaken) {
+    const int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const ScopeExit closeHolder([&] { close(holder); });
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    ASSERT_EQ(bind(holder, generic, size) | getsockname(holder, generic, &size) | listen(holder, 8), 0);
+    const int taken = ntohs(address.sin_port);
+    const FtpServer server(true, taken);
+    EXPECT_NE(server.Port(), taken);
+    std::ofstream(server.Root() + "/own.txt") << "own";
+    const HINTERNET session = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    const ScopeExit closeSession([&] { InternetCloseHandle(session); });
+    const HINTERNET connection = InternetConnect(session, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "qx",
+                                                 "secret", INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+    ASSERT_NE(connection, 0u) << GetLastError();
+    WIN32_FIND_DATA data;
+    ASSERT_NE(FtpFindFirstFile(connection, "own.txt", &data, 0, 0), 0u) << GetLastError();
+    EXPECT_EQ(std::string(data.cFileName), "own.txt");
 }
 
 TEST(FtpListing, ReadsTheListsOfServersWithoutMlsd) {

@@ -203,6 +203,22 @@ TEST_F(HttpTest, ConnectsToWhatAUrlNames) {
               0u);
 }
 
+/// A second server serves its own documents over both of its ports, also when another server holds the port it chose.
+TEST_F(HttpTest, ReachesItsOwnServerWhenAnotherHoldsThePortItChose) {
+    const WebServer second(server_.HttpPort());
+    EXPECT_NE(second.HttpPort(), server_.HttpPort());
+    server_.Put("whose.txt", "first");
+    second.Put("whose.txt", "second");
+    const HINTERNET plain = Open(Connect("127.0.0.1", second.HttpPort()), "GET", "/whose.txt");
+    ASSERT_TRUE(HttpSendRequest(plain, nullptr, 0, nullptr, 0)) << GetLastError();
+    EXPECT_EQ(ReadAll(plain), "second");
+    const HINTERNET secure = Open(Connect("localhost", second.HttpsPort()), "GET", "/whose.txt", INTERNET_FLAG_SECURE);
+    const LongWord waiver = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+    ASSERT_TRUE(InternetSetOption(secure, INTERNET_OPTION_SECURITY_FLAGS, &waiver, sizeof waiver));
+    ASSERT_TRUE(HttpSendRequest(secure, nullptr, 0, nullptr, 0)) << GetLastError();
+    EXPECT_EQ(ReadAll(secure), "second");
+}
+
 TEST(CrackUrl, SplitsAUrl) {
     char host[64];
     char path[64];
