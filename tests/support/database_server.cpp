@@ -1,6 +1,5 @@
 #include "tests/support/database_server.h"
 
-#include <arpa/inet.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,17 +20,6 @@ constexpr char kMariaDbOptions[] =
 constexpr int kMostStartChecks = 1200;
 constexpr int kMostPorts = 5;
 
-int FreePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const ScopeExit closeProbe([&] { close(probe); });
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(probe, generic, size) != 0 || getsockname(probe, generic, &size) != 0)
-        throw std::runtime_error("no free port");
-    return ntohs(address.sin_port);
-}
-
 void MustRun(const std::string& command) {
     const auto [status, output] = RunCommand("(" + command + ") 2>&1");
     if (status != 0) throw std::runtime_error(command + " failed:\n" + output);
@@ -43,7 +31,7 @@ std::ostream& operator<<(std::ostream& stream, Dbms dbms) {
     return stream << (dbms == Dbms::Sqlite ? "SQLite" : dbms == Dbms::PostgreSql ? "PostgreSQL" : "MariaDB");
 }
 
-DatabaseServer::DatabaseServer(Dbms dbms, int port) : dbms_(dbms), port_(port != 0 ? port : FreePort()) {
+DatabaseServer::DatabaseServer(Dbms dbms, int port) : dbms_(dbms), port_(port != 0 ? port : FreeLoopbackPort()) {
     if (dbms == Dbms::Sqlite) return;
     if (geteuid() == 0) MustRun("chown nobody " + folder_.Path());
     MustRun(
@@ -54,7 +42,7 @@ DatabaseServer::DatabaseServer(Dbms dbms, int port) : dbms_(dbms), port_(port !=
     // Another program may take the port between our choice and the server's start.
     for (int ports = 1; !Launch(); ++ports) {
         if (ports == kMostPorts) throw std::runtime_error("no port stayed free for the server:\n" + Log());
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
     }
     if (dbms == Dbms::MariaDb)
         MustRun(AsOwner("mariadb --no-defaults -S socket -u root -e 'CREATE DATABASE qx CHARACTER SET utf8mb4'"));

@@ -72,17 +72,6 @@ std::string Filled(std::string text, std::initializer_list<std::pair<std::string
 
 }  // namespace
 
-int FreeLoopbackPort() {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    const bool found = bind(probe, generic, size) == 0 && getsockname(probe, generic, &size) == 0;
-    close(probe);
-    if (!found) throw std::runtime_error("no free port");
-    return ntohs(address.sin_port);
-}
-
 std::string ServerProcess::Read(const std::string& name) const {
     std::ifstream file(folder_ / name, std::ios::binary);
     std::stringstream text;

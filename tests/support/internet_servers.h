@@ -15,9 +15,6 @@
 
 namespace qx::test {
 
-/// A port on loopback that nothing listens on just now.
-int FreeLoopbackPort();
-
 /// A server program run as an unprivileged user in its folder, on ports of loopback that it chooses itself.
 class ServerProcess {
 public:

@@ -1,10 +1,14 @@
 #include "tests/support/testing.h"
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/rtl/library.h"
 
@@ -40,6 +44,17 @@ CommandResult RunCommand(const std::string& command) {
     while (const std::size_t count = std::fread(block, 1, sizeof block, pipe)) output.append(block, count);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+int FreeLoopbackPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    const bool found = bind(probe, generic, size) == 0 && getsockname(probe, generic, &size) == 0;
+    close(probe);
+    if (!found) throw std::runtime_error("no free port");
+    return ntohs(address.sin_port);
 }
 
 std::string SourcePath(const std::string& relative) {

@@ -79,6 +79,9 @@ struct CommandResult {
 /// Runs a shell command and collects what it writes to stdout.
 CommandResult RunCommand(const std::string& command);
 
+/// A port on loopback that nothing listens on just now. Another program may take it before it is used.
+int FreeLoopbackPort();
+
 /// The path of a file of the project, given from its root.
 std::string SourcePath(const std::string& relative);
 
