@@ -225,7 +225,6 @@ std::string TODBCFieldStateValueBuffer::BuildDisplayText() {
 void TODBCFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
                                    const std::string& fieldName, int sizeInBytes, THandle handle) {
     first_piece_size_ = dataType == fdtBinary ? kCompressedHeaderSize : 0;
-    column_token_ = position;
     direct_ = ReadsBoundMemoryDirectly();
     direct_short_ = direct_ && !IsBlobFieldDataType(dataType);
     inherited::Create(owner, dataType, position, fieldName, sizeInBytes, handle);

@@ -126,8 +126,8 @@ private:
     /// `InternalFetchData` of a bound short value: a text loses its trailing blanks.
     void FetchBound() {
         Assert(owner_ && fetch_code_, "The value buffer belongs to no recordset.");
-        if (SQL_SUCCEEDED(*fetch_code_)) {
-            if (data_type_ == fdtString || data_type_ == fdtWideString) TrimFetchedText();
+        if (ODBCSucceeded(*fetch_code_)) {
+            if (IsStringFieldDataType(data_type_)) TrimFetchedText();
             stored_data_length_ = std::max<SQLLEN>(data_length_, 0);
         }
         data_fetched_ = true;
