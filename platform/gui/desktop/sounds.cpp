@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -45,16 +46,8 @@ const ThemeSound* FindSound(LongWord alias) {
 // The folders that hold sound themes, the user's first.
 std::vector<std::filesystem::path> SoundFolders() {
     std::vector<std::filesystem::path> folders;
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!home.isEmpty()) {
-        folders.emplace_back(FromQt(home));
-    } else if (const QString user = qEnvironmentVariable("HOME"); !user.isEmpty()) {
-        folders.emplace_back(std::filesystem::path(FromQt(user)) / ".local/share");
-    }
-    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (system.isEmpty()) system = "/usr/local/share:/usr/share";
-    for (const QString& folder : system.split(':', Qt::SkipEmptyParts)) folders.emplace_back(FromQt(folder));
-    for (auto& folder : folders) folder /= "sounds";
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.push_back(std::filesystem::path(FromQt(data)) / "sounds");
     return folders;
 }
 
