@@ -22,6 +22,7 @@
 #include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 #include "platform/rtl/text/unicode.h"
+#include "platform/system/files.h"
 #include "platform/system/locked_file.h"
 
 namespace qx::installer {
@@ -250,7 +251,7 @@ ScratchFolder::ScratchFolder() {
         if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
         lock_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Another process may have found it before it was locked, taken it for a left one and removed it.
-        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !IsFolder(path_, lock_))) {
+        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !NamesOpenFile(path_, lock_))) {
             close(std::exchange(lock_, -1));
         }
     }
@@ -271,18 +272,11 @@ void ScratchFolder::RemoveLeftFolders(const std::filesystem::path& temp) {
         if (folder < 0) continue;
         struct stat facts {};
         if (fstat(folder, &facts) == 0 && facts.st_uid == geteuid() && flock(folder, LOCK_EX | LOCK_NB) == 0 &&
-            IsFolder(entry.path(), folder)) {
+            NamesOpenFile(entry.path(), folder)) {
             std::filesystem::remove_all(entry.path(), ignored);
         }
         close(folder);
     }
-}
-
-bool ScratchFolder::IsFolder(const std::filesystem::path& path, int folder) {
-    struct stat named {};
-    struct stat held {};
-    return lstat(path.c_str(), &named) == 0 && fstat(folder, &held) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
 }
 
 Database::Database(const std::string& fileName, int persist) : file_name_(std::filesystem::absolute(fileName)) {

@@ -90,4 +90,11 @@ std::string GetTempPath() {
     return folder.ends_with('/') ? folder : folder + '/';
 }
 
+bool NamesOpenFile(const std::string& path, int descriptor) {
+    struct stat named {};
+    struct stat held {};
+    return lstat(path.c_str(), &named) == 0 && fstat(descriptor, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}
+
 }  // namespace qx

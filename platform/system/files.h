@@ -47,4 +47,8 @@ std::optional<std::string> GetFullPathName(const std::string& path);
 /// Ends with "/".
 std::string GetTempPath();
 
+/// Whether `path` itself, not what a link there leads to, is the file or folder open as `descriptor`: another process
+/// may have removed or replaced it since it was opened.
+bool NamesOpenFile(const std::string& path, int descriptor);
+
 }  // namespace qx

@@ -16,6 +16,7 @@
 
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/scope.h"
+#include "platform/system/files.h"
 
 namespace qx {
 namespace {
@@ -42,13 +43,6 @@ std::string DraftName(const std::string& path) {
     constexpr std::string_view kSuffix = ".qx-draft";
     const std::string name = path.substr(path.rfind('/') + 1, NAME_MAX - 1 - kSuffix.size());
     return FolderPrefix(path) + '.' + name + std::string(kSuffix);
-}
-
-bool NamesFile(const std::string& name, int file) {
-    struct stat named {};
-    struct stat held {};
-    return lstat(name.c_str(), &named) == 0 && fstat(file, &held) == 0 && named.st_dev == held.st_dev &&
-           named.st_ino == held.st_ino;
 }
 
 bool RenameUnlessTaken(const std::string& from, const std::string& to) {
@@ -146,7 +140,7 @@ LockedFile::Descriptor LockedFile::TakeDraft(const std::string& draftName, unsig
         Descriptor draft(open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
         if (draft >= 0) {
             // Another writer may have found it before it was locked, taken it for a left one and removed it.
-            if (flock(draft, LOCK_EX | LOCK_NB) == 0 && NamesFile(draftName, draft)) return draft;
+            if (flock(draft, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(draftName, draft)) return draft;
             continue;
         }
         Check(errno == EEXIST);
@@ -155,7 +149,7 @@ LockedFile::Descriptor LockedFile::TakeDraft(const std::string& draftName, unsig
         if (other < 0) continue;
         const bool held = flock(other, LOCK_EX | LOCK_NB) != 0;
         Check(!held || errno == EWOULDBLOCK);
-        if (!NamesFile(draftName, other)) continue;  // It has become the file, or been removed.
+        if (!NamesOpenFile(draftName, other)) continue;  // It has become the file, or been removed.
         if (!held) {
             Check(unlink(draftName.c_str()) == 0 || errno == ENOENT);
         } else {

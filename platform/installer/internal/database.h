@@ -55,8 +55,6 @@ public:
 
 private:
     static void RemoveLeftFolders(const std::filesystem::path& temp);
-    /// Whether `path` still names the folder open as `folder`.
-    static bool IsFolder(const std::filesystem::path& path, int folder);
 
     std::string path_;
     int lock_ = -1;
