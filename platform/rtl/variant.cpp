@@ -84,6 +84,14 @@ Variant Variant::Bytes(std::string bytes) {
     return result;
 }
 
+void Variant::AssignText(TVarType type, std::string_view bytes) {
+    if (type != varString && type != varOleStr && type != (varArray | varByte)) RaiseCastError();
+    type_ = type;
+    integer_ = 0;
+    text_.assign(bytes);
+    shared_.reset();
+}
+
 Variant Variant::Array(std::vector<Variant> items) {
     Variant result(varArray | varVariant, 0);
     result.shared_ = std::make_shared<std::vector<Variant>>(std::move(items));

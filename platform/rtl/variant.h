@@ -76,6 +76,9 @@ public:
     static Variant Bytes(std::string bytes);
     /// varArray | varVariant, counted from 0.
     static Variant Array(std::vector<Variant> items);
+    /// Makes this a text of the type (varString or varOleStr), or a byte array for varArray | varByte, in the storage
+    /// of the text that it held.
+    void AssignText(TVarType type, std::string_view bytes);
 
     TVarType Type() const { return type_; }
     bool IsEmpty() const { return type_ == varEmpty; }

@@ -57,6 +57,20 @@ TEST(Variant, ComparesValuesAndKeepsTheThreeKindsOfNothingApart) {
     EXPECT_TRUE(Variant(Null) < Variant(-1));
 }
 
+TEST(Variant, AssignedTextLeavesNothingOfTheValueBefore) {
+    for (Variant value :
+         {Variant(7), Variant::Array({1, "x"}), Variant(Null), Variant::OleStr("a longer text before")}) {
+        value.AssignText(varArray | varByte, "ab");
+        EXPECT_EQ(value.Type(), varArray | varByte);
+        EXPECT_EQ(value.Text(), "ab");
+        value.AssignText(varOleStr, "c");
+        EXPECT_EQ(value.Type(), varOleStr);
+        EXPECT_EQ(value.AsString(), "c");
+    }
+    Variant number = 1;
+    EXPECT_THROW(number.AssignText(varInteger, "1"), EVariantError);
+}
+
 TEST(StringList, SplitsTextAndKeepsNamedValues) {
     const auto list = New<TStringList>();
     int changes = 0;

@@ -123,7 +123,18 @@ Values Statement::ReadRow(const std::vector<Column>& columns, int first) const {
 
 void Statement::ReadRow(const std::vector<Column>& columns, int first, Values& values) const {
     values.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) values[i] = Read(first + static_cast<int>(i), columns[i].type);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sqlite3_value* value = sqlite3_column_value(handle_.get(), first + static_cast<int>(i));
+        const Kind kind = KindOf(columns[i].type);
+        // A text goes into the storage of the one that the row held before.
+        if ((kind == Kind::Text || kind == Kind::Binary) && sqlite3_value_type(value) != SQLITE_NULL) {
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+            const std::string_view bytes(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+            values[i].AssignText(kind == Kind::Text ? varOleStr : varArray | varByte, bytes);
+        } else {
+            values[i] = ReadValue(value, columns[i].type);
+        }
+    }
 }
 
 Sqlite::Sqlite(const std::string& path) {
