@@ -43,13 +43,14 @@ bool SameShape(const std::vector<Column>& a, const std::vector<Column>& b) {
     });
 }
 
-class TRecordsetField : public TDefinedField {
+class TRecordsetField : public Implements<TDefinedField, IQXFieldValue> {
     QX_CLASS(TRecordsetField, TDefinedField);
 
 public:
     void Invalidate() { recordset_.reset(); }
 
     Variant GetValue() override { return Owner().ValueAt(position_); }
+    const Variant& PeekValue() override { return Owner().ValueAt(position_); }
     void SetValue(const Variant& value) override { Owner().SetValueAt(position_, value); }
     void AppendChunk(const Variant& value) override { Owner().AppendAt(position_, value); }
     int GetFieldSize() override {
