@@ -164,7 +164,8 @@ void TQXDaoBaseDataset::PutBookmark(TRecordBuffer buffer, std::string_view bytes
 }
 
 void TQXDaoBaseDataset::AssignRecordBufferBookmark(TRecordBuffer buffer) {
-    cursor_at_ = VarByteArrayToStr(GetCOMBookmark());
+    const Variant bookmark = GetCOMBookmark();
+    cursor_at_.assign(bookmark.IsBytes() ? std::string_view(bookmark.Text()) : std::string_view());
     PutBookmark(buffer, cursor_at_);
 }
 

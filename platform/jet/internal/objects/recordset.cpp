@@ -25,7 +25,11 @@ constexpr int kRowsFoundOneByOne = 1;
 constexpr std::string_view kSeekArguments[] = {"Comparison", "Key1", "Key2", "Key3",  "Key4",  "Key5",  "Key6",
                                                "Key7",       "Key8", "Key9", "Key10", "Key11", "Key12", "Key13"};
 
-Variant ToBookmark(RowId id) { return Variant::Bytes(std::string(reinterpret_cast<const char*>(&id), sizeof id)); }
+Variant ToBookmark(RowId id) {
+    Variant bookmark;
+    bookmark.AssignText(varArray | varByte, {reinterpret_cast<const char*>(&id), sizeof id});
+    return bookmark;
+}
 
 RowId FromBookmark(const Variant& bookmark) {
     RowId id = 0;
