@@ -27,15 +27,13 @@ TDataSet& TQXDBFieldImpl::Dataset() const {
 }
 
 TQXComDataset* TQXDBFieldImpl::ComDataset() const {
-    // The class's own descriptor answers without the name comparisons of a cast across libraries, and the last class
-    // found to be one spares the walk up its ancestors.
     TDataSet& dataset = Dataset();
-    const ClassInfo& type = dataset.ClassType();
-    if (&type != com_class_) {
-        if (!type.InheritsFrom(TQXComDataset::StaticClass())) return nullptr;
-        com_class_ = &type;
-    }
-    return static_cast<TQXComDataset*>(&dataset);
+    // A dataset that was freed reads as null, so another one made where it stood is never taken for it.
+    if (com_dataset_.get() == &dataset) return com_dataset_.get();
+    // The class's own descriptor answers without the name comparisons of a cast across libraries.
+    if (!dataset.InheritsFrom(TQXComDataset::StaticClass())) return nullptr;
+    com_dataset_ = static_cast<TQXComDataset*>(&dataset);
+    return com_dataset_.get();
 }
 
 Ref<dao::Fields> TQXDBFieldImpl::DAOFields() const { return DAOFieldsOf(Cast<TQXComDataset>(&Dataset())); }

@@ -82,8 +82,8 @@ private:
     auto ReadNumber(Read read) const;
 
     TField* field_ = nullptr;
-    /// The class of the dataset that was last found to be a `TQXComDataset`.
-    mutable const ClassInfo* com_class_ = nullptr;
+    /// The dataset, as the last one found to be a `TQXComDataset`.
+    mutable Weak<TQXComDataset> com_dataset_;
     Variant edit_value_ = Null;
     Variant old_value_ = Null;
     bool modified_ = false;
