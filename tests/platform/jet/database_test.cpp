@@ -29,6 +29,13 @@ void InKilledProcess(Steps steps) {
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 }
 
+/// 0 for a file that is not there.
+std::uintmax_t SizeOf(const std::string& path) {
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(path, missing);
+    return missing ? 0 : size;
+}
+
 TEST_F(Files, TransactionsNestAndSpanTheWorkspace) {
     const auto second = engine->OpenDatabase(path);
     const auto elsewhere = OpenElsewhere();
@@ -69,7 +76,7 @@ TEST_F(Files, AKilledProcessLeavesItsCommitsAndNothingElse) {
         big->Update();
         raise(SIGKILL);
     });
-    EXPECT_GT(std::filesystem::file_size(path), 1U << 20);
+    EXPECT_GT(SizeOf(path) + SizeOf(path + "-wal"), 1U << 20);
     rows->SetBookmark(first);
     EXPECT_EQ(Rest(rows), "1,Smith,7|2,ann,30|3,Émile,null|4,SMITH,50");
     EXPECT_EQ(Names(db->GetTableDefs()), "MSysObjects,People");
@@ -184,7 +191,9 @@ TEST_F(Files, ExclusiveAndReadOnlyUse) {
 }
 
 TEST_F(Files, BadFilesAreRefusedAndLeftAlone) {
+    db.reset();  // Closed, the file holds everything that was committed.
     const std::string whole = Contents(path);
+    db = engine->OpenDatabase(path);
     std::string foreign = whole;
     foreign[68] = 0;
     const std::pair<std::string, const char*> cases[] = {
