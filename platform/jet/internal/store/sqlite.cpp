@@ -152,7 +152,18 @@ Sqlite::~Sqlite() {
     TryPragma("journal_mode = DELETE");
 }
 
-void Sqlite::LogCommits() {
+void Sqlite::BeginWriting() {
+    StartLog();
+    Run("BEGIN IMMEDIATE");
+}
+
+/// A file that is only read stays as it is, so readers pay nothing for the log.
+void Sqlite::StartLog() {
+    if (!log_wanted_) return;
+    for (sqlite3_stmt* statement = nullptr; (statement = sqlite3_next_stmt(Handle(), statement));) {
+        if (sqlite3_stmt_busy(statement)) return;  // The mode cannot change under a statement; the next write tries.
+    }
+    log_wanted_ = false;
     // A folder without the right to write, or another user's lock, keeps the file as it is.
     if (IsReadOnly() || TryPragma("journal_mode = WAL") != "wal") return;
     // A commit in the log is whole or absent, so it need not be synced; the log is synced before the file takes it in.
@@ -231,6 +242,7 @@ void Sqlite::Bracket(const char* begin, const std::function<void()>& steps, cons
 
 void Sqlite::Atomically(const std::function<void()>& steps) {
     if (InTransaction()) return Bracket("SAVEPOINT steps", steps, "RELEASE steps", "ROLLBACK TO steps; RELEASE steps");
+    StartLog();
     Bracket("BEGIN IMMEDIATE", steps, "COMMIT", "ROLLBACK");
 }
 

@@ -57,7 +57,7 @@ void Store::CheckTransactionAlive() const {
 }
 
 void Store::BeginLevel(int level) {
-    db_.Run(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT level");
+    level == 1 ? db_.BeginWriting() : db_.Run("SAVEPOINT level");
     joined_ = true;
 }
 
