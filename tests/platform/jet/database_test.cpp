@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "tests/platform/jet/fixture.h"
 #include "tests/support/child_process.h"
@@ -110,7 +112,7 @@ void AddLogRow(Recordset* log, int id, int batch) {
 
 /// Commits rows until it is killed, and writes the number of rows committed to `reports` as each commit returns. The
 /// database is closed and opened again now and then, so that kills land there too.
-[[noreturn]] void KeepCommitting(const std::string& path, int reports) {
+void KeepCommitting(const std::string& path, int reports) {
     const auto engine = NewEngine();
     for (;;) {
         const auto db = engine->OpenDatabase(path);
@@ -126,7 +128,7 @@ void AddLogRow(Recordset* log, int id, int batch) {
                 for (int row = 0; row < kBatchRows; ++row) AddLogRow(log, ++id, batch);
                 db->CommitTrans();
             }
-            if (write(reports, &id, sizeof id) != sizeof id) _exit(1);
+            if (write(reports, &id, sizeof id) != sizeof id) return;
         }
     }
 }
@@ -159,25 +161,25 @@ TEST(KilledWriters, LeaveEachCommitWholeOrAbsent) {
         db->Execute("CREATE TABLE Batches (Batch LONG PRIMARY KEY, Size LONG)");
     }
     const char* kills = std::getenv("QX_KILLS");  // More than the few that a test run can afford.
-    std::mt19937 random{20261229};
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(Format("seed %u", seed));
+    std::mt19937 random{seed};
     int reported = 0;
-    for (int kill = 0, wanted = kills ? std::atoi(kills) : 12; kill < wanted; ++kill) {
+    for (int round = 0, wanted = kills ? std::atoi(kills) : 12; round < wanted; ++round) {
         int reports[2];
         ASSERT_EQ(pipe(reports), 0);
         // Nothing of the file is open here while the process is copied.
-        const pid_t writer = fork();
-        if (writer == 0) {
+        test::ChildProcess writer([&] {
             close(reports[0]);
             KeepCommitting(path, reports[1]);
-        }
+        });
         close(reports[1]);
         for (int commits = std::uniform_int_distribution(1, 12)(random); commits > 0; --commits) {
             ASSERT_EQ(read(reports[0], &reported, sizeof reported), sizeof reported) << "the writer ended";
         }
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        waitpid(writer, &status, 0);
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        // Anywhere in the commits that follow.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(random)));
+        writer.Kill();
         while (read(reports[0], &reported, sizeof reported) == sizeof reported) {
         }
         close(reports[0]);
