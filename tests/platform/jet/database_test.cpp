@@ -42,6 +42,14 @@ std::uintmax_t SizeOf(const std::string& path) {
     return missing ? 0 : size;
 }
 
+/// A new file in the folder, made by the statements and closed again.
+std::string NewFile(const test::TempFolder& folder, const char* name, std::initializer_list<const char*> statements) {
+    const std::string path = folder / name;
+    const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
+    for (const char* statement : statements) db->Execute(statement);
+    return path;
+}
+
 TEST_F(Files, TransactionsNestAndSpanTheWorkspace) {
     const auto second = engine->OpenDatabase(path);
     const auto elsewhere = OpenElsewhere();
@@ -154,12 +162,9 @@ int CheckedRows(Database* db) {
 
 TEST(KilledWriters, LeaveEachCommitWholeOrAbsent) {
     const test::TempFolder folder;
-    const std::string path = folder / "log.mdb";
-    {
-        const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
-        db->Execute("CREATE TABLE Log (Id LONG PRIMARY KEY, Batch LONG, Note MEMO, Data LONGBINARY)");
-        db->Execute("CREATE TABLE Batches (Batch LONG PRIMARY KEY, Size LONG)");
-    }
+    const std::string path = NewFile(folder, "log.mdb",
+                                     {"CREATE TABLE Log (Id LONG PRIMARY KEY, Batch LONG, Note MEMO, Data LONGBINARY)",
+                                      "CREATE TABLE Batches (Batch LONG PRIMARY KEY, Size LONG)"});
     const char* kills = std::getenv("QX_KILLS");  // More than the few that a test run can afford.
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(Format("seed %u", seed));
@@ -241,12 +246,8 @@ private:
 
 TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
     const test::TempFolder folder;
-    const std::string path = folder / "shared.mdb";
-    {
-        const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
-        db->Execute("CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)");
-        db->Execute("INSERT INTO T VALUES (1, 0)");
-    }
+    const std::string path =
+        NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)", "INSERT INTO T VALUES (1, 0)"});
     // Nothing of the file is open while the process is copied: each side opens it on its own.
     Turns turns;
     test::ChildProcess child([&] {
@@ -309,12 +310,8 @@ void ExpectReadOnlyRows(const test::TempFolder& folder, const std::string& path,
 
 TEST(ReadOnlyFiles, OpenClosedAndWhileOthersWrite) {
     const test::TempFolder folder;
-    const std::string path = folder / "shared.mdb";
-    {
-        const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
-        db->Execute("CREATE TABLE T (Id LONG PRIMARY KEY)");
-        db->Execute("INSERT INTO T VALUES (1)");
-    }
+    const std::string path =
+        NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY)", "INSERT INTO T VALUES (1)"});
     // Closed, the file stands alone, as earlier versions wrote it.
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
