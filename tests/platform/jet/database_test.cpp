@@ -1,8 +1,14 @@
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "tests/platform/jet/fixture.h"
 #include "tests/support/child_process.h"
@@ -27,6 +33,21 @@ void InKilledProcess(Steps steps) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+/// 0 for a file that is not there.
+std::uintmax_t SizeOf(const std::string& path) {
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(path, missing);
+    return missing ? 0 : size;
+}
+
+/// A new file in the folder, made by the statements and closed again.
+std::string NewFile(const test::TempFolder& folder, const char* name, std::initializer_list<const char*> statements) {
+    const std::string path = folder / name;
+    const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
+    for (const char* statement : statements) db->Execute(statement);
+    return path;
 }
 
 TEST_F(Files, TransactionsNestAndSpanTheWorkspace) {
@@ -69,10 +90,111 @@ TEST_F(Files, AKilledProcessLeavesItsCommitsAndNothingElse) {
         big->Update();
         raise(SIGKILL);
     });
-    EXPECT_GT(std::filesystem::file_size(path), 1U << 20);
+    EXPECT_GT(SizeOf(path) + SizeOf(path + "-wal"), 1U << 20);
     rows->SetBookmark(first);
     EXPECT_EQ(Rest(rows), "1,Smith,7|2,ann,30|3,Émile,null|4,SMITH,50");
     EXPECT_EQ(Names(db->GetTableDefs()), "MSysObjects,People");
+}
+
+// Commits that a killed writer may have left half done. Each row's memo and BLOB follow from its key, so that a row
+// put together from pages of different commits shows; a transaction's rows are counted in a row of another table.
+
+constexpr int kBatchRows = 3;
+
+std::string MemoOf(int id) {
+    std::string memo;
+    while (std::ssize(memo) < id * 37 % 5000) memo += Format("%d,", id);
+    return memo;
+}
+
+std::string BlobOf(int id) { return std::string(id * 7919 % 12000 + 1, static_cast<char>(id)) + std::to_string(id); }
+
+void AddLogRow(Recordset* log, int id, int batch) {
+    log->AddNew();
+    log->SetCollect("Id", id);
+    log->SetCollect("Batch", batch);
+    log->SetCollect("Note", MemoOf(id));
+    log->SetCollect("Data", Variant::Bytes(BlobOf(id)));
+    log->Update();
+}
+
+/// Commits rows until it is killed, and writes the number of rows committed to `reports` as each commit returns. The
+/// database is closed and opened again now and then, so that kills land there too.
+void KeepCommitting(const std::string& path, int reports) {
+    const auto engine = NewEngine();
+    for (;;) {
+        const auto db = engine->OpenDatabase(path);
+        int id = db->OpenRecordset("SELECT Count(*) FROM Log")->GetCollect(0).AsInteger();
+        int batch = db->OpenRecordset("SELECT Count(*) FROM Batches")->GetCollect(0).AsInteger();
+        const auto log = db->OpenRecordset("Log");
+        for (int commit = 0; commit < 5; ++commit) {
+            if (commit % 2 == 0) {
+                AddLogRow(log, ++id, 0);  // On its own, outside a transaction.
+            } else {
+                db->BeginTrans();
+                db->Execute(Format("INSERT INTO Batches VALUES (%d, %d)", ++batch, kBatchRows));
+                for (int row = 0; row < kBatchRows; ++row) AddLogRow(log, ++id, batch);
+                db->CommitTrans();
+            }
+            if (write(reports, &id, sizeof id) != sizeof id) return;
+        }
+    }
+}
+
+/// Checks every row, and answers how many there are.
+int CheckedRows(Database* db) {
+    int rows = 0;
+    for (const auto log = db->OpenRecordset("SELECT Id, Batch, Note, Data FROM Log ORDER BY Id"); !log->GetEOF();
+         log->MoveNext()) {
+        const int id = log->GetCollect("Id").AsInteger();
+        EXPECT_EQ(id, ++rows);
+        EXPECT_TRUE(log->GetCollect("Note").Text() == MemoOf(id)) << id;
+        EXPECT_TRUE(log->GetCollect("Data").Text() == BlobOf(id)) << id;
+    }
+    EXPECT_EQ(Rows(db, "SELECT Count(*) FROM Log"), std::to_string(rows));
+    EXPECT_EQ(db->OpenRecordset("Log", dbOpenTable)->GetRecordCount(), rows);
+    EXPECT_EQ(Rows(db,
+                   "SELECT Count(*) FROM Batches WHERE Size <> (SELECT Count(*) FROM Log WHERE Log.Batch = "
+                   "Batches.Batch)"),
+              "0");
+    return rows;
+}
+
+TEST(KilledWriters, LeaveEachCommitWholeOrAbsent) {
+    const test::TempFolder folder;
+    const std::string path = NewFile(folder, "log.mdb",
+                                     {"CREATE TABLE Log (Id LONG PRIMARY KEY, Batch LONG, Note MEMO, Data LONGBINARY)",
+                                      "CREATE TABLE Batches (Batch LONG PRIMARY KEY, Size LONG)"});
+    const char* kills = std::getenv("QX_KILLS");  // More than the few that a test run can afford.
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(Format("seed %u", seed));
+    std::mt19937 random{seed};
+    int reported = 0;
+    for (int round = 0, wanted = kills ? std::atoi(kills) : 12; round < wanted; ++round) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        // Nothing of the file is open here while the process is copied.
+        test::ChildProcess writer([&] {
+            close(reports[0]);
+            KeepCommitting(path, reports[1]);
+        });
+        close(reports[1]);
+        for (int commits = std::uniform_int_distribution(1, 12)(random); commits > 0; --commits) {
+            ASSERT_EQ(read(reports[0], &reported, sizeof reported), sizeof reported) << "the writer ended";
+        }
+        // Anywhere in the commits that follow.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(random)));
+        writer.Kill();
+        while (read(reports[0], &reported, sizeof reported) == sizeof reported) {
+        }
+        close(reports[0]);
+
+        const int rows = CheckedRows(NewEngine()->OpenDatabase(path));
+        EXPECT_GE(rows, reported);
+        EXPECT_LE(rows, reported + kBatchRows);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "closed, the file stands alone";
+        if (HasFailure()) return;
+    }
 }
 
 /// One end of a conversation between two processes, each of which waits for the other's turn.
@@ -124,12 +246,8 @@ private:
 
 TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
     const test::TempFolder folder;
-    const std::string path = folder / "shared.mdb";
-    {
-        const auto db = NewEngine()->CreateDatabase(path, dbLangGeneral);
-        db->Execute("CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)");
-        db->Execute("INSERT INTO T VALUES (1, 0)");
-    }
+    const std::string path =
+        NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)", "INSERT INTO T VALUES (1, 0)"});
     // Nothing of the file is open while the process is copied: each side opens it on its own.
     Turns turns;
     test::ChildProcess child([&] {
@@ -172,6 +290,51 @@ TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
     EXPECT_TRUE(child.Succeeds());
 }
 
+/// Reads the rows of T in another process that may not write in the folder or the file: as another user when this one
+/// may write everywhere.
+void ExpectReadOnlyRows(const test::TempFolder& folder, const std::string& path, const std::string& rows) {
+    chmod(folder.Path().c_str(), 0555);
+    chmod(path.c_str(), 0444);
+    test::ChildProcess reader([&] {
+        if (geteuid() == 0) {
+            ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+        }
+        const auto db = NewEngine()->OpenDatabase(path);
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T"), rows);
+        EXPECT_FAILS(db->Execute("INSERT INTO T VALUES (9)"), "read-only");
+    });
+    EXPECT_TRUE(reader.Succeeds());
+    chmod(path.c_str(), 0644);
+    chmod(folder.Path().c_str(), 0755);
+}
+
+TEST(ReadOnlyFiles, OpenClosedAndWhileOthersWrite) {
+    const test::TempFolder folder;
+    const std::string path =
+        NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY)", "INSERT INTO T VALUES (1)"});
+    // Closed, the file stands alone, as earlier versions wrote it.
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    EXPECT_EQ(Contents(path).substr(18, 2), "\1\1");
+    ExpectReadOnlyRows(folder, path, "1");
+
+    Turns turns;
+    test::ChildProcess writer([&] {
+        turns.BecomeChild();
+        const auto db = NewEngine()->OpenDatabase(path);
+        db->Execute("INSERT INTO T VALUES (2)");
+        turns.Pass();  // The commit is only in the log.
+    });
+    turns.BecomeParent();
+    turns.Wait();
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0U);
+    ExpectReadOnlyRows(folder, path, "1|2");
+    turns.Finish();
+    EXPECT_TRUE(writer.Succeeds());
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    ExpectReadOnlyRows(folder, path, "1|2");
+}
+
 TEST_F(Files, ExclusiveAndReadOnlyUse) {
     EXPECT_FAILS(engine->OpenDatabase(path, true), "already in use");
     EXPECT_FAILS(engine->OpenDatabase(path, false, true)->Execute("DELETE FROM People"), "read-only");
@@ -184,7 +347,9 @@ TEST_F(Files, ExclusiveAndReadOnlyUse) {
 }
 
 TEST_F(Files, BadFilesAreRefusedAndLeftAlone) {
+    db.reset();  // Closed, the file holds everything that was committed.
     const std::string whole = Contents(path);
+    db = engine->OpenDatabase(path);
     std::string foreign = whole;
     foreign[68] = 0;
     const std::pair<std::string, const char*> cases[] = {

@@ -65,6 +65,13 @@ void CheckIntegrity(Store& store) {
     if (store.Db().Scalar("PRAGMA integrity_check(1)") != Variant("ok")) Fail(kDamagedFile, store.File().Path());
 }
 
+/// The log beside a file in use may hold pages that the file itself does not have yet.
+bool HasLoggedPages(Store& store) {
+    std::error_code missing;
+    return store.Db().Scalar("PRAGMA journal_mode") == Variant("wal") &&
+           std::filesystem::file_size(store.File().Path() + "-wal", missing) > 0 && !missing;
+}
+
 }  // namespace
 
 ConnectText ConnectText::Parse(std::string_view text) {
@@ -109,7 +116,7 @@ std::shared_ptr<Store> OpenStore(std::unique_ptr<SharedFile> file) {
     db.Reading([&] {
         const std::int64_t size =
             db.Scalar("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size").AsInt64();
-        if (store->File().Size() < size) Fail(kDamagedFile, store->File().Path());
+        if (!HasLoggedPages(*store) && store->File().Size() < size) Fail(kDamagedFile, store->File().Path());
         try {
             store->GetCatalog();
         } catch (const EOleException&) {
@@ -118,6 +125,7 @@ std::shared_ptr<Store> OpenStore(std::unique_ptr<SharedFile> file) {
             Fail(kDamagedFile, store->File().Path());  // A value of the catalog that is not of its kind.
         }
     });
+    db.LogCommits();
     return store;
 }
 

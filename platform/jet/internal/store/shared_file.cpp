@@ -16,8 +16,6 @@ namespace qx::jet {
 namespace {
 
 constexpr std::int64_t kFirstClaimByte = std::int64_t{1} << 56;
-/// Where SQLite counts the commits to a file.
-constexpr off_t kCommitCounterOffset = 24;
 /// Far less than a person takes from one action to the next, so that each action sees what other processes committed
 /// before it; a scan reads the counter a few hundred times a second, not once a row.
 constexpr std::chrono::nanoseconds kPollInterval = std::chrono::milliseconds(5);
@@ -82,8 +80,8 @@ void SharedFile::Poll() {
     const std::int64_t now = std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (now - polled_at_ < kPollInterval.count()) return;
     polled_at_ = now;
-    std::uint32_t commits = 0;
-    if (pread(descriptor_, &commits, sizeof commits, kCommitCounterOffset) < 0 || commits != commits_) NoteChange();
+    const std::int64_t commits = watch_ ? watch_() : 0;
+    if (commits == 0 || commits != commits_) NoteChange();
     commits_ = commits;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     void NoteChange() { ++state_->version; }
     /// Notices the commits of other processes. Cheap enough to be called for every row.
     void Poll();
+    /// What `Poll` asks: a number that changes whenever others have committed, and is 0 when that is unknown.
+    void WatchCommits(std::function<std::int64_t()> commits) { watch_ = std::move(commits); }
 
     /// The claim must be dropped before this object.
     Lock Claim(std::int64_t place);
@@ -58,7 +61,8 @@ private:
     std::shared_ptr<State> state_;
     int descriptor_ = -1;
     std::map<std::int64_t, int> claims_;
-    std::uint32_t commits_ = 0;
+    std::function<std::int64_t()> watch_;
+    std::int64_t commits_ = 0;
     std::int64_t polled_at_ = 0;
 };
 

@@ -155,6 +155,60 @@ Sqlite::Sqlite(const std::string& path) {
     Run("PRAGMA cache_spill = 5000");
 }
 
+Sqlite::~Sqlite() {
+    prepared_.clear();
+    data_version_.reset();
+    if (!logging_) return;
+    // Only the last connection gets the file to itself; the others are refused at once rather than kept waiting.
+    sqlite3_busy_timeout(Handle(), 0);
+    TryPragma("synchronous = FULL");
+    TryPragma("journal_mode = DELETE");
+}
+
+void Sqlite::BeginWriting() {
+    StartLog();
+    Run("BEGIN IMMEDIATE");
+}
+
+/// A file that is only read stays as it is, so readers pay nothing for the log.
+void Sqlite::StartLog() {
+    if (!log_wanted_) return;
+    for (sqlite3_stmt* statement = nullptr; (statement = sqlite3_next_stmt(Handle(), statement));) {
+        if (sqlite3_stmt_busy(statement)) return;  // The mode cannot change under a statement; the next write tries.
+    }
+    log_wanted_ = false;
+    // A folder without the right to write, or another user's lock, keeps the file as it is.
+    if (IsReadOnly() || TryPragma("journal_mode = WAL") != "wal") return;
+    // A commit in the log is whole or absent, so it need not be synced; the log is synced before the file takes it in.
+    TryPragma("synchronous = NORMAL");
+    logging_ = true;
+}
+
+std::int64_t Sqlite::DataVersion() {
+    if (!data_version_) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(Handle(), "PRAGMA data_version", -1, &statement, nullptr);
+        data_version_.reset(statement);
+    }
+    if (!data_version_ || sqlite3_step(data_version_.get()) != SQLITE_ROW) {
+        sqlite3_reset(data_version_.get());
+        return 0;
+    }
+    const std::int64_t version = sqlite3_column_int64(data_version_.get(), 0);
+    sqlite3_reset(data_version_.get());
+    return version;
+}
+
+std::string Sqlite::TryPragma(const char* pragma) {
+    std::string answer;
+    const auto keepFirst = [](void* answer, int columns, char** values, char**) {
+        if (columns > 0 && values[0]) *static_cast<std::string*>(answer) = values[0];
+        return 0;
+    };
+    sqlite3_exec(Handle(), (std::string("PRAGMA ") + pragma).c_str(), keepFirst, &answer, nullptr);
+    return answer;
+}
+
 void Sqlite::Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow) {
     // The statement leaves the cache while it runs, so that `onRow` may use the connection too.
     auto place = prepared_.find(sql);
@@ -201,6 +255,7 @@ void Sqlite::Bracket(const char* begin, const std::function<void()>& steps, cons
 
 void Sqlite::Atomically(const std::function<void()>& steps) {
     if (InTransaction()) return Bracket("SAVEPOINT steps", steps, "RELEASE steps", "ROLLBACK TO steps; RELEASE steps");
+    StartLog();
     Bracket("BEGIN IMMEDIATE", steps, "COMMIT", "ROLLBACK");
 }
 

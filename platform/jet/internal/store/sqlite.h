@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -69,10 +70,23 @@ class Sqlite {
 public:
     /// Opens a file that exists; "" gives a private, temporary database.
     explicit Sqlite(const std::string& path);
+    Sqlite(const Sqlite&) = delete;
+    Sqlite& operator=(const Sqlite&) = delete;
+    /// A file whose commits went to a log is left standing alone again, unless others still use it.
+    ~Sqlite();
 
     sqlite3* Handle() const { return handle_.get(); }
     bool InTransaction() const { return !sqlite3_get_autocommit(Handle()); }
     bool IsReadOnly() const { return sqlite3_db_readonly(Handle(), "main") == 1; }
+    /// From the first write on, lets a commit return before it is on the disk: it goes to a log beside the file, which
+    /// the file takes in now and then and when the last connection closes. A process that dies loses nothing
+    /// committed; a power cut may lose the last commits, whole. Where no log can be kept, commits wait for the disk.
+    void LogCommits() { log_wanted_ = true; }
+    /// Begins a transaction that may write.
+    void BeginWriting();
+    /// Changes whenever another connection, here or elsewhere, has committed since the last call; 0 when it cannot
+    /// tell.
+    std::int64_t DataVersion();
 
     // These keep the statement prepared for the next time.
     void Run(const std::string& sql, const Values& values = {});
@@ -87,10 +101,16 @@ public:
 
 private:
     void Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow);
+    void StartLog();
+    /// The pragma's first answer, or "" when it fails; a failure here is no failure of the caller's.
+    std::string TryPragma(const char* pragma);
     void Bracket(const char* begin, const std::function<void()>& steps, const char* end, const char* undo);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_{nullptr, sqlite3_close_v2};
     std::unordered_map<std::string, Statement> prepared_;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> data_version_{nullptr, sqlite3_finalize};
+    bool log_wanted_ = false;
+    bool logging_ = false;
 };
 
 }  // namespace qx::jet

@@ -24,6 +24,7 @@ std::int64_t Place(const TableInfo& table, std::int64_t offset) { return (std::i
 Store::Store(std::unique_ptr<SharedFile> file, const std::string& copyPath)
     : file_(std::move(file)), db_(copyPath.empty() ? file_->Path() : copyPath) {
     RegisterFunctions(db_);
+    file_->WatchCommits([this] { return db_.DataVersion(); });
 }
 
 std::shared_ptr<const Catalog> Store::GetCatalog() {
@@ -56,7 +57,7 @@ void Store::CheckTransactionAlive() const {
 }
 
 void Store::BeginLevel(int level) {
-    db_.Run(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT level");
+    level == 1 ? db_.BeginWriting() : db_.Run("SAVEPOINT level");
     joined_ = true;
 }
 
