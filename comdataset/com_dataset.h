@@ -210,7 +210,11 @@ public:
     /// Whether the COM cursor is known to stand on the record's row. A descendant that tracks its cursor answers.
     virtual bool CursorIsOnRecord(TRecordBuffer /*buffer*/) const { return false; }
     /// Whether the shown buffer is the one being edited, so that the fields answer from their edit caches.
-    bool ActiveRecordIsEdited();
+    bool ActiveRecordIsEdited() { return IsEdited(GetRecordBuffer()); }
+    /// Where the fields find the values of the shown record.
+    enum class ShownValues { None, Edits, Cursor };
+    /// `ActiveRecordIsEdited`, and else `SeekShownRecord`, in one look at the shown buffer.
+    ShownValues SeekShownValues();
     /// Whether the fields are being cleared for a new record.
     bool IsClearingRecord() const { return clearing_record_; }
     void NotifyFieldChange(TField& field);
@@ -334,6 +338,7 @@ private:
     IQXSqlStatementParts& Clauses() const;
     void CheckPropertyCanChange(const std::string& name);
     TGetResult MoveCursor(TGetMode mode);
+    bool IsEdited(TRecordBuffer buffer) { return buffer && (buffer == key_buffer_ || GetModifyFlag(buffer) != mfNone); }
     std::string LocateCriterion(const TField& field, const Variant& key, TLocateOptions options) const;
 
     TRecordSetType record_set_type_ = rtTable;

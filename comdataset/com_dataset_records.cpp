@@ -229,6 +229,13 @@ bool TQXComDataset::SeekShownRecord() {
     return true;
 }
 
+TQXComDataset::ShownValues TQXComDataset::SeekShownValues() {
+    const TRecordBuffer buffer = GetRecordBuffer();
+    if (IsEdited(buffer)) return ShownValues::Edits;
+    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(buffer)) return ShownValues::Cursor;
+    return SeekShownRecord() ? ShownValues::Cursor : ShownValues::None;
+}
+
 void TQXComDataset::ResyncWithScroll(TResyncMode mode) {
     CursorPosChanged();
     // Posting moves the cursor, and so does a handler that reads a field.
@@ -266,11 +273,6 @@ Variant TQXComDataset::Lookup(const std::string& keyFields, const Variant& keyVa
         result = GetFieldValue(resultFields);
     });
     return result;
-}
-
-bool TQXComDataset::ActiveRecordIsEdited() {
-    const TRecordBuffer buffer = GetRecordBuffer();
-    return buffer && (buffer == key_buffer_ || GetModifyFlag(buffer) != mfNone);
 }
 
 void TQXComDataset::InternalEdit() {

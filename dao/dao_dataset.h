@@ -268,6 +268,8 @@ private:
     };
 
     BookmarkInfoRecord* InfoIn(TRecordBuffer buffer) const;
+    /// Stores the engine's bytes of a bookmark; none for an empty one.
+    void PutBookmark(TRecordBuffer buffer, std::string_view bytes);
     /// False when the engine refused the bookmark and `OnInvalidBookmark` was told; throws when it is not assigned.
     bool MoveToCOMBookmark(const Variant& value);
     /// Throws unless the cursor stands on the active record, or that is a new one.

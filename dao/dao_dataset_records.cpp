@@ -152,9 +152,12 @@ Variant TQXDaoBaseDataset::GetRecordBufferBookmark(TRecordBuffer buffer) {
 }
 
 void TQXDaoBaseDataset::SetRecordBufferBookmark(TRecordBuffer buffer, const Variant& value) {
+    PutBookmark(buffer, value.IsBytes() ? std::string_view(value.Text()) : std::string_view());
+}
+
+void TQXDaoBaseDataset::PutBookmark(TRecordBuffer buffer, std::string_view bytes) {
     BookmarkInfoRecord* info = InfoIn(buffer);
     if (!info) return;
-    const std::string bytes = VarByteArrayToStr(value);
     info->hasBookmark = !bytes.empty();
     std::memset(info->bookmark, 0, kBookmarkSize);
     std::memcpy(info->bookmark, bytes.data(), std::min<std::size_t>(bytes.size(), kBookmarkSize));
@@ -162,8 +165,8 @@ void TQXDaoBaseDataset::SetRecordBufferBookmark(TRecordBuffer buffer, const Vari
 
 void TQXDaoBaseDataset::AssignRecordBufferBookmark(TRecordBuffer buffer) {
     const Variant bookmark = GetCOMBookmark();
-    SetRecordBufferBookmark(buffer, bookmark);
-    cursor_at_ = VarByteArrayToStr(bookmark);
+    cursor_at_.assign(bookmark.IsBytes() ? std::string_view(bookmark.Text()) : std::string_view());
+    PutBookmark(buffer, cursor_at_);
 }
 
 TBookmark TQXDaoBaseDataset::GetBookmarkData(TRecordBuffer buffer) {

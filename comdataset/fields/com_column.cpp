@@ -21,6 +21,7 @@ Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset) { return FieldsOf<ado::Fiel
 ComColumn::ComColumn(TQXComDataset& dataset, const TField& field) {
     const ComColumns::Column& column = dataset.Columns().At(dataset, field.GetFieldNo() - 1);
     dao_ = column.dao.get();
+    lent_ = column.lent.get();
     ado_ = column.ado.get();
 }
 
@@ -33,7 +34,10 @@ const ComColumns::Column& ComColumns::At(TQXComDataset& dataset, int index) {
     std::optional<Column>& column = columns_.at(index);
     if (!column) {
         column.emplace();
-        if (dataset.DatasetKind() == dkDAO) column->dao = DAOFieldsOf(dataset)->GetItem(index);
+        if (dataset.DatasetKind() == dkDAO) {
+            column->dao = DAOFieldsOf(dataset)->GetItem(index);
+            column->lent = Query<dao::IQXFieldValue>(column->dao.get());
+        }
         if (dataset.DatasetKind() == dkADO) column->ado = ADOFieldsOf(dataset)->GetItem(index);
     }
     return *column;
@@ -45,6 +49,8 @@ void ComColumns::Clear() {
 }
 
 Variant ComColumn::GetValue() const { return dao_ ? dao_->GetValue() : ado_ ? ado_->GetValue() : Variant(Null); }
+
+const Variant& ComColumn::PeekValue(Variant& held) const { return lent_ ? lent_->PeekValue() : held = GetValue(); }
 
 int ComColumn::GetSize() const { return dao_ ? dao_->GetFieldSize() : ado_ ? ado_->GetActualSize() : 0; }
 

@@ -35,6 +35,9 @@ public:
     ComColumn(TQXComDataset& dataset, const TField& field);
 
     Variant GetValue() const;
+    /// The same, lent by the engine where it can, and else copied into `held`. It lasts until the next call on the
+    /// recordset.
+    const Variant& PeekValue(Variant& held) const;
     void SetValue(const Variant& value) const;
     /// The bytes of a long value.
     int GetSize() const;
@@ -42,6 +45,7 @@ public:
 
 private:
     dao::Field* dao_ = nullptr;
+    dao::IQXFieldValue* lent_ = nullptr;
     ado::Field* ado_ = nullptr;
 };
 
@@ -51,6 +55,7 @@ class ComColumns {
 public:
     struct Column {
         Ref<dao::Field> dao;
+        Ref<dao::IQXFieldValue> lent;  ///< The same object as `dao`, where it lends its value.
         Ref<ado::Field> ado;
     };
 

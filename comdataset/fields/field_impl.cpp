@@ -27,9 +27,13 @@ TDataSet& TQXDBFieldImpl::Dataset() const {
 }
 
 TQXComDataset* TQXDBFieldImpl::ComDataset() const {
-    // The class's own descriptor answers without the name comparisons of a cast across libraries.
     TDataSet& dataset = Dataset();
-    return dataset.InheritsFrom(TQXComDataset::StaticClass()) ? static_cast<TQXComDataset*>(&dataset) : nullptr;
+    // A dataset that was freed reads as null, so another one made where it stood is never taken for it.
+    if (com_dataset_.get() == &dataset) return com_dataset_.get();
+    // The class's own descriptor answers without the name comparisons of a cast across libraries.
+    if (!dataset.InheritsFrom(TQXComDataset::StaticClass())) return nullptr;
+    com_dataset_ = static_cast<TQXComDataset*>(&dataset);
+    return com_dataset_.get();
 }
 
 Ref<dao::Fields> TQXDBFieldImpl::DAOFields() const { return DAOFieldsOf(Cast<TQXComDataset>(&Dataset())); }
@@ -40,30 +44,66 @@ void TQXDBFieldImpl::NotifyFieldchange() const {
     if (TQXComDataset* dataset = ComDataset()) dataset->NotifyFieldChange(*field_);
 }
 
-Variant TQXDBFieldImpl::ShownValue(const Variant& whenEdited) const {
+template <class Read>
+auto TQXDBFieldImpl::ReadShown(const Variant& whenEdited, Read read) const {
+    static const Variant kNull = Null;
     TQXComDataset* dataset = ComDataset();
-    if (!dataset) return Null;
-    if (dataset->ActiveRecordIsEdited()) return whenEdited;
-    if (!dataset->SeekShownRecord()) return Null;
-    return ComColumn(*dataset, *field_).GetValue();
+    if (!dataset) return read(kNull);
+    switch (dataset->SeekShownValues()) {
+        case TQXComDataset::ShownValues::Edits: return read(whenEdited);
+        case TQXComDataset::ShownValues::Cursor: {
+            Variant held;
+            return read(ComColumn(*dataset, *field_).PeekValue(held));
+        }
+        default: return read(kNull);
+    }
+}
+
+template <class Read>
+auto TQXDBFieldImpl::ReadShown(Read read) const {
+    const TDataSet* dataset = field_->GetDataSet();
+    return ReadShown(dataset && dataset->GetState() == dsOldValue ? old_value_ : edit_value_, read);
+}
+
+template <class Read>
+auto TQXDBFieldImpl::ReadNumber(Read read) const {
+    return ReadShown([&](const Variant& value) {
+        if (value.IsNull()) return read(Variant(0));
+        return read(value);
+    });
 }
 
 Variant TQXDBFieldImpl::GetAsVariant() const {
-    return ShownValue(Dataset().GetState() == dsOldValue ? old_value_ : edit_value_);
+    return ReadShown([](const Variant& value) { return value; });
 }
 
-Variant TQXDBFieldImpl::NumberOrZero() const {
-    Variant value = GetAsVariant();
-    if (value.IsNull()) value = 0;
-    return value;
+bool TQXDBFieldImpl::GetAsBoolean() const {
+    return ReadShown([](const Variant& value) { return VarToBool(value).AsBoolean(); });
 }
 
-bool TQXDBFieldImpl::GetAsBoolean() const { return VarToBool(GetAsVariant()).AsBoolean(); }
+Currency TQXDBFieldImpl::GetAsCurrency() const {
+    return ReadNumber([](const Variant& value) { return value.AsCurrency(); });
+}
+
+TDateTime TQXDBFieldImpl::GetAsDateTime() const {
+    return ReadNumber([](const Variant& value) { return value.AsDateTime(); });
+}
+
+double TQXDBFieldImpl::GetAsFloat() const {
+    return ReadNumber([](const Variant& value) { return value.AsDouble(); });
+}
+
+int TQXDBFieldImpl::GetAsInteger() const {
+    return ReadNumber([](const Variant& value) { return value.AsInteger(); });
+}
+
+std::string TQXDBFieldImpl::GetAsString() const { return ReadShown(VarToStr); }
 
 std::string TQXDBFieldImpl::GetText(bool displayText) const {
     return TextOrMessage([&] {
-        const Variant value = ShownValue(edit_value_);
-        return value.IsNull() ? std::string() : FormatValue(value, displayText);
+        return ReadShown(edit_value_, [&](const Variant& value) {
+            return value.IsNull() ? std::string() : FormatValue(value, displayText);
+        });
     });
 }
 

@@ -18,11 +18,11 @@ public:
     virtual Variant GetAsVariant() const;
     virtual bool GetAsBoolean() const;
     virtual Variant GetAsByteArray() const { return Variant::Bytes(GetAsString()); }
-    virtual Currency GetAsCurrency() const { return NumberOrZero().AsCurrency(); }
-    virtual TDateTime GetAsDateTime() const { return NumberOrZero().AsDateTime(); }
-    virtual double GetAsFloat() const { return NumberOrZero().AsDouble(); }
-    virtual int GetAsInteger() const { return NumberOrZero().AsInteger(); }
-    virtual std::string GetAsString() const { return VarToStr(GetAsVariant()); }
+    virtual Currency GetAsCurrency() const;
+    virtual TDateTime GetAsDateTime() const;
+    virtual double GetAsFloat() const;
+    virtual int GetAsInteger() const;
+    virtual std::string GetAsString() const;
     /// Empty for Null. When reading fails, the message of the exception.
     virtual std::string GetText(bool displayText) const;
 
@@ -71,10 +71,19 @@ protected:
     const Variant& EditValue() const { return edit_value_; }
 
 private:
-    Variant ShownValue(const Variant& whenEdited) const;
-    Variant NumberOrZero() const;
+    /// What `read` makes of the value that the field shows, which the engine may lend: the edit, in dsOldValue the
+    /// value with which the edit began, the COM cursor's, or Null.
+    template <class Read>
+    auto ReadShown(Read read) const;
+    template <class Read>
+    auto ReadShown(const Variant& whenEdited, Read read) const;
+    /// The same for a number, with 0 for Null.
+    template <class Read>
+    auto ReadNumber(Read read) const;
 
     TField* field_ = nullptr;
+    /// The dataset, as the last one found to be a `TQXComDataset`.
+    mutable Weak<TQXComDataset> com_dataset_;
     Variant edit_value_ = Null;
     Variant old_value_ = Null;
     bool modified_ = false;

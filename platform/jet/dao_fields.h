@@ -81,6 +81,14 @@ struct Field : virtual DaoObject {
     virtual void AppendChunk(const Variant& value) = 0;
 };
 
+/// A recordset's field that lends its value out instead of copying it, for readers that go through many rows.
+struct IQXFieldValue : virtual IUnknown {
+    static constexpr TGUID IID = "{6A0F3E27-91C4-4B85-A2D6-3C7E5B18F94D}"_guid;
+
+    /// What `GetValue` answers, valid until the next call on the recordset or on one of its fields.
+    virtual const Variant& PeekValue() = 0;
+};
+
 struct Fields : DynaCollection<Field> {
     static constexpr TGUID IID = DaoGuid(0x53);
 };

@@ -1,7 +1,10 @@
 #include "platform/rtl/variant.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -82,6 +85,22 @@ Variant Variant::Bytes(std::string bytes) {
     Variant result(std::move(bytes));
     result.type_ = varArray | varByte;
     return result;
+}
+
+void Variant::AssignText(TVarType type, std::string_view bytes) {
+    if (type != varString && type != varOleStr && type != (varArray | varByte)) RaiseCastError();
+    type_ = type;
+    integer_ = 0;
+    const std::less_equal<const char*> notAfter;
+    const bool fromItself = notAfter(text_.data(), bytes.data()) && notAfter(bytes.data(), text_.data() + text_.size());
+    if (bytes.size() <= text_.capacity() && !fromItself) {
+        // A value that is read again and again for the same column: no allocation, and no checks of the general case.
+        text_.resize(bytes.size());
+        std::memcpy(text_.data(), bytes.data(), bytes.size());
+    } else {
+        text_.assign(bytes);
+    }
+    shared_.reset();
 }
 
 Variant Variant::Array(std::vector<Variant> items) {

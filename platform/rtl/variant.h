@@ -76,6 +76,17 @@ public:
     static Variant Bytes(std::string bytes);
     /// varArray | varVariant, counted from 0.
     static Variant Array(std::vector<Variant> items);
+    /// Makes this a text of the type (varString or varOleStr), or a byte array for varArray | varByte, in the storage
+    /// of the text that it held.
+    void AssignText(TVarType type, std::string_view bytes);
+    /// Makes this the integer, of the type that its constructor gives it, in place.
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) void AssignInteger(T value) {
+        type_ = IntegerType<T>();
+        integer_ = static_cast<std::int64_t>(value);
+        text_.clear();
+        shared_.reset();
+    }
 
     TVarType Type() const { return type_; }
     bool IsEmpty() const { return type_ == varEmpty; }

@@ -76,6 +76,21 @@ TEST(ComFields, RefusedValuesLeaveTheEditAlone) {
     EXPECT_EQ(loose->GetDisplayText(), "Field is not attached to any Dataset");
 }
 
+TEST(ComFields, AFieldMovedToAnotherDatasetReadsThatOne) {
+    const auto field = New<TQXDBIntegerField>(nullptr);
+    field->SetFieldName("F");
+    const auto first = New<TAdoDataset>(nullptr);
+    const auto second = New<TAdoDataset>(nullptr);
+    first->Fill({{"F", ftInteger}}, {{1}});
+    second->Fill({{"F", ftInteger}}, {{2}});
+    for (TAdoDataset* rows : {first.get(), second.get()}) {
+        field->SetDataSet(rows);
+        rows->Open();
+        EXPECT_EQ(field->GetAsInteger(), rows == first.get() ? 1 : 2);
+        rows->Close();
+    }
+}
+
 TEST(ComFields, TextsAreCheckedInCharacters) {
     const auto rows = AdoRows(1);
     TField& name = rows->FieldByName("Name");

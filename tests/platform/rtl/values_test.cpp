@@ -57,6 +57,31 @@ TEST(Variant, ComparesValuesAndKeepsTheThreeKindsOfNothingApart) {
     EXPECT_TRUE(Variant(Null) < Variant(-1));
 }
 
+TEST(Variant, AssignedInPlaceLeavesNothingOfTheValueBefore) {
+    for (Variant value :
+         {Variant(7), Variant::Array({1, "x"}), Variant(Null), Variant::OleStr("a longer text before")}) {
+        value.AssignText(varArray | varByte, "ab");
+        EXPECT_EQ(value.Type(), varArray | varByte);
+        EXPECT_EQ(value.Text(), "ab");
+        value.AssignText(varOleStr, "c");
+        EXPECT_EQ(value.Type(), varOleStr);
+        EXPECT_EQ(value.AsString(), "c");
+    }
+    Variant number = 1;
+    EXPECT_THROW(number.AssignText(varInteger, "1"), EVariantError);
+
+    Variant text = "a text of more than a few characters";
+    text.AssignText(varString, "short");
+    text.AssignText(varString, "longer, in the same storage");
+    EXPECT_EQ(text.AsString(), "longer, in the same storage");
+    text.AssignText(varString, std::string_view(text.Text()).substr(8));  // From its own text.
+    EXPECT_EQ(text.AsString(), "in the same storage");
+    text.AssignInteger(std::int16_t{-7});
+    EXPECT_EQ(text.Type(), varSmallint);
+    EXPECT_EQ(text.AsString(), "-7");
+    EXPECT_THROW(text.Text(), EVariantError);
+}
+
 TEST(StringList, SplitsTextAndKeepsNamedValues) {
     const auto list = New<TStringList>();
     int changes = 0;

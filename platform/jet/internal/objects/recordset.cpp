@@ -25,7 +25,11 @@ constexpr int kRowsFoundOneByOne = 1;
 constexpr std::string_view kSeekArguments[] = {"Comparison", "Key1", "Key2", "Key3",  "Key4",  "Key5",  "Key6",
                                                "Key7",       "Key8", "Key9", "Key10", "Key11", "Key12", "Key13"};
 
-Variant ToBookmark(RowId id) { return Variant::Bytes(std::string(reinterpret_cast<const char*>(&id), sizeof id)); }
+Variant ToBookmark(RowId id) {
+    Variant bookmark;
+    bookmark.AssignText(varArray | varByte, {reinterpret_cast<const char*>(&id), sizeof id});
+    return bookmark;
+}
 
 RowId FromBookmark(const Variant& bookmark) {
     RowId id = 0;
@@ -43,13 +47,14 @@ bool SameShape(const std::vector<Column>& a, const std::vector<Column>& b) {
     });
 }
 
-class TRecordsetField : public TDefinedField {
+class TRecordsetField : public Implements<TDefinedField, IQXFieldValue> {
     QX_CLASS(TRecordsetField, TDefinedField);
 
 public:
     void Invalidate() { recordset_.reset(); }
 
     Variant GetValue() override { return Owner().ValueAt(position_); }
+    const Variant& PeekValue() override { return Owner().ValueAt(position_); }
     void SetValue(const Variant& value) override { Owner().SetValueAt(position_, value); }
     void AppendChunk(const Variant& value) override { Owner().AppendAt(position_, value); }
     int GetFieldSize() override {

@@ -85,6 +85,18 @@ Variant ReadValue(sqlite3_value* value, int type) {
     }
 }
 
+/// `ReadValue` into a value that held the same column of another row, whose storage it reuses.
+void ReadInto(sqlite3_value* value, int type, Variant& into) {
+    if (sqlite3_value_type(value) == SQLITE_NULL) return void(into = Null);
+    if (type == dbLong) return into.AssignInteger(IntegerOf<std::int32_t>(value));
+    if (type == dbInteger) return into.AssignInteger(IntegerOf<std::int16_t>(value));
+    const Kind kind = KindOf(type);
+    if (kind != Kind::Text && kind != Kind::Binary) return void(into = ReadValue(value, type));
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+    const std::string_view bytes(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    into.AssignText(kind == Kind::Text ? varOleStr : varArray | varByte, bytes);
+}
+
 void SetResult(sqlite3_context* context, const Variant& value) {
     Store<sqlite3_result_null, sqlite3_result_int64, sqlite3_result_double, sqlite3_result_text64,
           sqlite3_result_blob64>(value, context);
@@ -123,7 +135,8 @@ Values Statement::ReadRow(const std::vector<Column>& columns, int first) const {
 
 void Statement::ReadRow(const std::vector<Column>& columns, int first, Values& values) const {
     values.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) values[i] = Read(first + static_cast<int>(i), columns[i].type);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        ReadInto(sqlite3_column_value(handle_.get(), first + static_cast<int>(i)), columns[i].type, values[i]);
 }
 
 Sqlite::Sqlite(const std::string& path) {

@@ -177,15 +177,14 @@ void TableCursor::Extend(const Row* from, Direction direction) {
         for (const Range range : from ? RangesBeyond(key, direction) : std::vector<Range>{{0, Test::None}}) {
             if (!more) break;
             Prepared(range, forward ? Use::Forward : Use::Backward, key).ForEach([&](Statement& found) {
-                const RowPtr row = MakeRow(found);
                 if (forward) {
-                    window_.push_back(row);
+                    window_.push_back(MakeRow(found));
                 } else {
-                    window_.push_front(row);
+                    window_.push_front(MakeRow(found));
                     current_ += window_.size() > 1;
                     if (window_position_) --*window_position_;
                 }
-                return more = read_ahead_.WantsMore(*row);
+                return more = read_ahead_.WantsMore(forward ? *window_.back() : *window_.front());
             });
         }
     });
