@@ -25,7 +25,7 @@ int main() {
     orders->Open();
     orders->AppendRecord({Variant(), 7, "First"});
 
-    // Each append alone is a transaction of its own; in one, 2,000 of them take a seventh of the time.
+    // Each append alone is a transaction of its own; in one, 2,000 of them take a third of the time.
     const auto started = Clock::now();
     database->BeginTrans();
     for (int order = 1; order <= 2000; ++order) orders->AppendRecord({Variant(), order % 100, "Order"});
