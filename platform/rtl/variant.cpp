@@ -96,7 +96,7 @@ void Variant::AssignText(TVarType type, std::string_view bytes) {
     if (bytes.size() <= text_.capacity() && !fromItself) {
         // A value that is read again and again for the same column: no allocation, and no checks of the general case.
         text_.resize(bytes.size());
-        std::memcpy(text_.data(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(text_.data(), bytes.data(), bytes.size());  // An empty view may have no data.
     } else {
         text_.assign(bytes);
     }

@@ -66,6 +66,8 @@ TEST(Variant, AssignedInPlaceLeavesNothingOfTheValueBefore) {
         value.AssignText(varOleStr, "c");
         EXPECT_EQ(value.Type(), varOleStr);
         EXPECT_EQ(value.AsString(), "c");
+        value.AssignText(varOleStr, std::string_view());
+        EXPECT_EQ(value.AsString(), "");
     }
     Variant number = 1;
     EXPECT_THROW(number.AssignText(varInteger, "1"), EVariantError);
