@@ -29,9 +29,9 @@ int CompareTexts(void*, int sizeA, const void* a, int sizeB, const void* b) {
                            {static_cast<const char*>(b), static_cast<std::size_t>(sizeB)});
 }
 
-std::string BytesOf(sqlite3_value* value) {
+std::string_view BytesOf(sqlite3_value* value) {
     const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-    return data ? std::string(data, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string();
+    return data ? std::string_view(data, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
 
 /// SQLite goes over to floating point when a computation leaves 64 bits.
@@ -61,40 +61,36 @@ std::string QuoteName(std::string_view name) { return QuotedStr(name, '"'); }
 std::string Placeholder(std::size_t number) { return "?" + std::to_string(number); }
 
 Variant ReadValue(sqlite3_value* value, int type) {
-    const int stored = sqlite3_value_type(value);
-    if (stored == SQLITE_NULL) return Null;
-    switch (type) {
-        case kNoType:
-            return ReadValue(value, stored == SQLITE_INTEGER ? dbBigInt
-                                    : stored == SQLITE_FLOAT ? dbDouble
-                                    : stored == SQLITE_TEXT  ? dbText
-                                                             : dbBinary);
-        case dbByte: return IntegerOf<std::uint8_t>(value);
-        case dbInteger: return IntegerOf<std::int16_t>(value);
-        case dbLong: return IntegerOf<std::int32_t>(value);
-        case dbSingle: return static_cast<float>(sqlite3_value_double(value));
-    }
-    switch (KindOf(type)) {
-        case Kind::Boolean: return sqlite3_value_double(value) != 0;
-        case Kind::Integer: return IntegerOf<std::int64_t>(value);
-        case Kind::Currency: return Currency{IntegerOf<std::int64_t>(value)};
-        case Kind::Real: return sqlite3_value_double(value);
-        case Kind::Date: return TDateTime(sqlite3_value_double(value));
-        case Kind::Text: return Variant::OleStr(BytesOf(value));
-        default: return Variant::Bytes(BytesOf(value));
-    }
+    Variant result;
+    ReadInto(value, type, result);
+    return result;
 }
 
-/// `ReadValue` into a value that held the same column of another row, whose storage it reuses.
 void ReadInto(sqlite3_value* value, int type, Variant& into) {
-    if (sqlite3_value_type(value) == SQLITE_NULL) return void(into = Null);
-    if (type == dbLong) return into.AssignInteger(IntegerOf<std::int32_t>(value));
-    if (type == dbInteger) return into.AssignInteger(IntegerOf<std::int16_t>(value));
-    const Kind kind = KindOf(type);
-    if (kind != Kind::Text && kind != Kind::Binary) return void(into = ReadValue(value, type));
-    const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-    const std::string_view bytes(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
-    into.AssignText(kind == Kind::Text ? varOleStr : varArray | varByte, bytes);
+    const int stored = sqlite3_value_type(value);
+    if (stored == SQLITE_NULL) return void(into = Null);
+    switch (type) {
+        case kNoType:
+            return ReadInto(value,
+                            stored == SQLITE_INTEGER ? dbBigInt
+                            : stored == SQLITE_FLOAT ? dbDouble
+                            : stored == SQLITE_TEXT  ? dbText
+                                                     : dbBinary,
+                            into);
+        case dbByte: return into.AssignInteger(IntegerOf<std::uint8_t>(value));
+        case dbInteger: return into.AssignInteger(IntegerOf<std::int16_t>(value));
+        case dbLong: return into.AssignInteger(IntegerOf<std::int32_t>(value));
+        case dbSingle: return void(into = static_cast<float>(sqlite3_value_double(value)));
+    }
+    switch (KindOf(type)) {
+        case Kind::Boolean: return void(into = sqlite3_value_double(value) != 0);
+        case Kind::Integer: return into.AssignInteger(IntegerOf<std::int64_t>(value));
+        case Kind::Currency: return void(into = Currency{IntegerOf<std::int64_t>(value)});
+        case Kind::Real: return void(into = sqlite3_value_double(value));
+        case Kind::Date: return void(into = TDateTime(sqlite3_value_double(value)));
+        case Kind::Text: return into.AssignText(varOleStr, BytesOf(value));
+        default: return into.AssignText(varArray | varByte, BytesOf(value));
+    }
 }
 
 void SetResult(sqlite3_context* context, const Variant& value) {

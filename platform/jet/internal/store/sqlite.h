@@ -28,6 +28,8 @@ std::string Placeholder(std::size_t number);
 
 /// A stored value as a field of the type hands it out.
 Variant ReadValue(sqlite3_value* value, int type);
+/// The same into a value that may have held this column of another row, whose storage it reuses.
+void ReadInto(sqlite3_value* value, int type, Variant& into);
 void SetResult(sqlite3_context* context, const Variant& value);
 
 class Statement {
