@@ -116,7 +116,7 @@ std::shared_ptr<Store> OpenStore(std::unique_ptr<SharedFile> file) {
     db.Reading([&] {
         const std::int64_t size =
             db.Scalar("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size").AsInt64();
-        if (!HasLoggedPages(*store) && store->File().Size() < size) Fail(kDamagedFile, store->File().Path());
+        if (store->File().Size() < size && !HasLoggedPages(*store)) Fail(kDamagedFile, store->File().Path());
         try {
             store->GetCatalog();
         } catch (const EOleException&) {
