@@ -338,6 +338,8 @@ private:
     IQXSqlStatementParts& Clauses() const;
     void CheckPropertyCanChange(const std::string& name);
     TGetResult MoveCursor(TGetMode mode);
+    /// `SeekShownRecord` for the buffer that the fields show.
+    bool SeekShownRecord(TRecordBuffer shown);
     bool IsEdited(TRecordBuffer buffer) { return buffer && (buffer == key_buffer_ || GetModifyFlag(buffer) != mfNone); }
     std::string LocateCriterion(const TField& field, const Variant& key, TLocateOptions options) const;
 

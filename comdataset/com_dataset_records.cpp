@@ -220,9 +220,11 @@ void TQXComDataset::Synchronize() {
     }
 }
 
-bool TQXComDataset::SeekShownRecord() {
+bool TQXComDataset::SeekShownRecord() { return SeekShownRecord(GetRecordBuffer()); }
+
+bool TQXComDataset::SeekShownRecord(TRecordBuffer shown) {
     // Fields read the shown record again and again, mostly with the cursor on it already.
-    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(GetRecordBuffer())) return true;
+    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(shown)) return true;
     if (ComRecordsetEmpty()) return false;
     if (cursor_held_ || IsEmpty()) return !ComBOF() && !ComEOF();
     Synchronize();
@@ -232,8 +234,7 @@ bool TQXComDataset::SeekShownRecord() {
 TQXComDataset::ShownValues TQXComDataset::SeekShownValues() {
     const TRecordBuffer buffer = GetRecordBuffer();
     if (IsEdited(buffer)) return ShownValues::Edits;
-    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(buffer)) return ShownValues::Cursor;
-    return SeekShownRecord() ? ShownValues::Cursor : ShownValues::None;
+    return SeekShownRecord(buffer) ? ShownValues::Cursor : ShownValues::None;
 }
 
 void TQXComDataset::ResyncWithScroll(TResyncMode mode) {
