@@ -20,6 +20,11 @@ constexpr ResourceString kAbsolutePositionType =
 /// The engine's edit mode while there is no recordset: neither an edit nor an addition.
 constexpr int kNoRecordsetEditMode = 0x7000;
 
+/// A bookmark's bytes as `VarByteArrayToStr` gives them, without copying them.
+std::string_view BookmarkBytes(const Variant& value) {
+    return value.IsBytes() ? std::string_view(value.Text()) : std::string_view();
+}
+
 struct TypeRule {
     TFieldType type;
     /// -1: the engine's size; 0: none.
@@ -152,7 +157,7 @@ Variant TQXDaoBaseDataset::GetRecordBufferBookmark(TRecordBuffer buffer) {
 }
 
 void TQXDaoBaseDataset::SetRecordBufferBookmark(TRecordBuffer buffer, const Variant& value) {
-    PutBookmark(buffer, value.IsBytes() ? std::string_view(value.Text()) : std::string_view());
+    PutBookmark(buffer, BookmarkBytes(value));
 }
 
 void TQXDaoBaseDataset::PutBookmark(TRecordBuffer buffer, std::string_view bytes) {
@@ -165,7 +170,7 @@ void TQXDaoBaseDataset::PutBookmark(TRecordBuffer buffer, std::string_view bytes
 
 void TQXDaoBaseDataset::AssignRecordBufferBookmark(TRecordBuffer buffer) {
     const Variant bookmark = GetCOMBookmark();
-    cursor_at_.assign(bookmark.IsBytes() ? std::string_view(bookmark.Text()) : std::string_view());
+    cursor_at_.assign(BookmarkBytes(bookmark));
     PutBookmark(buffer, cursor_at_);
 }
 
