@@ -73,8 +73,7 @@ TEST(LockedFile, WriterInTheMiddleOfItsWorkIsWaitedForOnlyWhenAsked) {
         LockedFile(path, {.Wait = true, .Create = true, .InitialContents = "late"});
     });
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!WaitsInLock(patient.Id()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    while (!WaitsInLock(patient.Id()) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(WaitsInLock(patient.Id())) << "the writer does not wait in the draft's lock";
     draft.Release();
     EXPECT_TRUE(patient.SucceedsWithin(30s));
@@ -103,9 +102,8 @@ TEST(LockedFile, DraftOfAnotherUserIsRefusedClearly) {
 
             ChildProcess writer([&] {
                 ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(kWriter) == 0 && setuid(kWriter) == 0);
-                const std::string message = ThrownMessage<ELockedFileError>([&] {
-                    LockedFile(path, {.Create = true, .InitialContents = "new"}).Replace("new");
-                });
+                const std::string message = ThrownMessage<ELockedFileError>(
+                    [&] { LockedFile(path, {.Create = true, .InitialContents = "new"}).Replace("new"); });
                 EXPECT_NE(message.find(draft + ", which a writer of another user left behind"), std::string::npos)
                     << message;
             });
