@@ -1,6 +1,9 @@
 #include "platform/odbc/client_cursor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/odbc/sql_text.h"
@@ -34,6 +37,66 @@ void RefuseCutTexts(const ClientCursor::Changes& values, const Values& stored, c
                                  Format("The data source cannot store the NUL character in the text of column %s.",
                                         columns[column].Name)}});
     }
+}
+
+bool HoldsNul(const ClientCursor::Changes& values) {
+    return std::any_of(values.begin(), values.end(), [](auto& change) {
+        return change.second.IsText() && change.second.Text().find('\0') != std::string::npos;
+    });
+}
+
+// How SQLite converts what a column of a declared type is given.
+constexpr char kIntegerAffinity = 'I';
+constexpr char kRealAffinity = 'R';
+constexpr char kTextAffinity = 'T';
+constexpr char kBlobAffinity = 'B';
+constexpr char kNumericAffinity = 'N';
+
+char AffinityOf(const std::string& declared) {
+    const auto has = [&](std::initializer_list<const char*> parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const char* part) { return declared.find(part) != std::string::npos; });
+    };
+    if (has({"INT"})) return kIntegerAffinity;
+    if (has({"CHAR", "CLOB", "TEXT"})) return kTextAffinity;
+    if (declared.empty() || has({"BLOB"})) return kBlobAffinity;
+    return has({"REAL", "FLOA", "DOUB"}) ? kRealAffinity : kNumericAffinity;
+}
+
+bool SurvivesFifteenDigits(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", number);
+    return std::strtod(text, nullptr) == number;
+}
+
+/// Whether SQLite stores the value in a column of that affinity as it is, and reads it back the same through a column
+/// of that type.
+bool KeptAsSent(char affinity, SQLSMALLINT type, const Variant& value) {
+    const auto typeIn = [&](std::initializer_list<SQLSMALLINT> types) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    if (value.IsInteger())
+        return affinity == kIntegerAffinity && typeIn({SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT});
+    if (value.Type() == varDouble) {
+        // A whole number may lie on disk as an integer, which loses the sign of a negative zero; NaN becomes NULL.
+        // The driver reads a number back through a text of 15 digits.
+        const double number = value.AsDouble();
+        return affinity == kRealAffinity && std::isfinite(number) && !(number == 0 && std::signbit(number)) &&
+               SurvivesFifteenDigits(number) && typeIn({SQL_REAL, SQL_FLOAT, SQL_DOUBLE});
+    }
+    // Bytes stay bytes in every affinity. An empty value is left to the read-back: drivers differ on it.
+    if (value.IsBytes()) return !value.Text().empty() && typeIn({SQL_BINARY, SQL_VARBINARY, SQL_LONGVARBINARY});
+    if (value.IsText())
+        return affinity == kTextAffinity && !value.Text().empty() && value.Text().find('\0') == std::string::npos &&
+               typeIn({SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR});
+    return false;
+}
+
+/// "10.11.6-MariaDB" and "10.11.000006" alike.
+bool IsAtLeast(const std::string& version, int major, int minor) {
+    int found[2] = {};
+    std::sscanf(version.c_str(), "%d.%d", &found[0], &found[1]);
+    return found[0] > major || (found[0] == major && found[1] >= minor);
 }
 
 Values Changed(Values row, const ClientCursor::Changes& values) {
@@ -142,13 +205,14 @@ ClientCursor::Command ClientCursor::WhereKey(const Values& row) const {
     return where;
 }
 
+PreparedStatement& ClientCursor::Statement(const std::string& sql) const {
+    if (const auto found = statements_.find(sql); found != statements_.end()) return found->second;
+    return statements_.try_emplace(sql, connection_, sql, query_timeout_).first->second;
+}
+
 SQLLEN ClientCursor::Run(const Command& command, std::vector<Values>* rows,
                          const std::vector<ColumnInfo>* columns) const {
-    const OwnedHandle statement(SQL_HANDLE_STMT, connection_);
-    if (query_timeout_ > 0) SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, AsAttribute(query_timeout_), 0);
-    const SQLLEN count = Execute(statement, command.sql, command.arguments);
-    if (rows) *rows = FetchRows(statement, *columns);
-    return count;
+    return Statement(command.sql).Execute(command.arguments, rows, columns);
 }
 
 std::optional<Values> ClientCursor::ReadRow(const Command& where, bool lock) const {
@@ -166,14 +230,15 @@ Values ClientCursor::ReadWritten(const Command& where) const {
     return std::move(*row);
 }
 
-void ClientCursor::LockUnchanged(int slot, const Changes& values, Guard guard) const {
+Values ClientCursor::LockUnchanged(int slot, const Changes& values, Guard guard) const {
     const Values before = ValuesAt(slot);
-    const auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
+    auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
     if (!now) RefuseConflict();
     for (int i = 0; i < std::ssize(columns_); ++i) {
         const bool guarded = guard == Guard::All || (guard == Guard::Changed && Assigns(values, i));
         if (guarded && IsWritable(i) && std::is_neq((*now)[i] <=> before[i])) RefuseConflict();
     }
+    return std::move(*now);
 }
 
 void ClientCursor::RunOnOneRow(const Command& command) const {
@@ -183,25 +248,101 @@ void ClientCursor::RunOnOneRow(const Command& command) const {
         RefuseAmbiguousKey();
 }
 
-void ClientCursor::Atomically(const std::function<void()>& steps) const {
+Values ClientCursor::RunReturningRow(const Command& command) const {
+    std::vector<Values> rows;
+    Run({command.sql + Returning(), command.arguments}, &rows, &columns_);
+    if (rows.size() != 1) RefuseAmbiguousKey();
+    return std::move(rows[0]);
+}
+
+std::string ClientCursor::Returning() const { return " RETURNING " + Join(base_names_, ", "); }
+
+void ClientCursor::Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const {
     const bool own = IsAutoCommit(connection_);
-    const bool savepoint = !own && server_ != Server::Other;
+    // On PostgreSQL a failed statement ends the transaction, unless the driver is set to put each one under a
+    // savepoint of its own, which is not to be found out from here.
+    const bool savepoint = !own && server_ != Server::Other && (refusesAfterWriting || server_ == Server::PostgreSql);
     if (own) SetAutoCommit(connection_, false);
-    if (savepoint) Run({"SAVEPOINT qx_row"});
+    const auto direct = [&](const char* sql) { Execute(OwnedHandle(SQL_HANDLE_STMT, connection_), sql); };
+    if (savepoint) direct("SAVEPOINT qx_row");
     try {
         steps();
         if (own) EndTransaction(connection_, SQL_COMMIT);
     } catch (...) {
         TryIgnore([&] {
-            if (savepoint) Run({"ROLLBACK TO SAVEPOINT qx_row"});
+            if (savepoint) direct("ROLLBACK TO SAVEPOINT qx_row");
             if (!own) return;
             EndTransaction(connection_, SQL_ROLLBACK);
             SetAutoCommit(connection_, true);
         });
         throw;
     }
-    if (savepoint) Run({"RELEASE SAVEPOINT qx_row"});
+    if (savepoint) direct("RELEASE SAVEPOINT qx_row");
     if (own) SetAutoCommit(connection_, true);
+}
+
+const ClientCursor::Storage& ClientCursor::StorageOfTable() const {
+    if (!storage_) storage_ = ReadStorage();
+    return *storage_;
+}
+
+ClientCursor::Storage ClientCursor::ReadStorage() const {
+    Storage storage;
+    if (std::count(base_names_.begin(), base_names_.end(), "") > 0) return storage;
+    // MariaDB's triggers change a new row before it is stored, where RETURNING sees it; PostgreSQL's may change it
+    // afterwards too.
+    storage.returnsUpdated = server_ == Server::PostgreSql && !HasTriggers();
+    storage.returnsInserted = storage.returnsUpdated || (server_ == Server::MySql &&
+                                                         StartsText("MariaDB", InfoText(connection_, SQL_DBMS_NAME)) &&
+                                                         IsAtLeast(InfoText(connection_, SQL_DBMS_VER), 10, 5));
+    const auto select = TableSelect::Parse(sql_);
+    if (server_ != Server::Sqlite || !select || select->Table.size() != 1) return storage;
+    const std::string table = CatalogName(select->Table[0]);
+    try {
+        const OwnedHandle triggers(SQL_HANDLE_STMT, connection_);
+        Execute(triggers,
+                "SELECT COUNT(*) FROM (SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' UNION ALL "
+                "SELECT tbl_name FROM sqlite_temp_master WHERE type = 'trigger') WHERE tbl_name = ? COLLATE NOCASE",
+                {{table}});
+        const auto count = FetchRow(triggers, {ColumnInfo{.Type = SQL_BIGINT}});
+        if (!count || (*count)[0] != 0) return storage;
+        const OwnedHandle columns(SQL_HANDLE_STMT, connection_);
+        Execute(columns, "SELECT name, type, hidden FROM pragma_table_xinfo(?)", {{table}});
+        storage.affinities.assign(columns_.size(), '\0');
+        for (const Values& column : FetchRows(columns, {{}, {}, ColumnInfo{.Type = SQL_BIGINT}})) {
+            if (column[2] != 0) return storage;  // Generated.
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (AnsiSameText(CatalogName(base_names_[i]), VarToStr(column[0])))
+                    storage.affinities[i] = AffinityOf(UpperCase(VarToStr(column[1])));
+            }
+        }
+    } catch (const EOdbcFailure&) {
+        return storage;
+    }
+    storage.keepsValues = true;
+    return storage;
+}
+
+bool ClientCursor::HasTriggers() const try {
+    const OwnedHandle statement(SQL_HANDLE_STMT, connection_);
+    Execute(statement, "SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = to_regclass(?) AND NOT tgisinternal",
+            {{table_}});
+    const auto count = FetchRow(statement, {ColumnInfo{.Type = SQL_BIGINT}});
+    return !count || (*count)[0] != 0;
+} catch (const EOdbcFailure&) {
+    return true;
+}
+
+bool ClientCursor::KeepsAsSent(const Changes& values, bool inserting) const {
+    const Storage& storage = StorageOfTable();
+    if (!storage.keepsValues) return false;
+    for (int column = 0; inserting && column < std::ssize(columns_); ++column)
+        if (!Assigns(values, column)) return false;
+    return std::all_of(values.begin(), values.end(), [&](auto& change) {
+        const auto& [column, value] = change;
+        if (value.IsNull()) return !inserting || std::count(key_.begin(), key_.end(), column) == 0;
+        return KeptAsSent(storage.affinities[column], columns_[column].Type, value);
+    });
 }
 
 /// Without values, marks the row as deleted.
@@ -232,8 +373,17 @@ int ClientCursor::Insert(const Changes& values) {
     const bool keyGiven = std::none_of(key_.begin(), key_.end(), [&](int column) { return row[column].IsNull(); });
     if (!keyGiven && server_ == Server::Other) Refuse("A new row needs values for its primary key.");
 
-    Atomically([&] {
-        if (server_ == Server::PostgreSql) {
+    if (!keyGiven && server_ == Server::MySql && (key_.size() != 1 || !columns_[key_[0]].AutoIncrement))
+        Refuse("A new row needs values for its primary key.");
+
+    // A server that answers the new row saves reading it back; where the stored row cannot differ from what was sent,
+    // it need not be read at all.
+    const bool returned = StorageOfTable().returnsInserted;
+    const bool asSent = !returned && keyGiven && KeepsAsSent(values, true);
+    Atomically(!asSent && !(returned && !HoldsNul(values)), [&] {
+        if (returned) {
+            row = RunReturningRow(insert);
+        } else if (server_ == Server::PostgreSql) {
             std::vector<std::string> keyNames;
             std::vector<ColumnInfo> keyColumns;
             for (const int column : key_) {
@@ -244,17 +394,17 @@ int ClientCursor::Insert(const Changes& values) {
             Run({insert.sql + " RETURNING " + Join(keyNames, ", "), insert.arguments}, &keys, &keyColumns);
             if (keys.size() != 1) RefuseAmbiguousKey();
             for (std::size_t i = 0; i < key_.size(); ++i) row[key_[i]] = keys[0][i];
+            row = ReadWritten(WhereKey(row));
         } else {
             RunOnOneRow(insert);
-        }
-        if (keyGiven || server_ == Server::PostgreSql) {
-            row = ReadWritten(WhereKey(row));
-        } else if (server_ == Server::Sqlite) {
-            row = ReadWritten({" WHERE _rowid_ = last_insert_rowid()"});
-        } else {
-            if (key_.size() != 1 || !columns_[key_[0]].AutoIncrement)
-                Refuse("A new row needs values for its primary key.");
-            row = ReadWritten({" WHERE " + base_names_[key_[0]] + " = LAST_INSERT_ID()"});
+            if (asSent) return;
+            if (keyGiven) {
+                row = ReadWritten(WhereKey(row));
+            } else if (server_ == Server::Sqlite) {
+                row = ReadWritten({" WHERE _rowid_ = last_insert_rowid()"});
+            } else {
+                row = ReadWritten({" WHERE " + base_names_[key_[0]] + " = LAST_INSERT_ID()"});
+            }
         }
         RefuseCutTexts(values, row, columns_);
     });
@@ -274,11 +424,19 @@ void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
     const Command where = WhereKey(ValuesAt(slot));
     update.sql += where.sql;
     update.arguments.insert(update.arguments.end(), where.arguments.begin(), where.arguments.end());
+    // The row is locked once it has been read, and so holds then what it holds after the update, unless the server
+    // changes what it is sent.
+    const bool returned = StorageOfTable().returnsUpdated;
+    const bool asSent = !returned && KeepsAsSent(values, false);
     Values row;
-    Atomically([&] {
-        LockUnchanged(slot, values, guard);
-        RunOnOneRow(update);
-        row = ReadWritten(WhereKey(Changed(ValuesAt(slot), values)));
+    Atomically(!asSent && !(returned && !HoldsNul(values)), [&] {
+        const Values now = LockUnchanged(slot, values, guard);
+        if (returned) {
+            row = RunReturningRow(update);
+        } else {
+            RunOnOneRow(update);
+            row = asSent ? Changed(now, values) : ReadWritten(WhereKey(Changed(ValuesAt(slot), values)));
+        }
         RefuseCutTexts(values, row, columns_);
     });
     if (!written_.contains(slot)) written_.emplace(slot, ValuesAt(slot));
@@ -288,7 +446,7 @@ void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
 void ClientCursor::Delete(int slot, Guard guard) {
     RequireWriting();
     const Command where = WhereKey(ValuesAt(slot));
-    Atomically([&] {
+    Atomically(false, [&] {
         LockUnchanged(slot, {}, guard);
         RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
     });

@@ -67,7 +67,28 @@ private:
     friend bool NeedsClientCursor(SQLHDBC connection);
     static Server ServerOf(SQLHDBC connection);
 
+    /// How the table of a writable result keeps what is written to it.
+    struct Storage {
+        /// The server answers a whole new row, or a whole changed one, of the result from the statement that writes it.
+        bool returnsInserted = false;
+        bool returnsUpdated = false;
+        /// The server stores each value that `KeepsAsSent` accepts just as it was sent: no trigger or generated
+        /// column may change the row, and the result shows no computed column.
+        bool keepsValues = false;
+        /// For each column of the result, the kind that the server turns its values into.
+        std::vector<char> affinities;
+    };
+
     void RequireWriting();
+    const Storage& StorageOfTable() const;
+    Storage ReadStorage() const;
+    /// Of PostgreSQL: whether the table has triggers, or may have.
+    bool HasTriggers() const;
+    /// Whether the row as written holds what `values` say, without reading it back. A new row also needs a value for
+    /// every column.
+    bool KeepsAsSent(const Changes& values, bool inserting) const;
+    PreparedStatement& Statement(const std::string& sql) const;
+    std::string Returning() const;
     std::vector<std::string> PrimaryKey(const std::vector<std::string>& table) const;
     std::string CatalogName(const std::string& written) const;
     Argument ArgumentFor(int column, const Variant& value) const;
@@ -76,9 +97,12 @@ private:
                const std::vector<ColumnInfo>* columns = nullptr) const;
     std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
     Values ReadWritten(const Command& where) const;
-    void LockUnchanged(int slot, const Changes& values, Guard guard) const;
+    /// The row as the server has it now, locked where the server can lock it.
+    Values LockUnchanged(int slot, const Changes& values, Guard guard) const;
     void RunOnOneRow(const Command& command) const;
-    void Atomically(const std::function<void()>& steps) const;
+    Values RunReturningRow(const Command& command) const;
+    /// `refusesAfterWriting`: the steps may refuse the write once a statement of theirs has changed the data.
+    void Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const;
     void Show(int slot, std::optional<Values> row);
 
     SQLHDBC connection_;
@@ -95,6 +119,11 @@ private:
     std::string table_;
     std::vector<std::string> base_names_;  // Ready for SQL; empty for a computed column.
     std::vector<int> key_;                 // Empty when rows cannot be written.
+
+    // Found out on the first write that needs them.
+    mutable std::optional<Storage> storage_;
+    // Each statement shape is prepared once, by its text.
+    mutable std::map<std::string, PreparedStatement, std::less<>> statements_;
 };
 
 }  // namespace qx::odbc

@@ -1,6 +1,7 @@
 #include "platform/odbc/results.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 #include "platform/rtl/scope.h"
@@ -20,12 +21,13 @@ std::string AmountText(Currency value) {
     return Format("%s%d.%.4d", value.Scaled < 0 ? "-" : "", size / Currency::kScale, size % Currency::kScale);
 }
 
-/// What a driver reads while it runs a statement.
+/// What a driver reads while it runs a statement. Text and bytes stay where the argument has them, so that a long
+/// value is not copied.
 struct BoundArgument {
     explicit BoundArgument(const Argument& argument) {
         const Variant& value = argument.Value;
         const auto keep = [&](auto number, SQLSMALLINT asC, SQLSMALLINT asSql) {
-            bytes.assign(reinterpret_cast<const char*>(&number), sizeof number);
+            converted.assign(reinterpret_cast<const char*>(&number), sizeof number);
             cType = asC;
             sqlType = asSql;
         };
@@ -36,11 +38,11 @@ struct BoundArgument {
         } else if (value.IsInteger()) {
             keep(value.AsInt64(), SQL_C_SBIGINT, SQL_BIGINT);
         } else if (value.Type() == varCurrency) {
-            bytes = AmountText(value.AsCurrency());
+            converted = AmountText(value.AsCurrency());
         } else if (value.IsNumber()) {
             keep(value.AsDouble(), SQL_C_DOUBLE, SQL_DOUBLE);
         } else if (value.Type() == varDate) {
-            bytes = DateTimeText(value.AsDateTime(), argument.Type);
+            converted = DateTimeText(value.AsDateTime(), argument.Type);
         } else {
             bytes = value.Text();
             const bool isLong = bytes.size() > kLongestShortValue;
@@ -48,14 +50,36 @@ struct BoundArgument {
             sqlType = value.IsBytes() ? (isLong ? SQL_LONGVARBINARY : SQL_VARBINARY)
                                       : (isLong ? SQL_LONGVARCHAR : SQL_VARCHAR);
         }
+        if (!value.IsText() && !value.IsBytes()) bytes = converted;
         length = value.IsNullOrEmpty() ? SQL_NULL_DATA : static_cast<SQLLEN>(bytes.size());
     }
+    BoundArgument(const BoundArgument&) = delete;
+    BoundArgument& operator=(const BoundArgument&) = delete;
 
-    std::string bytes;
+    std::string converted;
+    std::string_view bytes;
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLSMALLINT sqlType = SQL_VARCHAR;
     SQLLEN length = 0;
 };
+
+/// Binds the arguments to the "?" of the statement while `run` runs it, and answers the number of rows that it
+/// changed.
+SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, const std::function<SQLRETURN()>& run) {
+    std::deque<BoundArgument> bound;  // Keeps them in place: a driver holds their addresses.
+    const ScopeExit unbind([&] { SQLFreeStmt(statement, SQL_RESET_PARAMS); });
+    for (SQLUSMALLINT number = 1; const Argument& argument : arguments) {
+        BoundArgument& value = bound.emplace_back(argument);
+        const std::size_t size = value.bytes.size();
+        CheckStatement(SQLBindParameter(statement, number++, SQL_PARAM_INPUT, value.cType, value.sqlType,
+                                        std::max<SQLULEN>(size, 1), 0, const_cast<char*>(value.bytes.data()),
+                                        static_cast<SQLLEN>(size), &value.length),
+                       statement);
+    }
+    SQLLEN count = 0;
+    if (CheckStatement(run(), statement)) SQLRowCount(statement, &count);
+    return std::max<SQLLEN>(count, 0);
+}
 
 template <class T, class Convert>
 Variant ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Convert convert) {
@@ -133,18 +157,24 @@ std::string DateTimeText(TDateTime value, SQLSMALLINT type) {
 }
 
 SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Argument>& arguments) {
-    std::vector<BoundArgument> bound(arguments.begin(), arguments.end());
-    const ScopeExit unbind([&] { SQLFreeStmt(statement, SQL_RESET_PARAMS); });
-    for (SQLUSMALLINT number = 1; BoundArgument & argument : bound) {
-        const std::size_t size = argument.bytes.size();
-        CheckStatement(SQLBindParameter(statement, number++, SQL_PARAM_INPUT, argument.cType, argument.sqlType,
-                                        std::max<SQLULEN>(size, 1), 0, argument.bytes.data(), static_cast<SQLLEN>(size),
-                                        &argument.length),
-                       statement);
-    }
-    SQLLEN count = 0;
-    if (CheckStatement(SQLExecDirect(statement, AsSqlText(sql), SQL_NTS), statement)) SQLRowCount(statement, &count);
-    return std::max<SQLLEN>(count, 0);
+    return RunBound(statement, arguments, [&] { return SQLExecDirect(statement, AsSqlText(sql), SQL_NTS); });
+}
+
+PreparedStatement::PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout)
+    : statement_(SQL_HANDLE_STMT, connection) {
+    if (queryTimeout > 0) SQLSetStmtAttr(statement_, SQL_ATTR_QUERY_TIMEOUT, AsAttribute(queryTimeout), 0);
+    statement_.Check(SQLPrepare(statement_, AsSqlText(sql), static_cast<SQLINTEGER>(sql.size())));
+}
+
+SQLLEN PreparedStatement::Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows,
+                                  const std::vector<ColumnInfo>* columns) {
+    const ScopeExit close([&] {
+        if (rows) SQLFreeStmt(statement_, SQL_CLOSE);
+    });
+    // Bound afresh each time: the SQLite driver does not read every binding that stays again when it runs once more.
+    const SQLLEN count = RunBound(statement_, arguments, [&] { return SQLExecute(statement_); });
+    if (rows) *rows = FetchRows(statement_, *columns);
+    return count;
 }
 
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {

@@ -30,6 +30,20 @@ struct Argument {
 /// Binds the arguments to the "?" of the statement, and runs it. Answers the number of rows that it changed.
 SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Argument>& arguments = {});
 
+/// A statement that the data source has prepared once, to run again with new arguments.
+class PreparedStatement {
+public:
+    PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout = 0);
+
+    /// Binds the arguments to the "?" and runs it; then reads all rows of its result into `rows`. Without `rows`, the
+    /// statement must leave no result. Answers the number of rows that it changed.
+    SQLLEN Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows = nullptr,
+                   const std::vector<ColumnInfo>* columns = nullptr);
+
+private:
+    OwnedHandle statement_;
+};
+
 /// Empty for a statement without a result.
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement);
 /// The next row, long values included; nothing at the end. No column may be bound.

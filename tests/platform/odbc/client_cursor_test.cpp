@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/rtl/text/format.h"
+#include "platform/rtl/text/text.h"
 #include "tests/support/database_server.h"
 
 namespace qx::odbc {
@@ -76,6 +77,85 @@ TEST_P(ClientCursors, ShowTheirOwnChangesAsTheServerHasThem) {
             .ValuesAt(0)[0],
         7);
     EXPECT_EQ(NeedsClientCursor(mine), GetParam() != test::Dbms::PostgreSql);
+}
+
+// What the server does to a row on its own: the cursor shows the row as it was stored, not as it was sent.
+TEST_P(ClientCursors, ShowWhatTheServerMadeOfTheirWrites) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> schema;  // For SQLite, PostgreSQL and MariaDB: statements between "|".
+        Variant amount, newAmount;
+    };
+    const auto pick = [&](const Case& shape) { return shape.schema[static_cast<int>(GetParam())]; };
+    const std::vector<Case> cases = {
+        {"a trigger",
+         {"CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER)|"
+          "CREATE TRIGGER shaped_added AFTER INSERT ON shaped BEGIN "
+          "UPDATE shaped SET name = upper(name) WHERE id = NEW.id; END|"
+          "CREATE TRIGGER shaped_changed AFTER UPDATE OF amount ON shaped BEGIN "
+          "UPDATE shaped SET name = upper(name) WHERE id = NEW.id; END",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER)|"
+          "CREATE FUNCTION shaped_upper() RETURNS trigger LANGUAGE plpgsql AS "
+          "'BEGIN UPDATE shaped SET name = upper(name) WHERE id = NEW.id AND name <> upper(name); RETURN NULL; END'|"
+          "CREATE TRIGGER shaped_upper AFTER INSERT OR UPDATE OF amount ON shaped FOR EACH ROW "
+          "EXECUTE FUNCTION shaped_upper()",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER)|"
+          "CREATE TRIGGER shaped_added BEFORE INSERT ON shaped FOR EACH ROW SET NEW.name = UPPER(NEW.name)|"
+          "CREATE TRIGGER shaped_changed BEFORE UPDATE ON shaped FOR EACH ROW SET NEW.name = UPPER(NEW.name)"},
+         1,
+         2},
+        {"a generated column",
+         {"CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER, "
+          "twice INTEGER GENERATED ALWAYS AS (amount * 2))",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER, "
+          "twice INTEGER GENERATED ALWAYS AS (amount * 2) STORED)",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER, "
+          "twice INTEGER AS (amount * 2) PERSISTENT)"},
+         1,
+         2},
+        {"a column that turns text into numbers",
+         {"CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount NUMERIC)",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount NUMERIC(6, 3))",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount DECIMAL(6, 3))"},
+         "1.50",
+         "2.50"},
+        {"a column that turns numbers into text",
+         {"CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount VARCHAR(20))",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount VARCHAR(20))",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount VARCHAR(20))"},
+         1.5,
+         2},
+        {"a column of another size",
+         {"CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount REAL)",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount REAL)",
+          "CREATE TABLE shaped (id INTEGER PRIMARY KEY, name VARCHAR(20), amount FLOAT)"},
+         0.1,
+         1.0 / 3},
+    };
+    const std::string sql = "SELECT * FROM shaped ORDER BY id";
+    for (const Case& shape : cases) {
+        SCOPED_TRACE(shape.what);
+        Run("DROP TABLE IF EXISTS shaped");
+        if (GetParam() == test::Dbms::PostgreSql) Run("DROP FUNCTION IF EXISTS shaped_upper");
+        // On the cursor's connection: SQLite's driver describes the columns of a table that another one has just made
+        // as they were before.
+        for (const std::string& statement : Split(pick(shape), '|'))
+            Execute(OwnedHandle(SQL_HANDLE_STMT, mine), statement);
+        ClientCursor cursor = Open(mine, sql);
+        for (const bool own : {true, false}) {
+            SetAutoCommit(mine, own);
+            const int key = own ? 1 : 2;  // In the order that the cursor shows new rows.
+            const int slot = cursor.Insert({{0, key}, {1, "grüße"}, {2, shape.amount}});
+            EXPECT_TRUE(Shown(cursor) == Shown(Open(mine, sql))) << "inserted";
+            cursor.Update(slot, {{2, shape.newAmount}});
+            EXPECT_TRUE(Shown(cursor) == Shown(Open(mine, sql))) << "amount updated";
+            cursor.Update(slot, {{1, "abc"}});
+            EXPECT_TRUE(Shown(cursor) == Shown(Open(mine, sql))) << "name updated";
+            if (!own) EndTransaction(mine, SQL_COMMIT);
+        }
+        SetAutoCommit(mine, true);
+        EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+    }
 }
 
 TEST_P(ClientCursors, RefuseWhatWouldLoseData) {
