@@ -1,7 +1,8 @@
 // Writes a BLOB of 64 MiB through a default recordset into an SQLite file, and reads it back through another. Prints
-// the peak of the memory that the process took for that, beyond the value itself, over 3 times the value. The peaks
-// of a bare write (SQLPutData) and read (SQLGetData into a string) go to stderr.
+// the higher peak of the memory that the process took for either, beyond the value itself, over 3 times the value.
+// The peaks of a bare write (SQLPutData) and read (SQLGetData into a string) go to stderr.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +62,13 @@ public:
         Run("INSERT INTO long_value (id) VALUES (1), (2)");
     }
 
-    void WriteAndRead() {
-        {
-            const auto rows = Open();
-            rows->SetFieldValue("data", value_);
-            rows->Applychanges();
-        }
+    void Write() {
+        const auto rows = Open();
+        rows->SetFieldValue("data", value_);
+        rows->Applychanges();
+    }
+
+    void Read() {
         const auto rows = Open();
         Ref<IQXAccessValueBuffer> field;
         HRCheckObj(rows->GetIntfByName("data", field), nullptr, "Read");
@@ -135,12 +137,13 @@ int main() try {
     const auto file = std::filesystem::temp_directory_path() / "odbc-long-value-memory.db";
     std::filesystem::remove(file);
     LongValue blob("DRIVER=SQLite3;Database=" + file.string());
-    const long long ours = PeakOf([&] { blob.WriteAndRead(); });
-    const long long write = PeakOf([&] { blob.WriteDirectly(); });
-    const long long read = PeakOf([&] { blob.ReadDirectly(); });
-    std::fprintf(stderr, "peaks over the value: ours %.2f, a bare write %.2f, a bare read %.2f\n", ours / 1.0 / kSize,
-                 write / 1.0 / kSize, read / 1.0 / kSize);
-    std::printf("%.2f\n", ours / kBudget);
+    const long long write = PeakOf([&] { blob.Write(); });
+    const long long read = PeakOf([&] { blob.Read(); });
+    const long long bareWrite = PeakOf([&] { blob.WriteDirectly(); });
+    const long long bareRead = PeakOf([&] { blob.ReadDirectly(); });
+    std::fprintf(stderr, "peaks over the value: a write %.2f, a read %.2f; bare %.2f and %.2f\n", write / 1.0 / kSize,
+                 read / 1.0 / kSize, bareWrite / 1.0 / kSize, bareRead / 1.0 / kSize);
+    std::printf("%.2f\n", std::max(write, read) / kBudget);
     std::filesystem::remove(file);
     return 0;
 } catch (const std::exception& error) {

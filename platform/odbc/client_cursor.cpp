@@ -104,6 +104,11 @@ Values Changed(Values row, const ClientCursor::Changes& values) {
     return row;
 }
 
+Values Changed(Values row, ClientCursor::Changes&& values) {
+    for (auto& [column, value] : values) row.at(column) = std::move(value);
+    return row;
+}
+
 }  // namespace
 
 ClientCursor::Server ClientCursor::ServerOf(SQLHDBC connection) {
@@ -191,9 +196,16 @@ void ClientCursor::RequireWriting() {
         Refuse("The result is read-only: it does not come from one table and show its whole primary key.", "HY092");
 }
 
-Argument ClientCursor::ArgumentFor(int column, const Variant& value) const {
+Argument ClientCursor::ArgumentFor(int column, const Variant& value, bool borrowed) const {
     if (!IsWritable(column)) Refuse("A computed column cannot be written.");
+    if (borrowed) return {{}, columns_[column].Type, &value};
     return {value, columns_[column].Type};
+}
+
+Values ClientCursor::KeyOf(const Values& row) const {
+    Values key(row.size(), Null);
+    for (const int column : key_) key[column] = row[column];
+    return key;
 }
 
 ClientCursor::Command ClientCursor::WhereKey(const Values& row) const {
@@ -205,14 +217,23 @@ ClientCursor::Command ClientCursor::WhereKey(const Values& row) const {
     return where;
 }
 
-PreparedStatement& ClientCursor::Statement(const std::string& sql) const {
-    if (const auto found = statements_.find(sql); found != statements_.end()) return found->second;
-    return statements_.try_emplace(sql, connection_, sql, query_timeout_).first->second;
+SQLLEN ClientCursor::Prepared::Run(SQLHDBC connection, int queryTimeout, const Command& command,
+                                   std::vector<Values>* rows, const std::vector<ColumnInfo>* columns) {
+    auto found = statements_.find(command.sql);
+    if (found == statements_.end())
+        found = statements_.try_emplace(command.sql, connection, command.sql, queryTimeout).first;
+    try {
+        return found->second.Execute(command.arguments, rows, columns);
+    } catch (...) {
+        // MariaDB's driver may hang on a statement that it has once failed to run: the next one is prepared anew.
+        statements_.erase(found);
+        throw;
+    }
 }
 
 SQLLEN ClientCursor::Run(const Command& command, std::vector<Values>* rows,
                          const std::vector<ColumnInfo>* columns) const {
-    return Statement(command.sql).Execute(command.arguments, rows, columns);
+    return statements_.Run(connection_, query_timeout_, command, rows, columns);
 }
 
 std::optional<Values> ClientCursor::ReadRow(const Command& where, bool lock) const {
@@ -354,16 +375,16 @@ void ClientCursor::Show(int slot, std::optional<Values> row) {
     if (row) rows_[slot] = PackedRow(*row);
 }
 
-int ClientCursor::Insert(const Changes& values) {
+int ClientCursor::Insert(Changes values) {
     RequireWriting();
     Command insert;
     std::vector<std::string> names;
     Values row(columns_.size(), Null);
     for (const auto& [column, value] : values) {
         if (value.IsNullOrEmpty() && std::count(key_.begin(), key_.end(), column)) continue;  // Left to the server.
-        insert.arguments.push_back(ArgumentFor(column, value));
+        insert.arguments.push_back(ArgumentFor(column, value, true));
         names.push_back(base_names_[column]);
-        row[column] = value;
+        if (std::count(key_.begin(), key_.end(), column)) row[column] = value;
     }
     insert.sql =
         "INSERT INTO " + table_ +
@@ -397,7 +418,10 @@ int ClientCursor::Insert(const Changes& values) {
             row = ReadWritten(WhereKey(row));
         } else {
             RunOnOneRow(insert);
-            if (asSent) return;
+            if (asSent) {
+                row = Changed(std::move(row), std::move(values));
+                return;
+            }
             if (keyGiven) {
                 row = ReadWritten(WhereKey(row));
             } else if (server_ == Server::Sqlite) {
@@ -408,17 +432,17 @@ int ClientCursor::Insert(const Changes& values) {
         }
         RefuseCutTexts(values, row, columns_);
     });
-    written_.try_emplace(SlotCount(), row);
+    written_.try_emplace(SlotCount(), KeyOf(row));
     rows_.emplace_back(row);
     return SlotCount() - 1;
 }
 
-void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
+void ClientCursor::Update(int slot, Changes values, Guard guard) {
     RequireWriting();
     if (values.empty()) return;
     Command update{"UPDATE " + table_ + " SET "};
     for (const auto& [column, value] : values) {
-        update.arguments.push_back(ArgumentFor(column, value));
+        update.arguments.push_back(ArgumentFor(column, value, true));
         update.sql += (update.arguments.size() > 1 ? ", " : "") + base_names_[column] + " = ?";
     }
     const Command where = WhereKey(ValuesAt(slot));
@@ -430,16 +454,20 @@ void ClientCursor::Update(int slot, const Changes& values, Guard guard) {
     const bool asSent = !returned && KeepsAsSent(values, false);
     Values row;
     Atomically(!asSent && !(returned && !HoldsNul(values)), [&] {
-        const Values now = LockUnchanged(slot, values, guard);
+        Values now = LockUnchanged(slot, values, guard);
         if (returned) {
             row = RunReturningRow(update);
         } else {
             RunOnOneRow(update);
-            row = asSent ? Changed(now, values) : ReadWritten(WhereKey(Changed(ValuesAt(slot), values)));
+            if (asSent) {
+                row = Changed(std::move(now), std::move(values));
+                return;
+            }
+            row = ReadWritten(WhereKey(Changed(KeyOf(ValuesAt(slot)), values)));
         }
         RefuseCutTexts(values, row, columns_);
     });
-    if (!written_.contains(slot)) written_.emplace(slot, ValuesAt(slot));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
     Show(slot, std::move(row));
 }
 
@@ -450,7 +478,7 @@ void ClientCursor::Delete(int slot, Guard guard) {
         LockUnchanged(slot, {}, guard);
         RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
     });
-    if (!written_.contains(slot)) written_.emplace(slot, ValuesAt(slot));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
     Show(slot, std::nullopt);
 }
 

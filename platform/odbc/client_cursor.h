@@ -48,8 +48,8 @@ public:
     int SlotAt(int position) const;
 
     // After these the row is as the server has it, defaults and computed columns included.
-    int Insert(const Changes& values);
-    void Update(int slot, const Changes& values, Guard guard = Guard::Changed);
+    int Insert(Changes values);
+    void Update(int slot, Changes values, Guard guard = Guard::Changed);
     void Delete(int slot, Guard guard = Guard::None);
     /// False, and the row counts as deleted, when the server no longer has it.
     bool Refresh(int slot);
@@ -62,6 +62,25 @@ private:
     struct Command {
         std::string sql;
         std::vector<Argument> arguments;
+    };
+
+    /// Each statement shape prepared once, by its text. A copy prepares its own.
+    class Prepared {
+    public:
+        Prepared() = default;
+        Prepared(const Prepared&) {}
+        Prepared(Prepared&&) = default;
+        Prepared& operator=(const Prepared&) {
+            statements_.clear();
+            return *this;
+        }
+        Prepared& operator=(Prepared&&) = default;
+
+        SQLLEN Run(SQLHDBC connection, int queryTimeout, const Command& command, std::vector<Values>* rows,
+                   const std::vector<ColumnInfo>* columns);
+
+    private:
+        std::map<std::string, PreparedStatement, std::less<>> statements_;
     };
 
     friend bool NeedsClientCursor(SQLHDBC connection);
@@ -87,11 +106,13 @@ private:
     /// Whether the row as written holds what `values` say, without reading it back. A new row also needs a value for
     /// every column.
     bool KeepsAsSent(const Changes& values, bool inserting) const;
-    PreparedStatement& Statement(const std::string& sql) const;
     std::string Returning() const;
     std::vector<std::string> PrimaryKey(const std::vector<std::string>& table) const;
     std::string CatalogName(const std::string& written) const;
-    Argument ArgumentFor(int column, const Variant& value) const;
+    /// A value of `values` is borrowed: they must outlive the statement.
+    Argument ArgumentFor(int column, const Variant& value, bool borrowed = false) const;
+    /// The row with its key only, the other values NULL.
+    Values KeyOf(const Values& row) const;
     Command WhereKey(const Values& row) const;
     SQLLEN Run(const Command& command, std::vector<Values>* rows = nullptr,
                const std::vector<ColumnInfo>* columns = nullptr) const;
@@ -111,7 +132,7 @@ private:
     std::vector<ColumnInfo> columns_;
     std::deque<PackedRow> rows_;     // Grows without moving the rows it has.
     std::vector<int> deleted_;       // In ascending order.
-    std::map<int, Values> written_;  // As they were before the first write.
+    std::map<int, Values> written_;  // The keys of rows as they were before the first write.
 
     bool prepared_ = false;
     Server server_ = Server::Other;
@@ -122,8 +143,7 @@ private:
 
     // Found out on the first write that needs them.
     mutable std::optional<Storage> storage_;
-    // Each statement shape is prepared once, by its text.
-    mutable std::map<std::string, PreparedStatement, std::less<>> statements_;
+    mutable Prepared statements_;
 };
 
 }  // namespace qx::odbc

@@ -90,7 +90,9 @@ PackedRow::PackedRow(const Values& values) {
             PutDouble(bytes, value.AsDouble());
         } else {
             const bool isBytes = value.IsBytes();
-            const std::string& text = isBytes || value.IsText() ? value.Text() : value.AsString();
+            // Text and bytes are copied once, from where the variant holds them.
+            const std::string converted = isBytes || value.IsText() ? std::string() : value.AsString();
+            const std::string_view text = isBytes || value.IsText() ? std::string_view(value.Text()) : converted;
             put(isBytes ? Kind::Bytes : Kind::Text);
             PutNumber(bytes, text.size());
             bytes += text;

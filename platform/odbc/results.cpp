@@ -25,7 +25,7 @@ std::string AmountText(Currency value) {
 /// value is not copied.
 struct BoundArgument {
     explicit BoundArgument(const Argument& argument) {
-        const Variant& value = argument.Value;
+        const Variant& value = argument.Given();
         const auto keep = [&](auto number, SQLSMALLINT asC, SQLSMALLINT asSql) {
             converted.assign(reinterpret_cast<const char*>(&number), sizeof number);
             cType = asC;
@@ -168,9 +168,7 @@ PreparedStatement::PreparedStatement(SQLHDBC connection, const std::string& sql,
 
 SQLLEN PreparedStatement::Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows,
                                   const std::vector<ColumnInfo>* columns) {
-    const ScopeExit close([&] {
-        if (rows) SQLFreeStmt(statement_, SQL_CLOSE);
-    });
+    const ScopeExit close([&] { SQLFreeStmt(statement_, SQL_CLOSE); });
     // Bound afresh each time: the SQLite driver does not read every binding that stays again when it runs once more.
     const SQLLEN count = RunBound(statement_, arguments, [&] { return SQLExecute(statement_); });
     if (rows) *rows = FetchRows(statement_, *columns);

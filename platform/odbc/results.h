@@ -25,6 +25,10 @@ struct Argument {
     Variant Value;
     /// Of the column that it is meant for; by default, what suits the value.
     SQLSMALLINT Type = SQL_UNKNOWN_TYPE;
+    /// In place of `Value`, one that the caller keeps while the statement runs: a long value is not copied.
+    const Variant* Borrowed = nullptr;
+
+    const Variant& Given() const { return Borrowed ? *Borrowed : Value; }
 };
 
 /// Binds the arguments to the "?" of the statement, and runs it. Answers the number of rows that it changed.
@@ -35,8 +39,8 @@ class PreparedStatement {
 public:
     PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout = 0);
 
-    /// Binds the arguments to the "?" and runs it; then reads all rows of its result into `rows`. Without `rows`, the
-    /// statement must leave no result. Answers the number of rows that it changed.
+    /// Binds the arguments to the "?" and runs it; then reads all rows of its result into `rows`, when given. Answers
+    /// the number of rows that it changed.
     SQLLEN Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows = nullptr,
                    const std::vector<ColumnInfo>* columns = nullptr);
 

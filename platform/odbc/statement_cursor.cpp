@@ -465,6 +465,7 @@ SQLRETURN StatementCursor::StartWrite(SQLUSMALLINT operation) {
             write->changes.emplace_back(column - 1, Null);
         } else if (length == SQL_DATA_AT_EXEC || length <= SQL_LEN_DATA_AT_EXEC_OFFSET) {
             write->needed.push_back(column - 1);
+            write->announced.push_back(length == SQL_DATA_AT_EXEC ? 0 : SQL_LEN_DATA_AT_EXEC_OFFSET - length);
         } else if (binding.data) {
             std::size_t size = length == SQL_NTS             ? std::strlen(static_cast<const char*>(binding.data))
                                : IsFixedCType(binding.cType) ? ConvertedBytes(Variant(0), binding.cType).size()
@@ -481,10 +482,10 @@ SQLRETURN StatementCursor::StartWrite(SQLUSMALLINT operation) {
 SQLRETURN StatementCursor::FinishWrite() {
     const std::unique_ptr<PendingWrite> write = std::move(pending_);
     if (write->operation == SQL_UPDATE) {
-        rows_->Update(rows_->SlotAt(position_ - 1), write->changes);
+        rows_->Update(rows_->SlotAt(position_ - 1), std::move(write->changes));
         FillBound();
     } else {
-        rows_->Insert(write->changes);
+        rows_->Insert(std::move(write->changes));
     }
     if (row_status_) *row_status_ = write->operation == SQL_UPDATE ? SQL_ROW_UPDATED : SQL_ROW_ADDED;
     return SQL_SUCCESS;
@@ -497,14 +498,18 @@ SQLRETURN StatementCursor::ParamData(SQLPOINTER* token) {
         PendingWrite& write = *pending_;
         if (write.started) {
             const int column = write.needed[write.next++];
-            const Binding& binding = bound_[column + 1];
-            write.changes.emplace_back(column, write.data.empty() && binding.cType != SQL_C_BINARY
-                                                   ? Variant(std::string())
-                                                   : ValueOf(write.data.data(), write.data.size(), binding.cType));
-            write.data.clear();
+            const SQLSMALLINT cType = bound_[column + 1].cType;
+            // Text and bytes as they came are the value: a long one is not copied again.
+            write.changes.emplace_back(column, cType == SQL_C_BINARY ? Variant::Bytes(std::move(write.data))
+                                               : cType == SQL_C_CHAR || write.data.empty()
+                                                   ? Variant(std::move(write.data))
+                                                   : ValueOf(write.data.data(), write.data.size(), cType));
+            write.data = std::string();
         }
         write.started = true;
         if (write.next < write.needed.size()) {
+            // The pieces go into room for all of them, where the caller has said how much they are.
+            write.data.reserve(write.announced[write.next]);
             *token = bound_[write.needed[write.next] + 1].data;
             return SQL_NEED_DATA;
         }

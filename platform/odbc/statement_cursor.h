@@ -75,7 +75,8 @@ private:
     struct PendingWrite {
         SQLUSMALLINT operation = 0;
         ClientCursor::Changes changes;
-        std::vector<int> needed;  // Columns from 0, in the order they are asked for.
+        std::vector<int> needed;             // Columns from 0, in the order they are asked for.
+        std::vector<std::size_t> announced;  // The length of each, where the caller has told it.
         std::size_t next = 0;
         std::string data;
         bool started = false;

@@ -220,7 +220,10 @@ void TQXValueBuffer::InternalSetValue(const OleVariant& value) {
                 QXStringToGUID(QXStrip(value.AsString(), "0123456789abcdefABCDEF-", true), owner_, "InternalSetValue"));
             break;
         case fdtBinary: {
-            const std::string bytes = value.AsString();
+            // A long value is copied once, from where the variant holds it.
+            const std::string converted = value.IsBytes() || value.IsText() ? std::string() : value.AsString();
+            const std::string_view bytes =
+                value.IsBytes() || value.IsText() ? std::string_view(value.Text()) : converted;
             StoreBytes(bytes);
             SetDataLength(static_cast<int>(bytes.size()));
             break;
