@@ -36,6 +36,7 @@ constexpr ResourceString RStrValueInText = "Values must be passed as parameters"
 constexpr ResourceString RStrParameterCount = "The parameters do not match the statement";
 constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot hold the value '%s'";
 constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
+constexpr ResourceString RStrNulInTextFmt = "The column %s cannot hold a text with a NUL character";
 
 constexpr char kCopyName[] = "/database";
 constexpr char kScratchPrefix[] = "qx-msi.";
@@ -165,6 +166,29 @@ std::vector<std::string> WrittenColumns(const std::vector<std::string>& words) {
                      [](auto& word) { return word != "?" && !word.empty(); });
     for (std::string& column : columns) column.erase(0, column.rfind('.') + 1);
     return columns;
+}
+
+/// The column that the parameter `number` (from 0) is written to or compared with; "?" when the statement does not
+/// say.
+std::string ParameterColumn(const std::vector<std::string>& words, std::size_t number) {
+    std::size_t left = number;
+    const auto mark = std::ranges::find_if(words, [&left](auto& word) { return word == "?" && left-- == 0; });
+    const auto isName = [](const std::string& word) {
+        constexpr const char* kNotNames[] = {"?", "(", ")", "WHERE", "AND", "OR", "NOT", "SET", "VALUES", "ON"};
+        return !word.empty() &&
+               std::ranges::none_of(kNotNames, [&](const char* other) { return SameText(word, other); });
+    };
+    std::string column;
+    if (mark != words.begin() && isName(*(mark - 1))) {
+        column = *(mark - 1);
+    } else if (mark != words.end() && mark + 1 != words.end() && isName(*(mark + 1))) {
+        column = *(mark + 1);
+    } else if (const std::vector<std::string> written = WrittenColumns(words); number < written.size()) {
+        column = written[number];  // The values of an INSERT stand apart from their columns.
+    } else {
+        return "?";
+    }
+    return column.erase(0, column.rfind('.') + 1);
 }
 
 /// The value in the form that a column of this type stores; nothing when it cannot.
@@ -325,6 +349,12 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     // A comparison reads a text as a number where it needs one, but a number as null where it needs a text.
     for (Variant& value : parameters) {
         if (value.IsNumber()) value = IntToStr(value.AsInteger());
+    }
+    // libmsi takes a text up to its first NUL, so the rest would be lost, or a key would name another row.
+    for (std::size_t number = 0; number < parameters.size(); ++number) {
+        if (parameters[number].IsText() && parameters[number].Text().find('\0') != std::string::npos)
+            throw EInstallerError(MSI_ERROR_DATATYPE_MISMATCH,
+                                  Format(RStrNulInTextFmt, ParameterColumn(words, number)));
     }
     if (SameText(words[0], "INSERT") || SameText(words[0], "UPDATE")) FitValuesToColumns(words, parameters);
 

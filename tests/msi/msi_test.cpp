@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "foundation/operations.h"
@@ -233,6 +234,82 @@ TEST_F(Msi, AValueThatWouldBeStoredAsSomethingElseIsRefused) {
     EXPECT_EQ(rows.GetState(), Ord(rsEditing));
     EXPECT_THROW(rows.MoveToNext(), EMsiError);
     EXPECT_EQ(rows.GetFieldValue("NAME"), "a");
+}
+
+TEST_F(Msi, AHostileValueIsStoredWholeOrRefusedAndTouchesNoOtherRow) {
+    using namespace std::string_literals;
+    Build({"CREATE TABLE H (`Key` CHAR(72) NOT NULL, `Value` CHAR(0) PRIMARY KEY `Key`)",
+           "INSERT INTO H (`Key`, `Value`) VALUES ('K', 'k')", "INSERT INTO H (`Key`, `Value`) VALUES ('with', 'w')",
+           "INSERT INTO H (`Key`, `Value`) VALUES ('x', 'y')"});
+    Log hostile = {"with\0nul"s, "K\0x"s, "\0"s, "x\0"s,  "\xFF\xFE"s, "caf\xE9"s, "a\xC3"s, "\xED\xA0\x80"s,
+                   "O'Neil",     "''",    "'",   "\"q\"", "`b`",       "%",        "_",      "*",
+                   "a%b_c",      "[a-z]", "?",   ":name", "\\"};
+    hostile.insert(hostile.end(), {std::string(200, 'x'), std::string(200, '\''), std::string(100, '%') + "\0"s});
+    std::map<std::string, std::string> model = {{"K", "k"}, {"with", "w"}, {"x", "y"}};
+    const auto stored = [&] {
+        std::map<std::string, std::string> rows;
+        TQXMsiRecordset& all = Open("SELECT * FROM H");
+        for (int row = 1; row <= all.GetCount(); ++row) {
+            all.SetPosition(row);
+            rows[all.GetFieldValue("Key").AsString()] = all.GetFieldValue("Value").AsString();
+        }
+        all.Free();
+        return rows;
+    };
+    // Either it happens, or it is an installer error that leaves every row as it was. A NUL is always refused, by name.
+    const auto attempt = [&](TQXMsiRecordset& rows, const std::string& value, const std::string& column, auto change,
+                             auto expected) {
+        const bool nul = value.find('\0') != std::string::npos;
+        try {
+            change();
+            EXPECT_FALSE(nul);
+            expected();
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(!nul || Pos("The column " + column + " cannot hold", error.Message)) << error.Message;
+            if (IsUpdatableState(static_cast<TQXRecordsetState>(rows.GetState())))
+                QXCheckExecRSOperation(&rows, roCancelChanges);
+        }
+        EXPECT_EQ(stored(), model);
+    };
+    const auto at = [](TQXMsiRecordset& rows, const std::string& key) {
+        for (int row = 1; row <= rows.GetCount(); ++row) {
+            rows.SetPosition(row);
+            if (rows.GetFieldValue("Key").AsString() == key) return true;
+        }
+        return false;
+    };
+    for (const std::string& value : hostile) {
+        SCOPED_TRACE(testing::PrintToString(value));
+        TQXMsiRecordset& rows = Open("SELECT * FROM H");
+        attempt(
+            rows, value, "Key",
+            [&] {
+                QXCheckExecRSOperation(&rows, roInsert);
+                rows.SetFieldValue("Key", value);
+                rows.SetFieldValue("Value", value);
+                rows.ApplyChanges();
+            },
+            [&] { model[value] = value; });
+        ASSERT_TRUE(at(rows, "K"));
+        attempt(
+            rows, value, "Value",
+            [&] {
+                rows.SetFieldValue("Value", value);
+                rows.ApplyChanges();
+            },
+            [&] { model["K"] = value; });
+        if (model.contains(value)) {
+            rows.Close();
+            rows.Open();
+            ASSERT_TRUE(at(rows, value));
+            attempt(
+                rows, value, "Key", [&] { QXCheckExecRSOperation(&rows, roDelete); }, [&] { model.erase(value); });
+        }
+        attempt(
+            rows, value, "Key", [&] { database.ExecuteSQL("DELETE FROM H WHERE `Key` = " + QuotedStr(value)); },
+            [&] { model.erase(value); });
+        rows.Free();
+    }
 }
 
 TEST_F(Msi, ARowIsFoundByItsWholeKeyAndRefreshedInEveryField) {
