@@ -1,4 +1,5 @@
 #include "platform/installer/internal/database.h"
+#include "platform/installer/internal/stored_tables.h"
 
 #include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
@@ -252,17 +253,19 @@ std::weak_ordering CompareFields(const Variant& a, const Variant& b) {
 }
 
 /// libmsi opens every part of the file's top level when it opens a database, and reads a part that cannot be opened
-/// (its chain of sectors broken) through a null pointer. So the file's outline is read here first.
-void CheckParts(const std::string& path, const std::string& fileName) {
+/// (its chain of sectors broken) through a null pointer. So the file's outline is read here first. Answers the file's
+/// top level.
+GObjectPtr<GsfInfile> CheckParts(const std::string& path, const std::string& fileName) {
     GError* ignored = nullptr;
     const GObjectPtr<GsfInput> file(GSF_INPUT(gsf_input_stdio_new(path.c_str(), &ignored)));
-    const GObjectPtr<GsfInfile> root(file ? gsf_infile_msole_new(file.get(), &ignored) : nullptr);
+    GObjectPtr<GsfInfile> root(file ? gsf_infile_msole_new(file.get(), &ignored) : nullptr);
     g_clear_error(&ignored);
     if (!root) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
     for (int part = 0; part < gsf_infile_num_children(root.get()); ++part) {
         if (!GObjectPtr<GsfInput>(gsf_infile_child_by_index(root.get(), part)))
             throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, part + 1));
     }
+    return root;
 }
 
 }  // namespace
@@ -321,10 +324,11 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
                          : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
                                     : LIBMSI_DB_FLAGS_READONLY) |
                         (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
-    if (!create) CheckParts(path, fileName);
+    const GObjectPtr<GsfInfile> root = create ? nullptr : CheckParts(path, fileName);
     CallError error;
     database_.reset(libmsi_database_new(path.c_str(), flags, nullptr, error));
     if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
+    if (root) CheckStoredTables(root.get(), fileName, scratch_ != nullptr);
     if (direct_) Commit();
 }
 
