@@ -273,15 +273,29 @@ GObjectPtr<GsfInfile> CheckParts(const std::string& path, const std::string& fil
 ScratchFolder::ScratchFolder() {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     RemoveLeftFolders(temp);
+    // Another process may find the folder before it is locked, take it for a left one and remove it: only after such a
+    // lost race is another one made.
     while (lock_ < 0) {
         path_ = temp / (std::string(kScratchPrefix) + "XXXXXX");
         if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
         lock_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // Another process may have found it before it was locked, taken it for a left one and removed it.
-        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !NamesOpenFile(path_, lock_))) {
+        if (lock_ < 0) {
+            if (errno != ENOENT) Abandon(errno);
+            continue;
+        }
+        if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(std::exchange(lock_, -1));
+            if (error != EWOULDBLOCK) Abandon(error);
+        } else if (!NamesOpenFile(path_, lock_)) {
             close(std::exchange(lock_, -1));
         }
     }
+}
+
+void ScratchFolder::Abandon(int error) {
+    rmdir(path_.c_str());
+    throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(error));
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -1,6 +1,10 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -385,6 +389,39 @@ TEST_F(Msi, ThePrivateCopyOfAKilledWriterGoesWithTheNextWritableDatabase) {
     EXPECT_EQ(copies(), 1);
     database.Close();
     EXPECT_EQ(copies(), 0);
+}
+
+// Without a descriptor for the private copy's folder, opening for writing fails at once and leaves no folder behind.
+TEST_F(Msi, AWritableDatabaseThatCannotLockItsFolderFailsAndLeavesNone) {
+    const TempFolder temp;
+    const EnvironmentVariable tmpdir("TMPDIR", temp.Path());
+    ChildProcess opener([&] {
+        DIR* const folders = opendir(temp.Path().c_str());
+        const auto count = [folders] {
+            int found = 0;
+            rewinddir(folders);
+            while (const dirent* entry = readdir(folders))
+                found += std::string_view(entry->d_name).starts_with("qx-msi.");
+            return found;
+        };
+        // A loop that made folder after folder would never end by itself.
+        std::thread([count] {
+            while (count() < 100) std::this_thread::yield();
+            std::fputs("folders pile up\n", stderr);
+            _exit(2);
+        }).detach();
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        while (open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+        }
+        const std::string message = ThrownMessage<EMsiError>([&] { database.Open(); });
+        EXPECT_TRUE(Pos(temp.Path() + "/qx-msi.", message) && Pos(std::strerror(EMFILE), message)) << message;
+        EXPECT_EQ(count(), 0);
+    });
+    EXPECT_TRUE(opener.Succeeds());
+    EXPECT_EQ(RunCommand("ls -A " + temp.Path() + " | wc -l").output, "0\n");
 }
 
 TEST_F(Msi, AFailedCommitKeepsTheDatabaseOpenAndItsChanges) {
