@@ -29,7 +29,6 @@ constexpr ResourceString RStrMissingTextFmt = "row %d of the table %s names text
 constexpr ResourceString RStrNoTableNameFmt = "row %d of the table _Tables names no table";
 constexpr ResourceString RStrLongNameFmt = "the name of the table in row %d of _Tables is too long";
 constexpr ResourceString RStrColumnNumbersFmt = "the columns of the table %s are not numbered 1 to %d";
-constexpr ResourceString RStrNoColumnNameFmt = "column %d of the table %s has no name";
 constexpr ResourceString RStrColumnRowFmt = "row %d of the table _Columns lacks a value";
 constexpr ResourceString RStrUnlistedFmt = "the table %s is stored, but the table _Tables does not name it";
 
@@ -40,8 +39,8 @@ constexpr unsigned kNullable = 0x1000;
 constexpr unsigned kSizeMask = 0x00FF;
 /// Numbers are stored with this added, so that their order is the order of their bytes.
 constexpr unsigned kNumberBias = 0x8000;
-/// The most characters of a stream's name, its mark included.
-constexpr std::size_t kLongestStreamName = 31;
+/// The most characters that libmsi gives the name of a table's stream after its mark.
+constexpr std::size_t kLongestStreamName = 29;
 
 [[noreturn]] void Damaged(const std::string& fileName, const std::string& what) {
     throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, what));
@@ -60,23 +59,24 @@ unsigned ReadNumber(std::string_view bytes, std::size_t at, unsigned width) {
 constexpr std::string_view kPacked = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._";
 constexpr char32_t kTableMark = 0x4840, kPairs = 0x3800, kSingles = 0x4800;
 
-/// Empty when the name does not fit.
+/// Empty when the name does not fit. Other bytes are kept as they are, and each counts as a character.
 std::string StreamName(std::string_view table) {
     std::string name;
-    std::size_t characters = 1;
+    std::size_t characters = 0;
     AppendCodePoint(name, kTableMark);
     for (std::size_t at = 0; at < table.size(); ++characters) {
         const std::size_t first = kPacked.find(table[at]);
+        const std::size_t second =
+            first != kPacked.npos && at + 1 < table.size() ? kPacked.find(table[at + 1]) : kPacked.npos;
         if (first == kPacked.npos) {
-            std::size_t next = at;
-            NextCodePoint(table, next);
-            name.append(table.substr(at, next - at));
-            at = next;
-            continue;
+            name += table[at++];
+        } else if (second == kPacked.npos) {
+            AppendCodePoint(name, kSingles + first);
+            ++at;
+        } else {
+            AppendCodePoint(name, kPairs + first + (second << 6));
+            at += 2;
         }
-        const std::size_t second = at + 1 < table.size() ? kPacked.find(table[at + 1]) : kPacked.npos;
-        AppendCodePoint(name, second == kPacked.npos ? kSingles + first : kPairs + first + (second << 6));
-        at += second == kPacked.npos ? 1 : 2;
     }
     return characters <= kLongestStreamName ? name : std::string();
 }
@@ -195,11 +195,6 @@ private:
     std::vector<std::string_view> texts_;  // Empty where there is none.
 };
 
-struct Column {
-    unsigned type = 0;
-    bool named = false;
-};
-
 /// The rows of a table stored column after column, each cell of its column's width.
 class StoredTable {
 public:
@@ -273,16 +268,15 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
     const StoredTable tables = stored("_Tables", {name});
     const StoredTable columns = stored("_Columns", {name, number, name, number});
 
-    // The columns of each table, by their numbers from 1, and how many rows name each table.
-    std::map<unsigned, std::map<unsigned, Column>> tableColumns;
+    // The types of the columns of each table, by their numbers from 1, and how many rows name each table.
+    std::map<unsigned, std::map<unsigned, unsigned>> tableColumns;
     std::map<unsigned, std::size_t> columnRows;
     for (std::size_t row = 0; row < columns.Rows(); ++row) {
         for (std::size_t cell = 0; cell < 4; ++cell) {
             if (columns.Cell(row, cell) == 0) Damaged(fileName, Format(RStrColumnRowFmt, static_cast<int>(row + 1)));
         }
         const unsigned column = (columns.Cell(row, 1) - kNumberBias) & 0xFFFF;
-        tableColumns[columns.Cell(row, 0)][column] = {(columns.Cell(row, 3) - kNumberBias) & 0xFFFF,
-                                                      columns.Cell(row, 2) != 0};
+        tableColumns[columns.Cell(row, 0)][column] = (columns.Cell(row, 3) - kNumberBias) & 0xFFFF;
         ++columnRows[columns.Cell(row, 0)];
     }
     std::set<std::string_view> names;
@@ -297,13 +291,12 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
         if (table.empty()) Damaged(fileName, Format(RStrNoTableNameFmt, static_cast<int>(row + 1)));
         if (StreamName(table).empty()) Damaged(fileName, Format(RStrLongNameFmt, static_cast<int>(row + 1)));
         if (table == "_Tables" || table == "_Columns" || table == "_Streams" || table == "_Storages") continue;
-        const std::map<unsigned, Column>& found = tableColumns[id];
+        const std::map<unsigned, unsigned>& found = tableColumns[id];
         std::vector<unsigned> types;
-        for (const auto& [number, column] : found) {
+        for (const auto& [number, type] : found) {
             if (number != types.size() + 1 || found.size() != columnRows[id])
                 Damaged(fileName, Format(RStrColumnNumbersFmt, table, static_cast<int>(columnRows[id])));
-            if (!column.named) Damaged(fileName, Format(RStrNoColumnNameFmt, static_cast<int>(number), table));
-            types.push_back(column.type);
+            types.push_back(type);
         }
         if (types.empty()) Damaged(fileName, Format(RStrColumnNumbersFmt, table, 0));
         stored(table, std::move(types));
