@@ -17,7 +17,10 @@ constexpr int kUnknownPosition = -1;
 
 }  // namespace
 
-void TQXOdbcRecordsetBase::Edit() { DoStateChange(roEdit, nullptr, nullptr); }
+void TQXOdbcRecordsetBase::Edit() {
+    CheckCursorOnShownRow("Edit");
+    DoStateChange(roEdit, nullptr, nullptr);
+}
 
 void TQXOdbcRecordsetBase::Insert(IUnknown* parameter) { DoStateChange(roInsert, nullptr, parameter); }
 
@@ -40,7 +43,12 @@ void TQXOdbcRecordsetBase::InternalApplyChanges() {
     if (state_ == rsInserting) {
         if (!modified) throw EQXException(RStrNoFieldValueSet, this, "InternalApplyChanges");
         ApplyChangesWithDataAtExec(1, SQL_ADD);
-        if (IsForwardOnly()) return;
+        if (IsForwardOnly()) {
+            // The cursor cannot come back to the new row: it is shown, but a write would reach the row the cursor
+            // stands on.
+            shows_inserted_row_ = true;
+            return;
+        }
         if (record_count_ >= 0) ++record_count_;
         if (PositionalInsert()) {
             DoCursorFetch(SQL_FETCH_ABSOLUTE, position_, false, "InternalApplyChanges");
@@ -115,7 +123,12 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
         restore);
 }
 
+void TQXOdbcRecordsetBase::CheckCursorOnShownRow(const char* methodName) {
+    if (shows_inserted_row_) throw EQXException(RStrInsertedRecordNotCurrent, this, methodName);
+}
+
 void TQXOdbcRecordsetBase::Delete() {
+    CheckCursorOnShownRow("Delete");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     NotifyBeforeOperation(Ord(roDelete), nullptr);
     const SQLRETURN result = Cursor().SetPos(1, SQL_DELETE, SQL_LOCK_NO_CHANGE);
@@ -128,6 +141,7 @@ void TQXOdbcRecordsetBase::Delete() {
 }
 
 void TQXOdbcRecordsetBase::RefreshRecord() {
+    CheckCursorOnShownRow("RefreshRecord");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     NotifyBeforeOperation(Ord(roRefreshCurrent), nullptr);
     // Only rows kept on the client are refreshed: a driver's own refresh may load another row.
@@ -161,12 +175,12 @@ bool TQXOdbcRecordsetBase::PositionalInsert() {
 bool TQXOdbcRecordsetBase::CanExecuteOperation(int operation, IUnknown* parameter) {
     switch (static_cast<TQXOperation>(operation)) {
         case roEdit:
-        case roDelete: return CanModify() && state_ == rsBrowsing && !IsEmpty();
+        case roDelete: return CanModify() && state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_;
         case roInsert: return CanModify() && state_ == rsBrowsing;
         case roCancelChanges:
         case roApplyChanges:
         case roLeaveModifyingState: return GetActive() && IsUpdatableState(state_);
-        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty();
+        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_;
         case roReExecuteStatement:
         case roScheduleReExecution: return inherited::CanExecuteOperation(operation, parameter);
         case roSetSimplestConfiguration: return !GetActive();

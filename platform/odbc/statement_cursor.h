@@ -109,6 +109,9 @@ private:
     std::unique_ptr<CBytes> read_bytes_;  // The value it reads, in its C type.
     std::vector<StoredValue> current_;
     bool current_known_ = false;
+    // The row at the position was deleted there: the cursor stands between the rows around it, as a driver's does on
+    // a deleted row, and position_ names the row after it.
+    bool on_deleted_ = false;
     std::unique_ptr<PendingWrite> pending_;
     bool posted_ = false;  // Diagnostics of this layer are waiting on the handle.
 };

@@ -167,6 +167,42 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
 }
 
+// A forward-only cursor shows the row after a deleted one, and writes only to the row it stands on: a new row is
+// shown after its insert, but it is written to only once the cursor reaches it, after the last row.
+TEST_P(Recordsets, WriteForwardOnlyToTheRowShown) {
+    MakeTable("onward", 5);
+    TQXOdbcRecordset& rows = Make("SELECT id, name FROM onward ORDER BY id");
+    rows.SetCursorType(ctUnidirectional);
+    rows.Open();
+    rows.Delete();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "2");
+    rows.MoveToNext();
+    rows.MoveToNext();
+    rows.Insert(nullptr);
+    rows.SetFieldValue("id", 1000);
+    rows.SetFieldValue("name", "new");
+    rows.Applychanges();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "1000");
+    for (const TQXOperation operation : {roEdit, roDelete, roRefreshCurrent})
+        EXPECT_FALSE(rows.CanExecuteOperation(Ord(operation), nullptr)) << EnumName(operation);
+    EXPECT_EQ(ThrownMessage([&] { rows.Edit(); }), RStrInsertedRecordNotCurrent.str());
+    EXPECT_EQ(ThrownMessage([&] { rows.Delete(); }), RStrInsertedRecordNotCurrent.str());
+    EXPECT_THROW(rows.SetFieldValue("name", "edited"), EQXException);
+    EXPECT_EQ(rows.GetState(), Ord(rsBrowsing));
+    rows.MoveToNext();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "5");
+    rows.SetFieldValue("name", "five");
+    rows.MoveToNext();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "1000");
+    rows.SetFieldValue("name", "edited");
+    rows.MoveToNext();
+    EXPECT_TRUE(rows.GetEOF());
+    std::vector<std::string> stored;
+    for (const odbc::Values& row : Read("SELECT id, name FROM onward ORDER BY id"))
+        stored.push_back(VarToStr(row[0]) + "=" + VarToStr(row[1]));
+    EXPECT_EQ(stored, (std::vector<std::string>{"2=n2", "3=n3", "4=n4", "5=five", "1000=edited"}));
+}
+
 TEST_P(Recordsets, RefuseToWriteOverAnotherUsersChange) {
     MakeTable("contested", 3);
     TQXOdbcRecordset& rows = Open("SELECT id, name FROM contested ORDER BY id");
