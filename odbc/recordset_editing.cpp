@@ -142,12 +142,14 @@ void TQXOdbcRecordsetBase::Delete() {
 
 void TQXOdbcRecordsetBase::RefreshRecord() {
     CheckCursorOnShownRow("RefreshRecord");
+    if (!CanRefresh()) throw EQXException(RStrCannotRefresh, this, "RefreshRecord");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     NotifyBeforeOperation(Ord(roRefreshCurrent), nullptr);
-    // Only rows kept on the client are refreshed: a driver's own refresh may load another row.
-    if (Cursor().IsKept()) ODBCCheck(Cursor().SetPos(1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), this, "RefreshRecord");
+    ODBCCheck(Cursor().SetPos(1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), this, "RefreshRecord");
     NotifyAfterOperation(Ord(roRefreshCurrent), nullptr);
 }
+
+bool TQXOdbcRecordsetBase::CanRefresh() { return GetActive() && Cursor().CanRefresh(); }
 
 void TQXOdbcRecordsetBase::LeaveModifyingState() {
     if (!IsUpdatableState(state_)) return;
@@ -180,7 +182,7 @@ bool TQXOdbcRecordsetBase::CanExecuteOperation(int operation, IUnknown* paramete
         case roCancelChanges:
         case roApplyChanges:
         case roLeaveModifyingState: return GetActive() && IsUpdatableState(state_);
-        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_;
+        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_ && CanRefresh();
         case roReExecuteStatement:
         case roScheduleReExecution: return inherited::CanExecuteOperation(operation, parameter);
         case roSetSimplestConfiguration: return !GetActive();

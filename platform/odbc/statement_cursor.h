@@ -33,6 +33,9 @@ public:
     /// writing; an empty one makes it read-only.
     SQLRETURN TakeResult(bool keep, std::string_view sql);
     bool IsKept() const { return rows_ != nullptr; }
+    /// Whether SQL_REFRESH can read the row again: only a kept result that can find its rows by key can. A driver's
+    /// own refresh is not used, as it may load another row.
+    bool CanRefresh() { return IsKept() && rows_->PrepareWriting(); }
     /// Nothing is bound or pending any more, and there is no result.
     SQLRETURN CloseCursor();
 

@@ -203,6 +203,35 @@ TEST_P(Recordsets, WriteForwardOnlyToTheRowShown) {
     EXPECT_EQ(stored, (std::vector<std::string>{"2=n2", "3=n3", "4=n4", "5=five", "1000=edited"}));
 }
 
+// A refresh re-reads the row where the cursor keeps its rows; a plain forward-only cursor cannot, and says so.
+TEST_P(Recordsets, RefreshOnlyWhereTheCursorCan) {
+    MakeTable("refreshed", 3);
+    const auto open = [&](TQXCursorType type, TUpdateStrategy strategy) -> TQXOdbcRecordset& {
+        TQXOdbcRecordset& rows = Make("SELECT id, name FROM refreshed ORDER BY id");
+        rows.SetCursorType(type);
+        rows.SetUpdateStrategy(strategy);
+        rows.Open();
+        rows.MoveToNext();
+        return rows;
+    };
+    TQXOdbcRecordset& scrolling = open(ctKeyset, usMinimalLock);
+    TQXOdbcRecordset& forward = open(ctUnidirectional, usMinimalLock);
+    TQXOdbcRecordset& scrollingReadOnly = open(ctKeyset, usReadOnly);
+    TQXOdbcRecordset& forwardReadOnly = open(ctUnidirectional, usReadOnly);
+    Run("UPDATE refreshed SET name = 'zz' WHERE id = 2");
+    for (TQXOdbcRecordset* rows : {&scrolling, &forward}) {
+        EXPECT_TRUE(rows->CanExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_TRUE(rows->ExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_EQ(VarToStr(rows->GetFieldValue("name")), "zz");
+    }
+    for (TQXOdbcRecordset* rows : {&scrollingReadOnly, &forwardReadOnly}) {
+        EXPECT_FALSE(rows->CanExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_FALSE(QXExecuteOperation(rows, Ord(roRefreshCurrent), nullptr));
+        EXPECT_EQ(ThrownMessage([&] { rows->RefreshRecord(); }), RStrCannotRefresh.str());
+        EXPECT_EQ(VarToStr(rows->GetFieldValue("name")), "n2");
+    }
+}
+
 TEST_P(Recordsets, RefuseToWriteOverAnotherUsersChange) {
     MakeTable("contested", 3);
     TQXOdbcRecordset& rows = Open("SELECT id, name FROM contested ORDER BY id");
