@@ -12,8 +12,9 @@ namespace qx {
 namespace {
 
 constexpr ResourceString RStrNoBlobField = "Unable to send BLOB data, no Field with ordinal position: %d";
-/// A token that is no field's names no position either.
-constexpr int kUnknownPosition = -1;
+
+/// The column that a token of data at execution names: a long column is bound with its number as the token.
+int ColumnOfToken(SQLPOINTER token) { return token ? *static_cast<const SQLINTEGER*>(token) : 0; }
 
 }  // namespace
 
@@ -110,7 +111,7 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
                     result = Cursor().ParamData(&token);
                     if (result != SQL_NEED_DATA) break;
                     TQXOdbcField* field = FieldOfDataAtExecToken(token);
-                    if (!field) throw EQXException(Format(RStrNoBlobField, kUnknownPosition), this, kRoutine);
+                    if (!field) throw EQXException(Format(RStrNoBlobField, ColumnOfToken(token)), this, kRoutine);
                     field->PutBlobData();
                 }
             } catch (...) {
@@ -167,12 +168,7 @@ void TQXOdbcRecordsetBase::SetSimplestConfiguration() {
     SetUpdateStrategy(usReadOnly);
 }
 
-bool TQXOdbcRecordsetBase::PositionalInsert() {
-    if (handle_ == 0) return false;
-    SQLLEN value = 0;
-    return SQL_SUCCEEDED(SQLGetStmtAttr(OdbcHandleValue(), 11000, &value, 0, nullptr)) && value == 1 &&
-           !Cursor().IsKept();
-}
+bool TQXOdbcRecordsetBase::PositionalInsert() { return handle_ != 0 && Cursor().InsertsAtPosition(); }
 
 bool TQXOdbcRecordsetBase::CanExecuteOperation(int operation, IUnknown* parameter) {
     switch (static_cast<TQXOperation>(operation)) {

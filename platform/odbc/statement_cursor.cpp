@@ -541,6 +541,12 @@ SQLRETURN StatementCursor::RowNumber(SQLULEN* number) {
     return Pass(SQL_SUCCESS);
 }
 
+bool StatementCursor::InsertsAtPosition() {
+    if (IsKept()) return false;
+    SQLLEN value = 0;
+    return SQL_SUCCEEDED(SQLGetStmtAttr(statement_, 11000, &value, 0, nullptr)) && value == 1;
+}
+
 SQLLEN StatementCursor::CursorRowCount() {
     if (IsKept()) return rows_->Count();
     SQLLEN count = 0;

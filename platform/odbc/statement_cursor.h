@@ -56,6 +56,9 @@ public:
     SQLRETURN Cancel();
     /// The number of rows, -1 when unknown.
     SQLLEN CursorRowCount();
+    /// Whether a row added with SQL_ADD is found at the current position, rather than after the last row. A kept
+    /// result shows new rows last; for the driver's own cursor, its statement attribute 11000 says so with 1.
+    bool InsertsAtPosition();
     /// SQL_ATTR_ROW_NUMBER: the number of the current row within the result, 0 when there is none.
     SQLRETURN RowNumber(SQLULEN* number);
 

@@ -147,12 +147,14 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT name FROM edited WHERE id = 2")[0][0], Variant("n2"));
     EXPECT_EQ(rows.GetPosition(), 3);
 
+    EXPECT_EQ(rows.AskBoolean(Ord(bvPositionalInsert)), Ord(barFalse));  // A new row comes last.
     rows.Insert(nullptr);
     EXPECT_EQ(ThrownMessage([&] { rows.Applychanges(); }), RStrNoFieldValueSet.str());
-    rows.SetFieldValue("id", 4);
+    rows.SetFieldValue("id", 0);
     rows.SetFieldValue("name", "new");
     rows.Applychanges();
     EXPECT_EQ(rows.GetCount(), 4);
+    EXPECT_EQ(rows.GetPosition(), 4);
     EXPECT_EQ(rows.GetFieldValue("name"), Variant("new"));
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(4));
 
