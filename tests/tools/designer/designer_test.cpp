@@ -1,6 +1,7 @@
 #include "tools/designer/host/designer_form.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "platform/gui/controls/application.h"
@@ -163,6 +164,60 @@ TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
     EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
     EXPECT_TRUE(other.GetRoot().GetComponents().front()->IsDesigning());
     other.Free();
+}
+
+TEST_F(Designer, EveryPropertyRowCanBeChosenAndSetFromItsValueList) {
+    // Switching tracing on starts a trace file in the working folder.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::shared_ptr<void> back(nullptr, [&](void*) { std::filesystem::current_path(working); });
+    ShowForm(*host);
+    std::vector<std::string> shown;
+    const ScopedValue handler(Application().OnException,
+                              TExceptionEvent([&](TObject*, Exception& error) { shown.push_back(error.Message); }));
+    TListBox& rows = host->GetPropertyList();
+    TComboBox& values = host->GetValueBox();
+    int chosen = 0;
+    for (const TPalettePage& page : PalettePages()) {
+        for (TComponentClass type : page.Classes) {
+            // The row chosen last stays chosen, so adding lands on a row of the new component.
+            TComponent& component = host->AddComponent(type);
+            for (int row = 0; row < rows.GetItems().GetCount(); ++row) {
+                rows.SetItemIndex(row);
+                rows.Click();
+                const std::string name = host->PropertyNames().at(row);
+                SCOPED_TRACE(type->ClassName() + std::string(".") + name);
+                ASSERT_EQ(host->GetSelected(), &component);
+                ASSERT_EQ(rows.GetItemIndex(), row);
+                const int count = values.GetItems().GetCount();
+                if (count == 0) continue;
+                // Another value than the present one, where the list has one.
+                int index = 0;
+                while (index + 1 < count && values.GetItems().Get(index) == values.GetText()) ++index;
+                const std::string value = values.GetItems().Get(index);
+                const auto errors = shown.size();
+                values.SetItemIndex(index);
+                values.Click();
+                ++chosen;
+                if (shown.size() == errors) {
+                    EXPECT_EQ(host->Property(name)->GetValue(), value);
+                }
+                ASSERT_EQ(host->PropertyNames().at(row), name);
+                EXPECT_EQ(rows.GetItemIndex(), row);
+            }
+        }
+    }
+    Screenshot("designer_value_lists", host.get());
+    EXPECT_GT(chosen, 100);
+    const std::string file = folder / "values.form";
+    shown.clear();
+    ASSERT_TRUE(host->SaveForm(file));
+    designer::TDesignerForm& other = *New<designer::TDesignerForm>(nullptr).release();
+    other.OpenForm(file);
+    EXPECT_EQ(shown, std::vector<std::string>());
+    EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
+    other.Free();
+    host->NewForm();  // The connections write to their trace file until they go.
 }
 
 /// The lines of a text, for comparing what changed.

@@ -225,7 +225,8 @@ void TDesignerForm::ShowValue() {
     }
     const TPropertyAttributes attributes = editor->GetAttributes();
     if (attributes.Contains(paValueList)) {
-        Guard([&] { editor->GetValues([&](const std::string& value) { value_box_->GetItems().Add(value); }); });
+        // Not through `Guard`: it shows the value again, which would fill the list again.
+        Attempt([&] { editor->GetValues([&](const std::string& value) { value_box_->GetItems().Add(value); }); });
     }
     value_box_->SetText(ShownValue(*editor));
     value_box_->SetEnabled(!attributes.Contains(paReadOnly) || attributes.Contains(paValueList));
@@ -317,15 +318,19 @@ bool TDesignerForm::ConfirmDiscard() {
 bool TDesignerForm::CloseQuery() { return inherited::CloseQuery() && ConfirmDiscard(); }
 
 bool TDesignerForm::Guard(const std::function<void()>& action) {
-    bool done = false;
-    try {
-        action();
-        done = true;
-    } catch (const Exception&) {
-        Application().HandleException(this);
-    }
+    const bool done = Attempt(action);
     Refresh();
     return done;
+}
+
+bool TDesignerForm::Attempt(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const Exception&) {
+        Application().HandleException(this);
+        return false;
+    }
 }
 
 TComponentClass TDesignerForm::ChosenPaletteClass() const {

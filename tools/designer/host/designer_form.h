@@ -85,6 +85,8 @@ private:
     void CreatePalette(TWinControl& parent);
     void CreateInspector(TWinControl& parent);
     void NewRoot(Owned<TComponent> root, std::string source);
+    /// As `Guard`, but shows nothing again.
+    bool Attempt(const std::function<void()>& action);
     bool Save();
     bool SaveAs();
     void Refresh();
