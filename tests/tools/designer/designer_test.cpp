@@ -105,7 +105,12 @@ TEST(DesignerProgram, SaysHowItIsUsedAndWhyItCannotRun) {
         {program + " --nonsense 2>&1", 2, "usage: designer [FORM]"},
         {program + " one.form two.form 2>&1", 2, "usage: designer [FORM]"},
         // Without a display it says so at once, where it used to wait for nobody.
-        {"env -u DISPLAY " + program + " " + form + " 2>&1", 1, "designer: there is no display"},
+        {"env -u DISPLAY " + program + " " + form + " 2>&1", 1,
+         "designer: cannot show the window: there is no display (DISPLAY is not set)"},
+        // Qt's own warnings about the display are left out.
+        {"env DISPLAY=" + UnusedDisplay() + " QT_LOGGING_RULES='qt.qpa.*=false' timeout 120 " + program + " " + form +
+             " 2>&1",
+         1, "designer: cannot show the window: the display \"" + UnusedDisplay() + "\" cannot be opened"},
     };
     for (const auto& c : cases) {
         const CommandResult result = RunCommand(c.command);
