@@ -154,7 +154,7 @@ TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
     }
     Screenshot("designer_all_components", host.get());
     EXPECT_TRUE(host->GetDesigner().GetModified());
-    const std::string file = folder / "all.qxf";
+    const std::string file = folder / "all.form";
     host->SaveForm(file);
     EXPECT_FALSE(host->GetDesigner().GetModified());
 
@@ -223,6 +223,38 @@ TEST_F(Designer, EveryPropertyRowCanBeChosenAndSetFromItsValueList) {
     EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
     other.Free();
     host->NewForm();  // The connections write to their trace file until they go.
+}
+
+/// The button of the toolbar, or of any panel, that has the caption.
+TButton& ButtonOf(const TWinControl& parent, const std::string& caption) {
+    for (TControl* control : parent.GetControls()) {
+        if (auto* button = As<TButton>(control); button && button->GetCaption() == caption) return *button;
+        if (auto* inner = As<TWinControl>(control)) {
+            try {
+                return ButtonOf(*inner, caption);
+            } catch (const std::out_of_range&) {
+            }
+        }
+    }
+    throw std::out_of_range("no button " + caption);
+}
+
+TEST_F(Designer, TheFileDialogsOpenAndSaveFormFiles) {
+    ShowForm(*host);
+    WriteFileBytes(folder / "shop.form", ReadFileBytes(SourcePath("examples/sample/shop.form")));
+    // A name without an extension is one of the files that the dialog lists.
+    {
+        const WhenBlocked blocked([&] { ChooseFile(folder / "shop"); });
+        Click(ButtonOf(*host, "Open ..."));
+    }
+    EXPECT_EQ(host->GetFileName(), folder / "shop.form");
+    EXPECT_TRUE(host->GetRoot().FindComponent("Customers"));
+    {
+        const WhenBlocked blocked([&] { ChooseFile(folder / "copy"); });
+        Click(ButtonOf(*host, "Save As ..."));
+    }
+    EXPECT_EQ(host->GetFileName(), folder / "copy.form");
+    EXPECT_EQ(ReadFileBytes(folder / "copy.form"), ReadFileBytes(folder / "shop.form"));
 }
 
 /// The lines of a text, for comparing what changed.
@@ -353,7 +385,7 @@ TEST_F(Designer, AFailingEditorShowsItsErrorAndLeavesTheFormIntact) {
     EXPECT_EQ(storage.GetTag(), 3);
 
     // A file that is no form leaves the present form as it was.
-    const std::string bad = folder / "bad.qxf";
+    const std::string bad = folder / "bad.form";
     New<TFileStream>(bad, fmCreate)->WriteBytes("object X: TForm\n  object Y: TNoSuchClass\n  end\nend\n");
     EXPECT_FALSE(ShownError([&] { host->OpenForm(bad); }).empty());
     EXPECT_EQ(host->GetRoot().GetComponentCount(), 1);

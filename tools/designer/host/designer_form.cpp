@@ -14,7 +14,7 @@ namespace qx::designer {
 
 namespace {
 
-constexpr char kFormFilter[] = "Form Files (*.qxf)|*.qxf|All Files (*.*)|*.*";
+constexpr char kFormFilter[] = "Form Files (*.form)|*.form|All Files (*.*)|*.*";
 constexpr char kCaption[] = "QX Designer";
 constexpr char kSaveChangesFmt[] = "Save the changes to %s?";
 
@@ -360,7 +360,7 @@ void TDesignerForm::OpenClick(TObject&) {
     if (!ConfirmDiscard()) return;
     Owned<TOpenDialog> dialog = New<TOpenDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
-    dialog->SetDefaultExt("qxf");
+    dialog->SetDefaultExt("form");
     dialog->SetOptions({ofHideReadOnly, ofFileMustExist, ofEnableSizing});
     if (dialog->Execute()) OpenForm(dialog->GetFileName());
 }
@@ -370,7 +370,7 @@ bool TDesignerForm::Save() { return file_name_.empty() ? SaveAs() : SaveForm(fil
 bool TDesignerForm::SaveAs() {
     Owned<TSaveDialog> dialog = New<TSaveDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
-    dialog->SetDefaultExt("qxf");
+    dialog->SetDefaultExt("form");
     dialog->SetFileName(file_name_);
     dialog->SetOptions({ofHideReadOnly, ofOverwritePrompt, ofEnableSizing});
     return dialog->Execute() && SaveForm(dialog->GetFileName());
