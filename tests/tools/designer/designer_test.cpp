@@ -257,6 +257,39 @@ TEST_F(Designer, TheFileDialogsOpenAndSaveFormFiles) {
     EXPECT_EQ(ReadFileBytes(folder / "copy.form"), ReadFileBytes(folder / "shop.form"));
 }
 
+TEST_F(Designer, TheFormItselfIsChosenAndEditedLikeItsComponents) {
+    ShowForm(*host);
+    host->AddComponent(GetClass("TButton"));
+    TListBox& components = host->GetComponentList();
+    ASSERT_EQ(components.GetItems().GetCount(), 2);
+    EXPECT_EQ(components.GetItems().Get(0), "Form1: TForm");
+    EXPECT_EQ(components.GetItems().Get(1), "Button1: TButton");
+    components.SetItemIndex(0);
+    components.Click();
+    EXPECT_EQ(host->GetSelected(), &host->GetRoot());
+    host->SetProperty("Caption", "Orders");
+    host->SetProperty("Name", "OrdersForm");
+    EXPECT_EQ(components.GetItemIndex(), 0);
+    EXPECT_EQ(components.GetItems().Get(0), "OrdersForm: TForm");
+    components.SetItemIndex(1);
+    components.Click();
+    EXPECT_EQ(host->GetSelected(), host->GetRoot().FindComponent("Button1"));
+
+    const std::string file = folder / "orders.form";
+    ASSERT_TRUE(host->SaveForm(file));
+    const std::string text = ReadFileBytes(file);
+    EXPECT_TRUE(text.starts_with("object OrdersForm: TForm\n")) << text;
+    EXPECT_NE(text.find("  Caption = \"Orders\"\n"), std::string::npos) << text;
+    Owned<TComponent> loaded = CreateForm(text);
+    EXPECT_EQ(loaded->GetName(), "OrdersForm");
+    EXPECT_EQ(As<TForm>(loaded.get())->GetCaption(), "Orders");
+
+    // A new form has a name again.
+    host->NewForm();
+    EXPECT_EQ(host->GetRoot().GetName(), "Form1");
+    EXPECT_EQ(host->GetSelected(), nullptr);
+}
+
 /// The lines of a text, for comparing what changed.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

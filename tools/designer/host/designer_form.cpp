@@ -48,6 +48,13 @@ std::string FreeName(const TComponent& root, const ClassInfo& type) {
     }
 }
 
+/// The root of a new form.
+Owned<TComponent> NewForm1() {
+    Owned<TComponent> form = New<TForm>(nullptr);
+    form->SetName("Form1");
+    return form;
+}
+
 std::string ShownValue(TPropertyEditor& editor) {
     try {
         return editor.GetValue();
@@ -66,7 +73,7 @@ void TDesignerForm::Create(TComponent* owner) {
     auto& left = Put<TPanel>(*this, alLeft, 260);
     CreatePalette(left);
     CreateInspector(*this);
-    NewRoot(New<TForm>(nullptr), "");
+    NewRoot(NewForm1(), "");
 }
 
 void TDesignerForm::Destroy() {
@@ -107,10 +114,13 @@ void TDesignerForm::CreatePalette(TWinControl& parent) {
     palette_image_->SetParent(&bar);
     palette_image_->SetBounds(110, 7, 24, 24);
     component_list_ = &Put<TListBox>(parent, alClient);
+    // The form comes first, then what it holds.
     component_list_->OnClick = [this](TObject&) {
         const int index = component_list_->GetItemIndex();
         const auto& components = root_->GetComponents();
-        Select(index >= 0 && index < std::ssize(components) ? components[index] : nullptr);
+        Select(index == 0                                     ? root_.get()
+               : index > 0 && index <= std::ssize(components) ? components[index - 1]
+                                                              : nullptr);
     };
     component_list_->OnDblClick = [this](TObject&) { EditComponent(); };
 }
@@ -177,12 +187,15 @@ void TDesignerForm::Refresh() {
     if (!designer_) return;
     const int chosen = property_list_ ? property_list_->GetItemIndex() : -1;
     component_list_->Clear();
+    component_list_->GetItems().Add(root_->GetName() + ": " + root_->ClassName());
     for (TComponent* component : root_->GetComponents()) {
         component_list_->GetItems().Add(component->GetName() + ": " + component->ClassName());
     }
     const auto& components = root_->GetComponents();
     const auto found = std::ranges::find(components, selected_);
-    component_list_->SetItemIndex(found == components.end() ? -1 : static_cast<int>(found - components.begin()));
+    component_list_->SetItemIndex(selected_ == root_.get()    ? 0
+                                  : found == components.end() ? -1
+                                                              : static_cast<int>(found - components.begin()) + 1);
 
     rows_.clear();
     if (selected_) {
@@ -302,7 +315,7 @@ bool TDesignerForm::SaveForm(const std::string& fileName) {
 void TDesignerForm::NewForm() {
     if (!ConfirmDiscard()) return;
     file_name_.clear();
-    NewRoot(New<TForm>(nullptr), "");
+    NewRoot(NewForm1(), "");
 }
 
 bool TDesignerForm::ConfirmDiscard() {
