@@ -417,10 +417,13 @@ TEST_F(Designer, AFailingEditorShowsItsErrorAndLeavesTheFormIntact) {
     EXPECT_NE(shown.find("three"), std::string::npos);
     EXPECT_EQ(storage.GetTag(), 3);
 
-    // A file that is no form leaves the present form as it was.
+    // A file that is no form leaves the present form as it was, and the message names the file and the line.
     const std::string bad = folder / "bad.form";
     New<TFileStream>(bad, fmCreate)->WriteBytes("object X: TForm\n  object Y: TNoSuchClass\n  end\nend\n");
-    EXPECT_FALSE(ShownError([&] { host->OpenForm(bad); }).empty());
+    EXPECT_EQ(ShownError([&] { host->OpenForm(bad); }), "Form file " + bad + ", line 2: Class TNoSuchClass not found");
+    const std::string garbled = folder / "garbled.form";
+    WriteFileBytes(garbled, "object X: TForm\n  Hint = \"open\nend\n");
+    EXPECT_EQ(ShownError([&] { host->OpenForm(garbled); }), "Form file " + garbled + ", line 2: Invalid text");
     EXPECT_EQ(host->GetRoot().GetComponentCount(), 1);
     EXPECT_EQ(host->GetSelected(), &storage);
     EXPECT_EQ(host->Verbs().size(), 2u);

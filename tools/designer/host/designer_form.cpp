@@ -291,10 +291,16 @@ void TDesignerForm::EditComponent() {
 void TDesignerForm::OpenForm(const std::string& fileName) {
     Guard([&] {
         std::string text = ReadFileBytes(fileName);
-        const TComponentClass type = GetClass(FormClassName(text));
-        Owned<TComponent> root = type ? type.New(nullptr) : Owned<TComponent>(New<TForm>(nullptr));
-        root->SetDesigning(true);
-        ReadForm(text, *root);
+        Owned<TComponent> root;
+        try {
+            const TComponentClass type = GetClass(FormClassName(text));
+            root = type ? type.New(nullptr) : Owned<TComponent>(New<TForm>(nullptr));
+            root->SetDesigning(true);
+            ReadForm(text, *root);
+        } catch (EFormError& error) {
+            error.SetFileName(fileName);
+            throw;
+        }
         file_name_ = fileName;
         NewRoot(std::move(root), std::move(text));
     });
