@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "tests/odbc/odbc_fixture.h"
 
 namespace qx::test {
 namespace {
+
+using std::chrono::steady_clock;
 
 /// Servers of their own, which the test restarts.
 class RestartedServers : public ::testing::TestWithParam<Dbms> {
@@ -69,6 +73,44 @@ TEST_P(RestartedServers, RefuseToCommitWhatTheServerHasLost) {
     connection->ExecuteSQL("INSERT INTO kept VALUES (3, 'kept')");
     connection->CommitTransaction();
     EXPECT_EQ(CountRows("kept"), 1);
+}
+
+/// On the shared server, with a second session that holds row locks.
+using LockedRows = OdbcTest;
+
+// The other drivers ignore the statement timeout.
+INSTANTIATE_TEST_SUITE_P(Drivers, LockedRows, ::testing::Values(Dbms::PostgreSql), ::testing::PrintToStringParamName());
+
+TEST_P(LockedRows, GiveUpWritingALockedRowWhenTheStatementTimeoutEnds) {
+    MakeTable("locked", 2);
+    odbc::SetAutoCommit(theirs, false);
+    // Should the timeout not hold, the server lets the lock go in the end, and the test fails instead of hanging.
+    Run("SET idle_in_transaction_session_timeout = '30s'");
+    Run("UPDATE locked SET name = 'theirs' WHERE id = 1");
+    const ScopeExit release([&] { TryIgnore([&] { odbc::EndTransaction(theirs, SQL_ROLLBACK); }); });
+
+    TQXOdbcRecordset& rows = Make("SELECT id, name FROM locked ORDER BY id");
+    rows.GetTimeoutProperties().SetUseValueFromConnection(false);
+    rows.GetTimeoutProperties().SetTimeoutForStatements(1);
+    rows.Open();
+    rows.SetFieldValue("name", "mine");
+    const auto start = steady_clock::now();
+    try {
+        rows.Applychanges();
+        ADD_FAILURE() << "the write went through a lock";
+    } catch (const EODBCError& error) {
+        ASSERT_FALSE(error.ErrorList.empty());
+        EXPECT_EQ(error.ErrorList[0].SqlState, "57014") << error.GetMessage();
+    }
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(rows.GetState(), Ord(rsEditing));
+    rows.CancelChanges();
+    // A row that nobody holds is still written.
+    rows.MoveToNext();
+    rows.SetFieldValue("name", "mine");
+    rows.Applychanges();
+    odbc::EndTransaction(theirs, SQL_ROLLBACK);
+    EXPECT_EQ(Read("SELECT name FROM locked ORDER BY id"), (std::vector<odbc::Values>{{"n1"}, {"mine"}}));
 }
 
 }  // namespace
