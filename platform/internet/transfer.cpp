@@ -118,6 +118,11 @@ void Transfer::VerifyCertificates(LongWord securityFlags) {
 void Transfer::SetTimeouts(const Timeouts& timeouts) {
     timeouts_ = timeouts;
     SetCurl(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect));
+    // Curl waits for the reply that ends an FTP transfer inside a single step, out of the reach of `RunUntil`; it
+    // counts that wait in whole seconds.
+    constexpr LongWord kSecond = 1000;
+    SetCurl(easy_, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+            static_cast<long>(std::max<LongWord>(1, timeouts.receive / kSecond + (timeouts.receive % kSecond != 0))));
 }
 
 void Transfer::Start() {

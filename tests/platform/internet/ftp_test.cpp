@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <arpa/inet.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/internet/wininet.h"
 #include "platform/rtl/scope.h"
@@ -88,6 +91,67 @@ TEST(FtpLogin, EndsInATimeOutWhenTheServerFallsSilent) {
               0u);
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
     InternetCloseHandle(session);
+}
+
+/// A session with time limits of its own, and its connection to a scripted server.
+class ScriptedFtpTest : public testing::Test {
+protected:
+    void Connect(const ScriptedFtpServer& server, LongWord limit) {
+        session_ = InternetOpen("qx-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        for (const LongWord option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+            ASSERT_TRUE(InternetSetOption(session_, option, &limit, sizeof limit));
+        connection_ = InternetConnect(session_, "127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "qx", "secret",
+                                      INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+        ASSERT_NE(connection_, 0u) << GetLastError();
+    }
+    void TearDown() override {
+        if (session_) InternetCloseHandle(session_);
+    }
+
+    TempFolder folder_;
+    HINTERNET session_ = 0;
+    HINTERNET connection_ = 0;
+};
+
+TEST_F(ScriptedFtpTest, EndsATransferWhoseLastReplyNeverComesWithinItsTimeLimit) {
+    using Session = ScriptedFtpServer::Session;
+    const std::string sent(100'000, 'x');
+    std::ofstream(folder_ / "sent") << sent;
+    struct Stall {
+        const char* name;
+        const char* command;
+        std::function<void(Session&)> transfer;
+    };
+    const Stall stalls[] = {
+        {"download", "RETR",
+         [](Session& session) {
+             session.SendData("data");
+             session.CloseData();
+         }},
+        {"upload", "STOR",
+         [&](Session& session) {
+             EXPECT_EQ(session.ReadData(), sent);
+             session.CloseData();
+         }},
+        {"upload that the server never reads", "STOR", [](Session& session) { session.Data(); }},
+    };
+    for (const Stall& stall : stalls) {
+        SCOPED_TRACE(stall.name);
+        ScriptedFtpServer server([&](const std::string& command, Session& session) {
+            if (!command.starts_with(stall.command)) return false;
+            session.Reply("150 Opening the data connection");
+            stall.transfer(session);
+            return true;  // And the reply that ends the transfer never comes.
+        });
+        Connect(server, 1000);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(stall.command == std::string("RETR")
+                         ? FtpGetFile(connection_, "file", (folder_ / "got").c_str(), false, 0, 0, 0)
+                         : FtpPutFile(connection_, (folder_ / "sent").c_str(), "file", 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        InternetCloseHandle(std::exchange(session_, 0));
+    }
 }
 
 /// A second server has its own files, also when a program that holds the port it chose takes connections there and
