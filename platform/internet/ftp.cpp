@@ -205,6 +205,16 @@ std::optional<std::string> QuotedPath(std::string_view reply) {
     return std::nullopt;
 }
 
+/// Fails with the code of a broken exchange, or with the server's reply where it refused the exchange. Curl takes a
+/// refusal that comes after the data for a broken connection.
+[[noreturn]] void FailWithReply(LongWord code, const std::string& replies) {
+    const std::string reply = LastReply(replies);
+    const bool refused = reply.starts_with('4') || reply.starts_with('5');
+    if (code == ERROR_INTERNET_CONNECTION_ABORTED && refused) code = ERROR_INTERNET_EXTENDED_ERROR;
+    if (code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(reply);
+    Fail(code);
+}
+
 /// A file, a listing or a command's output over the data connection; the connection is busy while it is open.
 class FtpTransferHandle : public Handle {
 public:
@@ -268,8 +278,7 @@ protected:
         try {
             return step();
         } catch (const Failure& failure) {
-            if (failure.code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(LastReply(replies_));
-            throw;
+            FailWithReply(failure.code, replies_);
         }
     }
 
@@ -408,9 +417,7 @@ void FtpConnection::CheckIdle() const {
 
 void FtpConnection::CheckDone(Transfer& transfer, const std::string& replies) const {
     if (transfer.Result() == CURLE_OK && !transfer.ErrorCode()) return;
-    const LongWord code = transfer.ErrorCode();
-    if (code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(LastReply(replies));
-    Fail(code);
+    FailWithReply(transfer.ErrorCode(), replies);
 }
 
 std::string FtpConnection::RunCommands(const std::vector<std::string>& commands) {

@@ -154,6 +154,50 @@ TEST_F(ScriptedFtpTest, EndsATransferWhoseLastReplyNeverComesWithinItsTimeLimit)
     }
 }
 
+/// The server's refusals, before or after the data, each with its text: "550 No such file" up front, or the data
+/// followed by "452 Insufficient storage space".
+TEST_F(ScriptedFtpTest, ReportsTheServersReplyToAFailedTransfer) {
+    std::ofstream(folder_ / "sent") << "data";
+    struct Refusal {
+        const char* command;
+        bool afterData;
+        const char* reply;
+    };
+    const Refusal refusals[] = {
+        {"RETR", false, "550 No such file"},
+        {"RETR", true, "426 Connection closed; transfer aborted"},
+        {"RETR", true, "451 Local error in processing"},
+        {"STOR", false, "552 Exceeded storage allocation"},
+        {"STOR", true, "452 Insufficient storage space"},
+        {"STOR", true, "451 Local error in processing"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(std::string(refusal.command) + " " + refusal.reply);
+        ScriptedFtpServer server([&](const std::string& command, ScriptedFtpServer::Session& session) {
+            if (!command.starts_with(refusal.command)) return false;
+            if (refusal.afterData) {
+                session.Reply("150 Opening the data connection");
+                refusal.command == std::string("RETR") ? session.SendData("data") : (void)session.ReadData();
+                session.CloseData();
+            }
+            session.Reply(refusal.reply);
+            return true;
+        });
+        Connect(server, 10'000);
+        EXPECT_FALSE(refusal.command == std::string("RETR")
+                         ? FtpGetFile(connection_, "file", (folder_ / "got").c_str(), false, 0, 0, 0)
+                         : FtpPutFile(connection_, (folder_ / "sent").c_str(), "file", 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+        char reply[256];
+        LongWord length = sizeof reply;
+        LongWord error = 0;
+        ASSERT_TRUE(InternetGetLastResponseInfo(&error, reply, &length));
+        EXPECT_EQ(std::string(reply, length), std::string(refusal.reply) + "\r\n");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "got")) << "no partial download is left";
+        InternetCloseHandle(std::exchange(session_, 0));
+    }
+}
+
 /// A second server has its own files, also when a program that holds the port it chose takes connections there and
 /// never answers.
 TEST(FtpServers, ComeUpOnAnotherPortWhenTheirsIsTaken) {
