@@ -318,6 +318,8 @@ LongWord Request::FailureCode() const {
         if (followed) return ERROR_HTTP_INVALID_SERVER_RESPONSE;
         return scheme == "http" ? ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR : ERROR_HTTP_REDIRECT_FAILED;
     }
+    // A header line too long for curl to hold is reported as a lack of memory.
+    if (transfer_->Result() == CURLE_OUT_OF_MEMORY) return ERROR_HTTP_INVALID_SERVER_RESPONSE;
     const LongWord code = transfer_->ErrorCode();
     return code ? code : ERROR_HTTP_INVALID_SERVER_RESPONSE;
 }

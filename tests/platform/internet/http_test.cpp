@@ -210,6 +210,25 @@ TEST_F(HttpTest, EndsASilentBodyInATimeOut) {
     EXPECT_EQ(read, 0u);
 }
 
+TEST_F(HttpTest, RefusesAReplyThatIsNotHttp) {
+    const std::string replies[] = {
+        "SSH-2.0-OpenSSH_9.2\r\n",
+        "<html>hello</html>",
+        "HTTP/1.1 abc\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nX-Long: " + std::string(200'000, 'x') + "\r\nContent-Length: 0\r\n\r\n",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 30));
+        const ScriptedServer server([&](int socket) {
+            ScriptedServer::ReadHead(socket);
+            ScriptedServer::Send(socket, reply);
+        });
+        const HINTERNET request = Open(Connect("127.0.0.1", server.Port()), "GET", "/");
+        EXPECT_FALSE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+        EXPECT_EQ(GetLastError(), ERROR_HTTP_INVALID_SERVER_RESPONSE);
+    }
+}
+
 TEST_F(HttpTest, ConnectsToWhatAUrlNames) {
     const std::string url = "http://127.0.0.1:" + std::to_string(server_.HttpPort()) + "/ignored";
     const HINTERNET connection =
