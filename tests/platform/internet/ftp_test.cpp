@@ -198,6 +198,63 @@ TEST_F(ScriptedFtpTest, ReportsTheServersReplyToAFailedTransfer) {
     }
 }
 
+/// A line that it cannot read whole is left out; no name turns into another, and no size into 0.
+TEST_F(ScriptedFtpTest, ListsOnlyTheLinesItReadsWhole) {
+    using namespace std::string_literals;
+    using Entries = std::vector<std::pair<std::string, std::uint64_t>>;
+    struct Listing {
+        const char* command;
+        std::string lines;
+        Entries entries;
+    };
+    const Listing listings[] = {
+        {"MLSD",
+         "type=file;size=3; plain\r\n"
+         "type=file;size=3; carriage\rreturn\r\n"
+         "type=file;size=3; nul\0byte\r\n"
+         "type=dir; folder\r\n"
+         " no facts\r\n"
+         "drwxr-xr-x 2 owner group 4096 Jan 31 12:00 listed\r\n"
+         "type=file;size=99999999999999999999999; huge\r\n"
+         "type=file;size=12abc; damaged\r\n"
+         "type=file;size=18446744073709551615; largest\r\n"
+         "type=file;size=4\r\n"
+         "type=file;size=5; last"s,
+         {{"plain", 3}, {"folder", 0}, {"largest", 18'446'744'073'709'551'615u}, {"last", 5}}},
+        {"LIST",
+         "-rw-r--r-- 1 owner group 3 Jan 31 12:00 plain\r\n"
+         "-rw-r--r-- 1 owner group 3 Jan 31 12:00 carriage\rreturn\r\n"
+         "-rw-r--r-- 1 owner group 99999999999999999999999 Jan 31 12:00 huge\r\n"
+         "drwxr-xr-x 2 owner group 4096 Jan 31 12:00 folder\r\n",
+         {{"plain", 3}, {"folder", 4096}}},
+    };
+    for (const Listing& listing : listings) {
+        SCOPED_TRACE(listing.command);
+        ScriptedFtpServer server([&](const std::string& command, ScriptedFtpServer::Session& session) {
+            if (command.starts_with("MLSD") && listing.command != command.substr(0, 4)) {
+                session.Reply("500 Unknown command");
+                return true;
+            }
+            if (!command.starts_with(listing.command)) return false;
+            session.Reply("150 Here it comes");
+            session.SendData(listing.lines);
+            session.CloseData();
+            session.Reply("226 Done");
+            return true;
+        });
+        Connect(server, 10'000);
+        WIN32_FIND_DATA data;
+        const HINTERNET find = FtpFindFirstFile(connection_, "", &data, 0, 0);
+        ASSERT_NE(find, 0u) << GetLastError();
+        Entries entries;
+        do entries.emplace_back(data.cFileName, std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow);
+        while (InternetFindNextFile(find, &data));
+        EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+        EXPECT_EQ(entries, listing.entries);
+        InternetCloseHandle(std::exchange(session_, 0));
+    }
+}
+
 /// A second server has its own files, also when a program that holds the port it chose takes connections there and
 /// never answers.
 TEST(FtpServers, ComeUpOnAnotherPortWhenTheirsIsTaken) {
