@@ -166,7 +166,10 @@ void TQXFtpConnection::ReadFileList(const std::string& searchFile) {
     TryFinally(
         [&] {
             for (bool found = true; found;) {
-                file_list_->Add(New<TQXFileEntry>(findData, std::string(), false).release());
+                // The list takes the entry over only once it holds it.
+                auto entry = New<TQXFileEntry>(findData, std::string(), false);
+                file_list_->Add(entry.get());
+                entry.release();
                 found = InternetFindNextFile(find, &findData);
                 if (found) continue;
                 const auto error = static_cast<int>(GetLastError());
