@@ -151,14 +151,20 @@ Sqlite::Sqlite(const std::string& path) {
     Run("PRAGMA cache_spill = 5000");
 }
 
-Sqlite::~Sqlite() {
+void Sqlite::Close() {
+    if (!handle_) return;
     prepared_.clear();
     data_version_.reset();
-    if (!logging_) return;
-    // Only the last connection gets the file to itself; the others are refused at once rather than kept waiting.
-    sqlite3_busy_timeout(Handle(), 0);
-    TryPragma("synchronous = FULL");
-    TryPragma("journal_mode = DELETE");
+    if (InTransaction()) sqlite3_exec(Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // Any connection that may write can be the last one, whether it wrote or only read. The others are refused at
+    // once rather than kept waiting: they are still open, and one of them switches back when it closes.
+    if (!IsReadOnly() && TryPragma("journal_mode") == "wal") {
+        sqlite3_busy_timeout(Handle(), 0);
+        TryPragma("synchronous = FULL");
+        // Should the last to close be one who may not write the file, the file itself still holds every commit.
+        if (TryPragma("journal_mode = DELETE") != "delete") TryPragma("wal_checkpoint(TRUNCATE)");
+    }
+    handle_.reset();
 }
 
 void Sqlite::BeginWriting() {
@@ -177,7 +183,6 @@ void Sqlite::StartLog() {
     if (IsReadOnly() || TryPragma("journal_mode = WAL") != "wal") return;
     // A commit in the log is whole or absent, so it need not be synced; the log is synced before the file takes it in.
     TryPragma("synchronous = NORMAL");
-    logging_ = true;
 }
 
 std::int64_t Sqlite::DataVersion() {
