@@ -1,5 +1,9 @@
 #include "platform/jet/internal/store/sqlite.h"
 
+#include <unistd.h>
+
+#include <ranges>
+
 #include "platform/jet/internal/failure.h"
 #include "platform/rtl/text/text.h"
 
@@ -55,6 +59,17 @@ auto Store(const Variant& value, Target... target) {
 }
 
 }  // namespace
+
+pid_t ForkOutsideSqlite() {
+    // The locks that a connection of its own takes outside itself, outer ones first, as SQLite nests them.
+    constexpr int kShared[] = {SQLITE_MUTEX_STATIC_PRNG, SQLITE_MUTEX_STATIC_MAIN, SQLITE_MUTEX_STATIC_VFS1,
+                               SQLITE_MUTEX_STATIC_LRU,  SQLITE_MUTEX_STATIC_PMEM, SQLITE_MUTEX_STATIC_MEM};
+    sqlite3_initialize();
+    for (const int lock : kShared) sqlite3_mutex_enter(sqlite3_mutex_alloc(lock));
+    const pid_t child = fork();
+    for (const int lock : kShared | std::views::reverse) sqlite3_mutex_leave(sqlite3_mutex_alloc(lock));
+    return child;
+}
 
 std::string QuoteName(std::string_view name) { return QuotedStr(name, '"'); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,10 @@ inline constexpr char kCollate[] = " COLLATE DAO";
 std::string QuoteName(std::string_view name);
 /// "?N", for the N-th value.
 std::string Placeholder(std::size_t number);
+
+/// Forks while no other thread of this process is inside SQLite, so that the child may use it too: a lock that another
+/// thread held at the fork would stay held in the child for ever.
+pid_t ForkOutsideSqlite();
 
 /// A stored value as a field of the type hands it out.
 Variant ReadValue(sqlite3_value* value, int type);
