@@ -209,6 +209,7 @@ private:
         const std::size_t size = flags & (kInOnePiece - 1);
         Require(size <= file_size_);
         std::string value(flags & kInRow ? header.substr(MDB_MEMO_OVERHEAD) : "");
+        value.reserve(size);  // Growing it would copy it again and again, with nothing read in between.
         for (auto next = Load<std::int32_t>(header, 4); value.size() < size;) {
             void* page = nullptr;
             int start = 0;
@@ -237,7 +238,7 @@ private:
             case MDB_TEXT: return Text(bytes);
             case MDB_MEMO: {
                 const std::string value = bytes.empty() ? "" : LongValue(bytes);
-                return Bounded([&] { return Text(value); });
+                return Bounded([&] { return Variant(Text(value)); });
             }
             case MDB_OLE: return Variant::Bytes(bytes.empty() ? "" : LongValue(bytes));
             case MDB_REPID: return GUIDToString(Load<TGUID>(bytes));
