@@ -103,8 +103,7 @@ int TODBCFieldStateValueBuffer::AskInteger(int valueId) {
 
 void TODBCFieldStateValueBuffer::Invalidate(bool resetOffset) {
     inherited::Invalidate(resetOffset);
-    stored_data_length_ = 0;
-    first_data_read_ = false;
+    ForgetStoredData();
 }
 
 void TODBCFieldStateValueBuffer::AssignFromIntf(IUnknown* source) {
@@ -286,7 +285,7 @@ void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
 
 void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
     // Once for each field and row.
-    if (resetOffset && offset_ == 0 && IsDirectShort()) return ResetAfterFetch();
+    if (resetOffset && ResetQuickly()) return;
     Invalidate(resetOffset);
     ReadFirstData();
 }

@@ -52,6 +52,11 @@ protected:
     std::string_view TextBytes() const;
     /// Makes the data size `size` and keeps the length as it is.
     void ResizeKeepingLength(int size);
+    /// What `Invalidate` adds for the ODBC lengths.
+    void ForgetStoredData() {
+        stored_data_length_ = 0;
+        first_data_read_ = false;
+    }
 
     /// Bound: the driver writes it.
     SQLLEN data_length_ = SQL_NULL_DATA;
@@ -73,15 +78,9 @@ public:
     OleVariant GetValue() override;
     /// Whether a short value is read straight from the memory bound to its column; see `ReadsBoundMemoryDirectly`.
     bool IsDirectShort() const { return direct_short_; }
-    /// For a direct short buffer after each fetch: what `InvalidateAndReadFirstData`(true) does, in a few stores.
+    /// After each fetch: `InvalidateAndReadFirstData`(true), without a virtual call where the buffer allows.
     void ResetAfterFetch() {
-        if (offset_ != 0) return InvalidateAndReadFirstData(true);
-        TQXValueBuffer::SetModified(false);
-        if (display_text_valid_ || !display_text_.empty()) TQXValueBuffer::InvalidateDisplayText();
-        data_fetched_ = false;
-        null_value_ = true;
-        stored_data_length_ = 0;
-        first_data_read_ = false;
+        if (!ResetQuickly()) InvalidateAndReadFirstData(true);
     }
     /// `GetValue` of a direct buffer.
     OleVariant DirectValue();
@@ -108,6 +107,14 @@ protected:
     void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
                 THandle handle) override;
     void Destroy() override;
+    /// For a direct short buffer at the start of its data, `Invalidate` comes to the resets it is made of, and
+    /// `ReadFirstData` to nothing: does those and answers true, or answers false.
+    bool ResetQuickly() {
+        if (!direct_short_ || offset_ != 0) return false;
+        ForgetValue();
+        ForgetStoredData();
+        return true;
+    }
     /// Whether a bound short value may be read past the virtual steps of reading: `GetValue`, `InternalFetchData`,
     /// `InternalGetValue`, `IsNull`, `Invalidate` and `ReadFirstData` of this class are the ones that apply. True
     /// for this class; a subclass that overrides none of them may answer true, and keeps the fast path.

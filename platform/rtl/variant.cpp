@@ -89,8 +89,6 @@ Variant Variant::Bytes(std::string bytes) {
 
 void Variant::AssignText(TVarType type, std::string_view bytes) {
     if (type != varString && type != varOleStr && type != (varArray | varByte)) RaiseCastError();
-    type_ = type;
-    integer_ = 0;
     const std::less_equal<const char*> notAfter;
     const bool fromItself = notAfter(text_.data(), bytes.data()) && notAfter(bytes.data(), text_.data() + text_.size());
     if (bytes.size() <= text_.capacity() && !fromItself) {
@@ -100,6 +98,9 @@ void Variant::AssignText(TVarType type, std::string_view bytes) {
     } else {
         text_.assign(bytes);
     }
+    // Only now, so that a copy that fails leaves the value as it was.
+    type_ = type;
+    integer_ = 0;
     shared_.reset();
 }
 

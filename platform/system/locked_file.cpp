@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
-#include <thread>
 #include <tuple>
 
 #include "platform/rtl/file_stream.h"
@@ -37,12 +37,23 @@ std::string FinalPath(std::string path) {
     return path;
 }
 
-/// The same for every writer of the file, so that the next one takes over what a killed one left. Files whose names are
-/// too long for it share a draft, which is only slower.
+/// A fixed hash of a name (FNV-1a), the same in every build.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    return hash;
+}
+
+/// The same for every writer of the file, so that the next one takes over what a killed one left. A name too long for
+/// it is cut and ends in a hash of the whole, so that files whose names begin alike never wait for each other's draft.
 std::string DraftName(const std::string& path) {
     constexpr std::string_view kSuffix = ".qx-draft";
-    const std::string name = path.substr(path.rfind('/') + 1, NAME_MAX - 1 - kSuffix.size());
-    return FolderPrefix(path) + '.' + name + std::string(kSuffix);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::size_t room = NAME_MAX - 1 - kSuffix.size();
+    if (name.size() <= room) return FolderPrefix(path) + '.' + name + std::string(kSuffix);
+    char hash[18];
+    std::snprintf(hash, sizeof hash, "~%016llX", static_cast<unsigned long long>(NameHash(name)));
+    return FolderPrefix(path) + '.' + name.substr(0, room - std::strlen(hash)) + hash + std::string(kSuffix);
 }
 
 bool RenameUnlessTaken(const std::string& from, const std::string& to) {
@@ -56,8 +67,11 @@ bool RenameUnlessTaken(const std::string& from, const std::string& to) {
 }  // namespace
 
 ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt)
-    : EStreamError(fileName + ": " + std::generic_category().message(errorNumber), 0, raisedAt),
-      ErrorNumber(errorNumber) {}
+    : ELockedFileError(fileName, errorNumber, std::generic_category().message(errorNumber), raisedAt) {}
+
+ELockedFileError::ELockedFileError(const std::string& fileName, int errorNumber, const std::string& reason,
+                                   RaiseSite raisedAt)
+    : EStreamError(fileName + ": " + reason, 0, raisedAt), ErrorNumber(errorNumber) {}
 
 LockedFile::Descriptor& LockedFile::Descriptor::operator=(Descriptor other) noexcept {
     std::swap(value_, other.value_);
@@ -68,7 +82,8 @@ LockedFile::Descriptor::~Descriptor() {
     if (value_ >= 0) close(value_);
 }
 
-LockedFile::LockedFile(const std::string& fileName, const Options& options) : path_(FinalPath(fileName)) {
+LockedFile::LockedFile(const std::string& fileName, const Options& options)
+    : path_(FinalPath(fileName)), wait_(options.Wait) {
     if (fileName.empty()) throw ELockedFileError(fileName, ENOENT);
     for (bool held = false; !held;) {
         file_ = Descriptor(open(path_.c_str(), (options.ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK));
@@ -134,7 +149,8 @@ LockedFile::Descriptor LockedFile::WriteLockedDraft(const std::string& draftName
 }
 
 /// A new, empty draft, held by this writer alone until it is renamed or removed. A writer holds its draft locked, so
-/// one that nobody holds was left by a writer that is gone, and is removed. One that is held is waited for.
+/// one that nobody holds was left by a writer that is gone, and is removed. One that is held is waited for as the file
+/// itself would be: in the lock, or not at all.
 LockedFile::Descriptor LockedFile::TakeDraft(const std::string& draftName, unsigned permissions) const {
     for (;;) {
         Descriptor draft(open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
@@ -145,17 +161,28 @@ LockedFile::Descriptor LockedFile::TakeDraft(const std::string& draftName, unsig
         }
         Check(errno == EEXIST);
         const Descriptor other(open(draftName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        Check(other >= 0 || errno == ENOENT);
-        if (other < 0) continue;
-        const bool held = flock(other, LOCK_EX | LOCK_NB) != 0;
-        Check(!held || errno == EWOULDBLOCK);
+        if (other < 0 && errno == ENOENT) continue;
+        if (other < 0) RefuseDraft(draftName);
+        Check(TEMP_FAILURE_RETRY(flock(other, LOCK_EX | (wait_ ? 0 : LOCK_NB))) == 0);
         if (!NamesOpenFile(draftName, other)) continue;  // It has become the file, or been removed.
-        if (!held) {
-            Check(unlink(draftName.c_str()) == 0 || errno == ENOENT);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (unlink(draftName.c_str()) != 0 && errno != ENOENT) RefuseDraft(draftName);
     }
+}
+
+/// A draft that cannot be opened or removed: in a shared folder whose files only their owners may remove, one that
+/// another user's writer left blocks every other user's writes of the file until that user or an administrator
+/// removes it.
+void LockedFile::RefuseDraft(const std::string& draftName) const {
+    const int error = errno;
+    struct stat draft {};
+    if (lstat(draftName.c_str(), &draft) != 0 || draft.st_uid == geteuid()) {
+        errno = error;
+        Check(false);
+    }
+    throw ELockedFileError(path_, error,
+                           "cannot be written while " + draftName +
+                               ", which a writer of another user left behind, is there; that user or an administrator "
+                               "must remove it");
 }
 
 void LockedFile::Check(bool success) const {

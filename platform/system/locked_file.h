@@ -14,8 +14,10 @@ class ELockedFileError : public EStreamError {
 
 public:
     ELockedFileError(const std::string& fileName, int errorNumber, RaiseSite raisedAt = RaiseSite::Here());
+    ELockedFileError(const std::string& fileName, int errorNumber, const std::string& reason,
+                     RaiseSite raisedAt = RaiseSite::Here());
 
-    /// The system's errno; EWOULDBLOCK when somebody else holds the file.
+    /// The system's errno; EWOULDBLOCK when somebody else holds the file, or is creating or replacing it.
     int ErrorNumber;
 };
 
@@ -24,6 +26,7 @@ public:
 class LockedFile {
 public:
     struct Options {
+        /// Wait for another holder, instead of failing with EWOULDBLOCK.
         bool Wait = false;
         bool ReadOnly = false;
         /// A missing file comes into being, already whole and locked, with these contents and permissions.
@@ -56,10 +59,12 @@ private:
     bool TryCreate(const Options& options);
     Descriptor TakeDraft(const std::string& draftName, unsigned permissions) const;
     Descriptor WriteLockedDraft(const std::string& draftName, std::string_view bytes, unsigned permissions) const;
+    [[noreturn]] void RefuseDraft(const std::string& draftName) const;
     void Check(bool success) const;
 
     std::string path_;
     Descriptor file_;
+    bool wait_;
     bool created_ = false;
 };
 

@@ -81,10 +81,7 @@ void TQXValueBuffer::FetchData(bool forDisplay) {
 
 void TQXValueBuffer::Invalidate(bool resetOffset) {
     if (resetOffset && offset_ != 0) SetOffset(0);
-    SetModified(false);
-    InvalidateDisplayText();
-    data_fetched_ = false;
-    null_value_ = true;
+    ForgetValue();
 }
 
 void TQXValueBuffer::InvalidateDisplayText() {

@@ -65,6 +65,14 @@ protected:
     /// Hears the length of a text in characters, without its terminator, or of a binary value in bytes.
     virtual void SetDataLength(int /*length*/) {}
     virtual std::string BuildDisplayText();
+    /// What `Invalidate` does but for the offset: NULL, not fetched, not modified, no display text. Subclasses that
+    /// reset more after each row build their reset from this one.
+    void ForgetValue() {
+        modified_ = false;
+        if (display_text_valid_ || !display_text_.empty()) TQXValueBuffer::InvalidateDisplayText();
+        data_fetched_ = false;
+        null_value_ = true;
+    }
 
     /// The data as a `T`; bytes that it lacks count as zeros.
     template <class T>

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace qx::test {
@@ -32,6 +34,26 @@ public:
         if (id_ > 0) waitpid(std::exchange(id_, 0), &status, 0);
         return status == 0;
     }
+
+    /// Waits for its end for at most `limit`; one that is still running then is killed and fails.
+    bool SucceedsWithin(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (id_ > 0) {
+            int status = -1;
+            const pid_t ended = waitpid(id_, &status, WNOHANG);
+            if (ended == id_) {
+                id_ = 0;
+                return status == 0;
+            }
+            if (ended < 0 || std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Kill();
+        return false;
+    }
+
+    /// Its process id while it runs.
+    pid_t Id() const { return id_; }
 
     void Kill() {
         if (id_ > 0) kill(id_, SIGKILL);

@@ -72,6 +72,15 @@ TEST(Variant, AssignedInPlaceLeavesNothingOfTheValueBefore) {
     Variant number = 1;
     EXPECT_THROW(number.AssignText(varInteger, "1"), EVariantError);
 
+    // A text that cannot be copied leaves the value as it was.
+    for (Variant value : {Variant(7), Variant::Array({1, "x"}), Variant("before")}) {
+        const Variant before = value;
+        const std::string_view tooLong("x", std::string().max_size() + 1);  // Never read: its length is refused first.
+        EXPECT_THROW(value.AssignText(varString, tooLong), std::length_error);
+        EXPECT_EQ(value.Type(), before.Type());
+        EXPECT_TRUE(value == before);
+    }
+
     Variant text = "a text of more than a few characters";
     text.AssignText(varString, "short");
     text.AssignText(varString, "longer, in the same storage");
