@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/rtl/scope.h"
 #include "platform/rtl/text/numbers.h"
 #include "tests/platform/jet/fixture.h"
 #include "tests/support/child_process.h"
@@ -164,6 +165,9 @@ std::vector<pid_t> Children() {
 }
 
 TEST_F(JetFiles, OpenWhileOtherThreadsUseTheEngine) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator may be locked by another thread when the reader forks";
+#endif
     const std::string own = folder / "own.mdb";
     NewEngine()->CreateDatabase(own, dbLangGeneral)->Execute("CREATE TABLE T (Id LONG)");
     // A reader that waits for a lock copied in its held state would keep this process waiting for ever.
@@ -174,11 +178,13 @@ TEST_F(JetFiles, OpenWhileOtherThreadsUseTheEngine) {
             const auto other = NewEngine();
             while (!done) other->OpenDatabase(own)->Execute("INSERT INTO T VALUES (1)");
         });
+        const ScopeExit stop([&] {
+            done = true;
+            busy.join();
+        });
         for (int round = 0; round < 30 && !testing::Test::HasFailure(); ++round) {
             for (const std::string& file : files) EXPECT_FALSE(Tables(engine->OpenDatabase(file)).empty()) << file;
         }
-        done = true;
-        busy.join();
     });
     EXPECT_TRUE(opener.Succeeds());
 }

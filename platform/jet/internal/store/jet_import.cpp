@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -199,9 +200,13 @@ private:
     }
 
     std::string Text(std::string_view bytes) const {
-        std::string text(bytes.size() * 4 + 1, '\0');
-        text.resize(bytes.empty() ? 0 : mdb_unicode2ascii(mdb_, bytes.data(), bytes.size(), text.data(), text.size()));
-        return text;
+        if (bytes.empty()) return "";
+        // Room for the longest text that the bytes can give, which is rarely filled, so none of it is cleared first.
+        const std::size_t room = bytes.size() * 4 + 1;
+        const auto text = std::make_unique_for_overwrite<char[]>(room);
+        const int length = mdb_unicode2ascii(mdb_, bytes.data(), bytes.size(), text.get(), room);
+        Require(length >= 0);
+        return {text.get(), static_cast<std::size_t>(length)};
     }
 
     std::string LongValue(std::string_view header) const {
@@ -209,7 +214,7 @@ private:
         const std::size_t size = flags & (kInOnePiece - 1);
         Require(size <= file_size_);
         std::string value(flags & kInRow ? header.substr(MDB_MEMO_OVERHEAD) : "");
-        value.reserve(size);  // Growing it would copy it again and again, with nothing read in between.
+        value.reserve(size);  // Filled to no more than this: growing it would copy it all, with nothing read meanwhile.
         for (auto next = Load<std::int32_t>(header, 4); value.size() < size;) {
             void* page = nullptr;
             int start = 0;
@@ -217,7 +222,7 @@ private:
             Require(next != 0 && mdb_find_pg_row(mdb_, next, &page, &start, &length) == 0 && length > 0);
             const std::string_view piece(static_cast<const char*>(page) + start, length);
             next = flags & kInOnePiece ? 0 : Load<std::int32_t>(piece);
-            value += piece.substr(flags & kInOnePiece ? 0 : sizeof next);
+            value += piece.substr(flags & kInOnePiece ? 0 : sizeof next).substr(0, size - value.size());
         }
         value.resize(size);
         return value;
@@ -237,8 +242,9 @@ private:
             case MDB_DATETIME: return TDateTime(Load<double>(bytes));
             case MDB_TEXT: return Text(bytes);
             case MDB_MEMO: {
-                const std::string value = bytes.empty() ? "" : LongValue(bytes);
-                return Bounded([&] { return Variant(Text(value)); });
+                std::string stored = bytes.empty() ? "" : LongValue(bytes);
+                // Converting it and letting it go take time in proportion to its size, with nothing read meanwhile.
+                return Bounded([&] { return Variant(Text(std::exchange(stored, {}))); });
             }
             case MDB_OLE: return Variant::Bytes(bytes.empty() ? "" : LongValue(bytes));
             case MDB_REPID: return GUIDToString(Load<TGUID>(bytes));
@@ -304,7 +310,10 @@ private:
         ForEachRow(source, [&](auto fields) {
             Assignments values;
             for (int i = 0; i < std::ssize(fields); ++i) values.emplace_back(i, Value(*columns[i], fields[i]));
-            Bounded([&] { writer.Insert(values); });
+            Bounded([&] {
+                writer.Insert(values);
+                values.clear();
+            });
         });
     }
 
