@@ -259,6 +259,7 @@ void TQXOdbcRecordsetBase::ResetMembers() {
     inherited::ResetMembers();
     record_count_ = -1;
     position_ = 0;
+    shows_inserted_row_ = false;
     fetch_result_ = {};
     row_status_ = 0;
 }
@@ -475,6 +476,7 @@ void TQXOdbcRecordsetBase::DoCursorFetch(SQLSMALLINT orientation, int offset, bo
         offset = count < 0 ? std::max(offset, 1) : QXBoundedInt(offset, 1, count);
     }
     fetch_result_.ReturnCode = IsForwardOnly() ? Cursor().Fetch() : Cursor().FetchScroll(orientation, offset);
+    shows_inserted_row_ = false;
     fetch_result_.ErrorText.clear();
     if (!ODBCFetchSucess()) {
         TSQLErrorDesc desc;
