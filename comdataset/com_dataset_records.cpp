@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "comdataset/com_dataset.h"
 #include "comdataset/fields/blob_fields.h"
@@ -27,9 +28,23 @@ char* TextIn(const std::byte* slot) {
     return text;
 }
 
-void PutText(std::byte* slot, const char* text, int maxBytes = 0) {
+/// The length of the start of `text` that fits in `maxBytes`, cut before a character that would not fit whole. Bytes
+/// that are no UTF-8 are cut where they stand.
+std::size_t FittingLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    const auto continues = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    std::size_t start = maxBytes;
+    while (start > 0 && maxBytes - start < 3 && continues(start)) --start;
+    return continues(start) ? maxBytes : start;
+}
+
+/// Stores a copy of the text, of at most `maxBytes` bytes; null stores the empty text.
+void PutText(std::byte* slot, const char* text, std::size_t maxBytes) {
     char* copy = nullptr;
-    if (text && *text && !(copy = strndup(text, Bytes(maxBytes)))) throw std::bad_alloc();
+    if (text && *text) {
+        const std::string_view whole(text, strnlen(text, maxBytes + 1));
+        if (!(copy = strndup(text, FittingLength(whole, maxBytes)))) throw std::bad_alloc();
+    }
     std::free(TextIn(slot));
     std::memcpy(slot, &copy, sizeof copy);
 }
@@ -93,7 +108,7 @@ void TQXComDataset::FinalizeRecordBuffer(TRecordBuffer buffer, TFieldKinds kinds
     for (const TField* field : GetFields()) {
         if (HasSlot(*field) && field->GetDataType() == ftString &&
             (kinds.IsEmpty() || kinds.Contains(field->GetFieldKind()))) {
-            PutText(buffer + field->GetOffset(), nullptr);
+            PutText(buffer + field->GetOffset(), nullptr, 0);
         }
     }
 }
@@ -154,7 +169,7 @@ void TQXComDataset::SetFieldData(TField& field, const void* source) {
     field.Validate(source);
     std::byte* slot = buffer + field.GetOffset();
     if (field.GetDataType() == ftString) {
-        PutText(slot, static_cast<const char*>(source), size - 1);
+        PutText(slot, static_cast<const char*>(source), Bytes(size - 1));
     } else {
         source ? std::memcpy(slot, source, Bytes(size)) : std::memset(slot, 0, Bytes(size));
     }

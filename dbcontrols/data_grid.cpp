@@ -20,8 +20,9 @@ enum IndicatorImage { kCurrentImage, kEditImage, kInsertImage, kMultiDotImage, k
 /// The group of the index menu items, so that one of them is checked.
 constexpr Byte kIndexMenuGroup = 14;
 
-/// An index's field list as a menu shows it: without direction signs, and trimmed.
-std::string IndexCaption(const std::string& fields) { return QXStrip(QXDeleteChars(fields, "+-"), " ;"); }
+/// An index's field list as a menu shows it: without direction signs, and trimmed. The dataset's rule for the signs
+/// keeps a name that holds one, such as "E-Mail", a name that the dataset finds its index by.
+std::string IndexCaption(const std::string& fields) { return QXStrip(QXIndexFieldList(fields), " ;"); }
 
 /// What a data set sorts by for a menu caption: a query takes a list of bracketed names, a table the index fields.
 std::string SortFieldsFor(TDataSet* dataset, const std::string& caption) {

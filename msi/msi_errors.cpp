@@ -16,19 +16,25 @@ constexpr ResourceString RStrMsiAPIErrorFmt = "Installer API Error, Code Dez: %d
 constexpr ResourceString RStrMsiMessageFmt = "Message: %s";
 constexpr ResourceString RStrMsiErrorRecord = ". Error Record: ";
 
-std::string ErrorText(LongWord code, const IUnknown* raisor) {
+std::string ErrorText(LongWord code, const std::string& errorRecord) {
     std::string text = QXModuleErrorMessage(CMsiModuleName, code);
     if (text.empty()) text = SysErrorMessage(code);
     return QXAppendWithSeparator(Format(RStrMsiAPIErrorFmt, code, code, Format(RStrMsiMessageFmt, text)),
-                                 RStrMsiErrorRecord,
-                                 New<TQXMsiRecord>(MsiGetLastErrorRecord(), raisor, false)->GetAsString());
+                                 RStrMsiErrorRecord, errorRecord);
 }
 
 }  // namespace
 
 EMsiError::EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord,
                      RaiseSite raisedAt)
-    : EQXException(ErrorText(errorCode, raisor), raisor, routineName, svError, 0, raisedAt), ErrorCode(errorCode) {}
+    : EQXException(ErrorText(errorCode, New<TQXMsiRecord>(MsiGetLastErrorRecord(), raisor, false)->GetAsString()),
+                   raisor, routineName, svError, 0, raisedAt),
+      ErrorCode(errorCode) {}
+
+EMsiError::EMsiError(LongWord errorCode, const std::string& errorRecord, const IUnknown* raisor,
+                     const std::string& routineName, RaiseSite raisedAt)
+    : EQXException(ErrorText(errorCode, errorRecord), raisor, routineName, svError, 0, raisedAt),
+      ErrorCode(errorCode) {}
 
 void MsiCheck(LongWord code, const IUnknown* raisor, std::string_view routineName, LongWord helpCtx) {
     if (code != 0)

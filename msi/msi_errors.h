@@ -16,6 +16,9 @@ public:
     /// The help context is always 0.
     EMsiError(LongWord errorCode, const IUnknown* raisor, const std::string& routineName, LongWord helpCtx = 0,
               RaiseSite raisedAt = RaiseSite::Here());
+    /// For a failure found before the installer is called; `errorRecord` says what it is.
+    EMsiError(LongWord errorCode, const std::string& errorRecord, const IUnknown* raisor,
+              const std::string& routineName, RaiseSite raisedAt = RaiseSite::Here());
 
     LongWord ErrorCode;
 };

@@ -1,11 +1,19 @@
 #include "msi/msi_fields.h"
 
 #include "foundation/text/string_utils.h"
+#include "msi/msi_errors.h"
 #include "msi/msi_recordset.h"
+#include "platform/rtl/text/format.h"
 #include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
 
 namespace qx {
+
+namespace {
+
+constexpr ResourceString RStrNulInTextFmt = "The column %s cannot hold a text with a NUL character";
+
+}  // namespace
 
 int QXMsiColumnSize(std::string_view typeText) { return StrToInt(QXMakeInteger(typeText, 0)); }
 
@@ -35,6 +43,12 @@ TQXFieldDataType QXMsiBufferDataType(TQXFieldDataType type) {
 void TQXMsiFieldValueBuffer::Create(TObject* owner, TQXFieldDataType dataType, int position,
                                     const std::string& fieldName, int sizeInBytes, THandle handle) {
     inherited::Create(owner, QXMsiBufferDataType(dataType), position, fieldName, sizeInBytes, handle);
+}
+
+void TQXMsiFieldValueBuffer::InternalSetValue(const OleVariant& value) {
+    if ((data_type_ == fdtString || data_type_ == fdtMemo) && value.AsString().find('\0') != std::string::npos)
+        throw EMsiError(MSI_ERROR_DATATYPE_MISMATCH, Format(RStrNulInTextFmt, field_name_), &Recordset(), "SetValue");
+    inherited::InternalSetValue(value);
 }
 
 TQXMsiRecordset& TQXMsiFieldValueBuffer::Recordset() const { return static_cast<TQXMsiRecordset&>(*owner_); }

@@ -26,6 +26,8 @@ protected:
     void Create(TObject* owner, TQXFieldDataType dataType, int position, const std::string& fieldName, int sizeInBytes,
                 THandle handle) override;
     void InternalFetchData(bool forDisplay) override;
+    /// Refuses a text holding a NUL, which the installer would cut there.
+    void InternalSetValue(const OleVariant& value) override;
 };
 
 class TQXMsiDBField : public TQXDBField {

@@ -148,9 +148,6 @@ void TQXOdbcRecordsetBase::Assign(TPersistent* source) {
     SetKeysetSize(other->keyset_size_);
     SetMaxRecordsReturned(other->max_records_returned_);
     SetMaxFieldDataSize(other->max_field_data_size_);
-    SetBlobCompressionType(other->blob_compression_type_);
-    SetPositionedUpdateSimulation(other->update_simulation_);
-    count_strategies_ = other->count_strategies_;
 }
 
 // Statement attributes.
@@ -259,6 +256,7 @@ void TQXOdbcRecordsetBase::ResetMembers() {
     inherited::ResetMembers();
     record_count_ = -1;
     position_ = 0;
+    shows_inserted_row_ = false;
     fetch_result_ = {};
     row_status_ = 0;
 }
@@ -475,6 +473,7 @@ void TQXOdbcRecordsetBase::DoCursorFetch(SQLSMALLINT orientation, int offset, bo
         offset = count < 0 ? std::max(offset, 1) : QXBoundedInt(offset, 1, count);
     }
     fetch_result_.ReturnCode = IsForwardOnly() ? Cursor().Fetch() : Cursor().FetchScroll(orientation, offset);
+    shows_inserted_row_ = false;
     fetch_result_.ErrorText.clear();
     if (!ODBCFetchSucess()) {
         TSQLErrorDesc desc;

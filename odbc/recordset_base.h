@@ -34,6 +34,11 @@ using TQXOdbcFieldCreateEvent = Event<void(const std::string& fieldName, TQXFiel
 inline constexpr ResourceString RStrNoFieldValueSet = "No Field Value has been set before inserting a new Record";
 inline constexpr ResourceString RStrNoLocateValues = "No Values passed to Locate";
 inline constexpr ResourceString RStrNotSortedByField = "The Recordset is not sorted by Field: '%s'";
+inline constexpr ResourceString RStrInsertedRecordNotCurrent =
+    "The inserted Record cannot be changed before the forward-only cursor reaches it after the last Record";
+inline constexpr ResourceString RStrCannotRefresh =
+    "The Record cannot be refreshed: the Recordset is read-only, or its rows do not come from one table with their "
+    "whole primary key";
 
 /// A recordset over an ODBC cursor: it walks the result of its statement row by row, with one row bound at a time.
 /// Fetches never throw: their outcome shows in `GetEOF`, `ODBCFetchSucess` and the fields' display texts.
@@ -214,6 +219,10 @@ private:
     template <class Search>
     auto Searching(int notifyKind, Search&& search);
     void CheckRowWritten(const std::string& methodName);
+    /// Refuses a write or refresh while the fields show a row that the cursor does not stand on.
+    void CheckCursorOnShownRow(const char* methodName);
+    /// Whether the cursor can read its row again.
+    bool CanRefresh();
 
     TQXRecordsetAttributes attributes_ = kDefaultAttributes;
     TUpdateStrategy update_strategy_ = usMinimalLock;
@@ -229,6 +238,8 @@ private:
 
     int record_count_ = -1;
     int position_ = 0;
+    // A forward-only cursor stays on its row after an insert, while the fields show the new row.
+    bool shows_inserted_row_ = false;
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
     Ref<TQXConnectionPointImpl> position_point_;

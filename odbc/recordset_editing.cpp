@@ -12,12 +12,16 @@ namespace qx {
 namespace {
 
 constexpr ResourceString RStrNoBlobField = "Unable to send BLOB data, no Field with ordinal position: %d";
-/// A token that is no field's names no position either.
-constexpr int kUnknownPosition = -1;
+
+/// The column that a token of data at execution names: a long column is bound with its number as the token.
+int ColumnOfToken(SQLPOINTER token) { return token ? *static_cast<const SQLINTEGER*>(token) : 0; }
 
 }  // namespace
 
-void TQXOdbcRecordsetBase::Edit() { DoStateChange(roEdit, nullptr, nullptr); }
+void TQXOdbcRecordsetBase::Edit() {
+    CheckCursorOnShownRow("Edit");
+    DoStateChange(roEdit, nullptr, nullptr);
+}
 
 void TQXOdbcRecordsetBase::Insert(IUnknown* parameter) { DoStateChange(roInsert, nullptr, parameter); }
 
@@ -40,7 +44,12 @@ void TQXOdbcRecordsetBase::InternalApplyChanges() {
     if (state_ == rsInserting) {
         if (!modified) throw EQXException(RStrNoFieldValueSet, this, "InternalApplyChanges");
         ApplyChangesWithDataAtExec(1, SQL_ADD);
-        if (IsForwardOnly()) return;
+        if (IsForwardOnly()) {
+            // The cursor cannot come back to the new row: it is shown, but a write would reach the row the cursor
+            // stands on.
+            shows_inserted_row_ = true;
+            return;
+        }
         if (record_count_ >= 0) ++record_count_;
         if (PositionalInsert()) {
             DoCursorFetch(SQL_FETCH_ABSOLUTE, position_, false, "InternalApplyChanges");
@@ -102,7 +111,7 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
                     result = Cursor().ParamData(&token);
                     if (result != SQL_NEED_DATA) break;
                     TQXOdbcField* field = FieldOfDataAtExecToken(token);
-                    if (!field) throw EQXException(Format(RStrNoBlobField, kUnknownPosition), this, kRoutine);
+                    if (!field) throw EQXException(Format(RStrNoBlobField, ColumnOfToken(token)), this, kRoutine);
                     field->PutBlobData();
                 }
             } catch (...) {
@@ -115,7 +124,12 @@ void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, S
         restore);
 }
 
+void TQXOdbcRecordsetBase::CheckCursorOnShownRow(const char* methodName) {
+    if (shows_inserted_row_) throw EQXException(RStrInsertedRecordNotCurrent, this, methodName);
+}
+
 void TQXOdbcRecordsetBase::Delete() {
+    CheckCursorOnShownRow("Delete");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     NotifyBeforeOperation(Ord(roDelete), nullptr);
     const SQLRETURN result = Cursor().SetPos(1, SQL_DELETE, SQL_LOCK_NO_CHANGE);
@@ -128,12 +142,15 @@ void TQXOdbcRecordsetBase::Delete() {
 }
 
 void TQXOdbcRecordsetBase::RefreshRecord() {
+    CheckCursorOnShownRow("RefreshRecord");
+    if (!CanRefresh()) throw EQXException(RStrCannotRefresh, this, "RefreshRecord");
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
     NotifyBeforeOperation(Ord(roRefreshCurrent), nullptr);
-    // Only rows kept on the client are refreshed: a driver's own refresh may load another row.
-    if (Cursor().IsKept()) ODBCCheck(Cursor().SetPos(1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), this, "RefreshRecord");
+    ODBCCheck(Cursor().SetPos(1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), this, "RefreshRecord");
     NotifyAfterOperation(Ord(roRefreshCurrent), nullptr);
 }
+
+bool TQXOdbcRecordsetBase::CanRefresh() { return GetActive() && Cursor().CanRefresh(); }
 
 void TQXOdbcRecordsetBase::LeaveModifyingState() {
     if (!IsUpdatableState(state_)) return;
@@ -151,22 +168,17 @@ void TQXOdbcRecordsetBase::SetSimplestConfiguration() {
     SetUpdateStrategy(usReadOnly);
 }
 
-bool TQXOdbcRecordsetBase::PositionalInsert() {
-    if (handle_ == 0) return false;
-    SQLLEN value = 0;
-    return SQL_SUCCEEDED(SQLGetStmtAttr(OdbcHandleValue(), 11000, &value, 0, nullptr)) && value == 1 &&
-           !Cursor().IsKept();
-}
+bool TQXOdbcRecordsetBase::PositionalInsert() { return handle_ != 0 && Cursor().InsertsAtPosition(); }
 
 bool TQXOdbcRecordsetBase::CanExecuteOperation(int operation, IUnknown* parameter) {
     switch (static_cast<TQXOperation>(operation)) {
         case roEdit:
-        case roDelete: return CanModify() && state_ == rsBrowsing && !IsEmpty();
+        case roDelete: return CanModify() && state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_;
         case roInsert: return CanModify() && state_ == rsBrowsing;
         case roCancelChanges:
         case roApplyChanges:
         case roLeaveModifyingState: return GetActive() && IsUpdatableState(state_);
-        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty();
+        case roRefreshCurrent: return state_ == rsBrowsing && !IsEmpty() && !shows_inserted_row_ && CanRefresh();
         case roReExecuteStatement:
         case roScheduleReExecution: return inherited::CanExecuteOperation(operation, parameter);
         case roSetSimplestConfiguration: return !GetActive();

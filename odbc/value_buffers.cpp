@@ -315,6 +315,7 @@ void TODBCFieldValueBuffer::BindBuffer(bool bind) {
 void TODBCFieldValueBuffer::BindBlobBuffer(bool bind) {
     if (!IsLong() || IsBookmarkColumn()) return;
     TQXOdbcRecordsetBase& recordset = OwnerRecordset();
+    column_token_ = position_;
     ODBCCheck(recordset.Cursor().BindCol(static_cast<SQLUSMALLINT>(position_), CType(), bind ? &column_token_ : nullptr,
                                          bind ? sizeof column_token_ : 0, &data_length_),
               &recordset, "BindBlobBuffer");

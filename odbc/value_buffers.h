@@ -159,7 +159,7 @@ private:
     /// What a positioned write sends of a long value.
     std::string outgoing_;
     /// Bound as the data of a long column during a positioned write, so that the driver hands its address back when
-    /// the column needs its data.
+    /// the column needs its data. It holds the column's number, which an error names.
     SQLINTEGER column_token_ = 0;
 };
 

@@ -132,7 +132,7 @@ void TQXDBBlobField::SetCOMValue() {
     const std::string& bytes = edit_stream_->GetBytes();
     column.SetValue(Null);  // After a post that failed, the column still holds what was appended then.
     if (bytes.empty()) return;
-    column.AppendChunk(GetDataType() == ftMemo ? Variant::OleStr(bytes.c_str()) : Variant::Bytes(bytes));
+    column.AppendChunk(GetDataType() == ftMemo ? Variant::OleStr(bytes) : Variant::Bytes(bytes));
 }
 
 TGraficTypes TQXDBBlobField::ReadGraficType(TStream& stream) {

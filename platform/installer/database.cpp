@@ -1,4 +1,5 @@
 #include "platform/installer/internal/database.h"
+#include "platform/installer/internal/stored_tables.h"
 
 #include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
@@ -36,6 +37,7 @@ constexpr ResourceString RStrValueInText = "Values must be passed as parameters"
 constexpr ResourceString RStrParameterCount = "The parameters do not match the statement";
 constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot hold the value '%s'";
 constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
+constexpr ResourceString RStrNulInTextFmt = "The column %s cannot hold a text with a NUL character";
 
 constexpr char kCopyName[] = "/database";
 constexpr char kScratchPrefix[] = "qx-msi.";
@@ -167,6 +169,29 @@ std::vector<std::string> WrittenColumns(const std::vector<std::string>& words) {
     return columns;
 }
 
+/// The column that the parameter `number` (from 0) is written to or compared with; "?" when the statement does not
+/// say.
+std::string ParameterColumn(const std::vector<std::string>& words, std::size_t number) {
+    std::size_t left = number;
+    const auto mark = std::ranges::find_if(words, [&left](auto& word) { return word == "?" && left-- == 0; });
+    const auto isName = [](const std::string& word) {
+        constexpr const char* kNotNames[] = {"?", "(", ")", "WHERE", "AND", "OR", "NOT", "SET", "VALUES", "ON"};
+        return !word.empty() &&
+               std::ranges::none_of(kNotNames, [&](const char* other) { return SameText(word, other); });
+    };
+    std::string column;
+    if (mark != words.begin() && isName(*(mark - 1))) {
+        column = *(mark - 1);
+    } else if (mark != words.end() && mark + 1 != words.end() && isName(*(mark + 1))) {
+        column = *(mark + 1);
+    } else if (const std::vector<std::string> written = WrittenColumns(words); number < written.size()) {
+        column = written[number];  // The values of an INSERT stand apart from their columns.
+    } else {
+        return "?";
+    }
+    return column.erase(0, column.rfind('.') + 1);
+}
+
 /// The value in the form that a column of this type stores; nothing when it cannot.
 std::optional<Variant> Fitted(const Variant& value, const std::string& type) {
     const std::string text = VarToStr(value);
@@ -228,17 +253,19 @@ std::weak_ordering CompareFields(const Variant& a, const Variant& b) {
 }
 
 /// libmsi opens every part of the file's top level when it opens a database, and reads a part that cannot be opened
-/// (its chain of sectors broken) through a null pointer. So the file's outline is read here first.
-void CheckParts(const std::string& path, const std::string& fileName) {
+/// (its chain of sectors broken) through a null pointer. So the file's outline is read here first. Answers the file's
+/// top level.
+GObjectPtr<GsfInfile> CheckParts(const std::string& path, const std::string& fileName) {
     GError* ignored = nullptr;
     const GObjectPtr<GsfInput> file(GSF_INPUT(gsf_input_stdio_new(path.c_str(), &ignored)));
-    const GObjectPtr<GsfInfile> root(file ? gsf_infile_msole_new(file.get(), &ignored) : nullptr);
+    GObjectPtr<GsfInfile> root(file ? gsf_infile_msole_new(file.get(), &ignored) : nullptr);
     g_clear_error(&ignored);
     if (!root) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
     for (int part = 0; part < gsf_infile_num_children(root.get()); ++part) {
         if (!GObjectPtr<GsfInput>(gsf_infile_child_by_index(root.get(), part)))
             throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, part + 1));
     }
+    return root;
 }
 
 }  // namespace
@@ -246,15 +273,29 @@ void CheckParts(const std::string& path, const std::string& fileName) {
 ScratchFolder::ScratchFolder() {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     RemoveLeftFolders(temp);
+    // Another process may find the folder before it is locked, take it for a left one and remove it: only after such a
+    // lost race is another one made.
     while (lock_ < 0) {
         path_ = temp / (std::string(kScratchPrefix) + "XXXXXX");
         if (!mkdtemp(path_.data())) throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(errno));
         lock_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // Another process may have found it before it was locked, taken it for a left one and removed it.
-        if (lock_ >= 0 && (flock(lock_, LOCK_EX | LOCK_NB) != 0 || !NamesOpenFile(path_, lock_))) {
+        if (lock_ < 0) {
+            if (errno != ENOENT) Abandon(errno);
+            continue;
+        }
+        if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(std::exchange(lock_, -1));
+            if (error != EWOULDBLOCK) Abandon(error);
+        } else if (!NamesOpenFile(path_, lock_)) {
             close(std::exchange(lock_, -1));
         }
     }
+}
+
+void ScratchFolder::Abandon(int error) {
+    rmdir(path_.c_str());
+    throw EInstallerError(MSI_ERROR_OPEN_FAILED, path_ + ": " + std::strerror(error));
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -297,10 +338,11 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
                          : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
                                     : LIBMSI_DB_FLAGS_READONLY) |
                         (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
-    if (!create) CheckParts(path, fileName);
+    const GObjectPtr<GsfInfile> root = create ? nullptr : CheckParts(path, fileName);
     CallError error;
     database_.reset(libmsi_database_new(path.c_str(), flags, nullptr, error));
     if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
+    if (root) CheckStoredTables(root.get(), fileName, scratch_ != nullptr);
     if (direct_) Commit();
 }
 
@@ -325,6 +367,12 @@ Rows Database::Execute(const std::string& sql, std::vector<Variant> parameters) 
     // A comparison reads a text as a number where it needs one, but a number as null where it needs a text.
     for (Variant& value : parameters) {
         if (value.IsNumber()) value = IntToStr(value.AsInteger());
+    }
+    // libmsi takes a text up to its first NUL, so the rest would be lost, or a key would name another row.
+    for (std::size_t number = 0; number < parameters.size(); ++number) {
+        if (parameters[number].IsText() && parameters[number].Text().find('\0') != std::string::npos)
+            throw EInstallerError(MSI_ERROR_DATATYPE_MISMATCH,
+                                  Format(RStrNulInTextFmt, ParameterColumn(words, number)));
     }
     if (SameText(words[0], "INSERT") || SameText(words[0], "UPDATE")) FitValuesToColumns(words, parameters);
 

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kFirstPieceSize = 256;
 constexpr std::size_t kLongestShortValue = 4000;
 
-bool CheckStatement(SQLRETURN result, SQLHSTMT statement) { return Check(result, SQL_HANDLE_STMT, statement); }
+bool CheckStatement(SQLRETURN result, SQLHSTMT statement, std::string_view function) {
+    return Check(result, SQL_HANDLE_STMT, statement, function);
+}
 
 std::string AmountText(Currency value) {
     const auto scaled = static_cast<std::uint64_t>(value.Scaled);
@@ -63,9 +65,10 @@ struct BoundArgument {
     SQLLEN length = 0;
 };
 
-/// Binds the arguments to the "?" of the statement while `run` runs it, and answers the number of rows that it
-/// changed.
-SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, const std::function<SQLRETURN()>& run) {
+/// Binds the arguments to the "?" of the statement while `run` runs it through `function`, and answers the number of
+/// rows that it changed.
+SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, std::string_view function,
+                const std::function<SQLRETURN()>& run) {
     std::deque<BoundArgument> bound;  // Keeps them in place: a driver holds their addresses.
     const ScopeExit unbind([&] { SQLFreeStmt(statement, SQL_RESET_PARAMS); });
     for (SQLUSMALLINT number = 1; const Argument& argument : arguments) {
@@ -74,10 +77,10 @@ SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, cons
         CheckStatement(SQLBindParameter(statement, number++, SQL_PARAM_INPUT, value.cType, value.sqlType,
                                         std::max<SQLULEN>(size, 1), 0, const_cast<char*>(value.bytes.data()),
                                         static_cast<SQLLEN>(size), &value.length),
-                       statement);
+                       statement, "SQLBindParameter");
     }
     SQLLEN count = 0;
-    if (CheckStatement(run(), statement)) SQLRowCount(statement, &count);
+    if (CheckStatement(run(), statement, function)) SQLRowCount(statement, &count);
     return std::max<SQLLEN>(count, 0);
 }
 
@@ -85,7 +88,7 @@ template <class T, class Convert>
 Variant ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Convert convert) {
     T value{};
     SQLLEN length = 0;
-    CheckStatement(SQLGetData(statement, column, cType, &value, sizeof value, &length), statement);
+    CheckStatement(SQLGetData(statement, column, cType, &value, sizeof value, &length), statement, "SQLGetData");
     return length == SQL_NULL_DATA ? Variant(Null) : Variant(convert(value));
 }
 
@@ -96,7 +99,7 @@ Variant ReadPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
     SQLLEN left = 0;
     bool found = CheckStatement(
         SQLGetData(statement, column, cType, first, static_cast<SQLLEN>(kFirstPieceSize + terminator), &left),
-        statement);
+        statement, "SQLGetData");
     if (left == SQL_NULL_DATA) return Null;
     std::size_t room = kFirstPieceSize;
     std::size_t rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
@@ -107,7 +110,7 @@ Variant ReadPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
         bytes.resize(start + room + terminator);
         found = CheckStatement(
             SQLGetData(statement, column, cType, &bytes[start], static_cast<SQLLEN>(room + terminator), &left),
-            statement);
+            statement, "SQLGetData");
         rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
         bytes.resize(start + std::min(rest, room));
     }
@@ -157,27 +160,28 @@ std::string DateTimeText(TDateTime value, SQLSMALLINT type) {
 }
 
 SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Argument>& arguments) {
-    return RunBound(statement, arguments, [&] { return SQLExecDirect(statement, AsSqlText(sql), SQL_NTS); });
+    return RunBound(statement, arguments, "SQLExecDirect",
+                    [&] { return SQLExecDirect(statement, AsSqlText(sql), SQL_NTS); });
 }
 
 PreparedStatement::PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout)
     : statement_(SQL_HANDLE_STMT, connection) {
     if (queryTimeout > 0) SQLSetStmtAttr(statement_, SQL_ATTR_QUERY_TIMEOUT, AsAttribute(queryTimeout), 0);
-    statement_.Check(SQLPrepare(statement_, AsSqlText(sql), static_cast<SQLINTEGER>(sql.size())));
+    statement_.Check(SQLPrepare(statement_, AsSqlText(sql), static_cast<SQLINTEGER>(sql.size())), "SQLPrepare");
 }
 
 SQLLEN PreparedStatement::Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows,
                                   const std::vector<ColumnInfo>* columns) {
     const ScopeExit close([&] { SQLFreeStmt(statement_, SQL_CLOSE); });
     // Bound afresh each time: the SQLite driver does not read every binding that stays again when it runs once more.
-    const SQLLEN count = RunBound(statement_, arguments, [&] { return SQLExecute(statement_); });
+    const SQLLEN count = RunBound(statement_, arguments, "SQLExecute", [&] { return SQLExecute(statement_); });
     if (rows) *rows = FetchRows(statement_, *columns);
     return count;
 }
 
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
     SQLSMALLINT count = 0;
-    CheckStatement(SQLNumResultCols(statement, &count), statement);
+    CheckStatement(SQLNumResultCols(statement, &count), statement, "SQLNumResultCols");
     std::vector<ColumnInfo> columns(count);
     for (SQLUSMALLINT number = 1; ColumnInfo & column : columns) {
         SQLCHAR name[1024] = {};
@@ -186,7 +190,7 @@ std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
         SQLLEN automatic = 0;
         CheckStatement(SQLDescribeCol(statement, number, name, sizeof name - 1, &length, &column.Type, &column.Size,
                                       &column.Digits, &nullable),
-                       statement);
+                       statement, "SQLDescribeCol");
         SQLColAttribute(statement, number++, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &automatic);
         column.Name = reinterpret_cast<const char*>(name);
         column.Nullable = nullable != SQL_NO_NULLS;
@@ -196,7 +200,7 @@ std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
 }
 
 std::optional<Values> FetchRow(SQLHSTMT statement, const std::vector<ColumnInfo>& columns) {
-    if (!CheckStatement(SQLFetch(statement), statement)) return std::nullopt;
+    if (!CheckStatement(SQLFetch(statement), statement, "SQLFetch")) return std::nullopt;
     Values row;
     row.reserve(columns.size());
     for (SQLUSMALLINT number = 1; const ColumnInfo& column : columns)

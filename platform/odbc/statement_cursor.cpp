@@ -257,6 +257,7 @@ SQLRETURN StatementCursor::TakeResult(bool keep, std::string_view sql) {
         SQLCloseCursor(statement_);
         if (!sql.empty()) rows_->PrepareWriting();
         position_ = 0;
+        on_deleted_ = false;
         return SQL_SUCCESS;
     });
 }
@@ -269,6 +270,7 @@ SQLRETURN StatementCursor::CloseCursor() {
     rows_.reset();
     attributes_.clear();
     position_ = 0;
+    on_deleted_ = false;
     return kept ? Pass(SQL_SUCCESS) : Pass(SQLCloseCursor(statement_));
 }
 
@@ -333,7 +335,7 @@ SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
     Post({});
     const int count = rows_->Count();
     switch (orientation) {
-        case SQL_FETCH_NEXT: return MoveTo(std::min(position_ + 1, count + 1));
+        case SQL_FETCH_NEXT: return MoveTo(std::min(on_deleted_ ? position_ : position_ + 1, count + 1));
         case SQL_FETCH_PRIOR: return MoveTo(std::max(position_ - 1, 0));
         case SQL_FETCH_FIRST: return MoveTo(count > 0 ? 1 : 0);
         case SQL_FETCH_LAST: return MoveTo(count);
@@ -343,7 +345,9 @@ SQLRETURN StatementCursor::FetchScroll(SQLSMALLINT orientation, SQLLEN offset) {
     }
 }
 
-bool StatementCursor::OnRow() const { return IsKept() && position_ >= 1 && position_ <= rows_->Count(); }
+bool StatementCursor::OnRow() const {
+    return IsKept() && !on_deleted_ && position_ >= 1 && position_ <= rows_->Count();
+}
 
 const std::vector<StoredValue>& StatementCursor::CurrentValues() {
     if (!current_known_) current_ = rows_->RowAt(rows_->SlotAt(position_ - 1)).Stored();
@@ -353,6 +357,7 @@ const std::vector<StoredValue>& StatementCursor::CurrentValues() {
 
 SQLRETURN StatementCursor::MoveTo(int position) {
     position_ = position;
+    on_deleted_ = false;
     ForgetRead();
     if (row_status_) *row_status_ = OnRow() ? SQL_ROW_SUCCESS : SQL_ROW_NOROW;
     if (!OnRow()) return SQL_NO_DATA;
@@ -444,6 +449,7 @@ SQLRETURN StatementCursor::SetPos(SQLSETPOSIROW row, SQLUSMALLINT operation, SQL
                 return SQL_SUCCESS;
             case SQL_DELETE:
                 rows_->Delete(rows_->SlotAt(position_ - 1));
+                on_deleted_ = true;
                 if (row_status_) *row_status_ = SQL_ROW_DELETED;
                 return SQL_SUCCESS;
             case SQL_UPDATE:
@@ -485,7 +491,10 @@ SQLRETURN StatementCursor::FinishWrite() {
         rows_->Update(rows_->SlotAt(position_ - 1), std::move(write->changes));
         FillBound();
     } else {
+        const bool afterLast = !on_deleted_ && position_ > rows_->Count();
         rows_->Insert(std::move(write->changes));
+        // A cursor past the end stays there: the new row comes last, and it has passed the last row.
+        if (afterLast) position_ = rows_->Count() + 1;
     }
     if (row_status_) *row_status_ = write->operation == SQL_UPDATE ? SQL_ROW_UPDATED : SQL_ROW_ADDED;
     return SQL_SUCCESS;
@@ -535,6 +544,12 @@ SQLRETURN StatementCursor::RowNumber(SQLULEN* number) {
     if (!IsKept()) return Pass(SQLGetStmtAttr(statement_, SQL_ATTR_ROW_NUMBER, number, 0, nullptr));
     *number = OnRow() ? static_cast<SQLULEN>(position_) : 0;
     return Pass(SQL_SUCCESS);
+}
+
+bool StatementCursor::InsertsAtPosition() {
+    if (IsKept()) return false;
+    SQLLEN value = 0;
+    return SQL_SUCCEEDED(SQLGetStmtAttr(statement_, 11000, &value, 0, nullptr)) && value == 1;
 }
 
 SQLLEN StatementCursor::CursorRowCount() {

@@ -33,6 +33,9 @@ public:
     /// writing; an empty one makes it read-only.
     SQLRETURN TakeResult(bool keep, std::string_view sql);
     bool IsKept() const { return rows_ != nullptr; }
+    /// Whether SQL_REFRESH can read the row again: only a kept result that can find its rows by key can. A driver's
+    /// own refresh is not used, as it may load another row.
+    bool CanRefresh() { return IsKept() && rows_->PrepareWriting(); }
     /// Nothing is bound or pending any more, and there is no result.
     SQLRETURN CloseCursor();
 
@@ -53,6 +56,9 @@ public:
     SQLRETURN Cancel();
     /// The number of rows, -1 when unknown.
     SQLLEN CursorRowCount();
+    /// Whether a row added with SQL_ADD is found at the current position, rather than after the last row. A kept
+    /// result shows new rows last; for the driver's own cursor, its statement attribute 11000 says so with 1.
+    bool InsertsAtPosition();
     /// SQL_ATTR_ROW_NUMBER: the number of the current row within the result, 0 when there is none.
     SQLRETURN RowNumber(SQLULEN* number);
 
@@ -110,6 +116,9 @@ private:
     std::unique_ptr<CBytes> read_bytes_;  // The value it reads, in its C type.
     std::vector<StoredValue> current_;
     bool current_known_ = false;
+    // The row at the position was deleted there: the cursor stands between the rows around it, as a driver's does on
+    // a deleted row, and position_ names the row after it.
+    bool on_deleted_ = false;
     std::unique_ptr<PendingWrite> pending_;
     bool posted_ = false;  // Diagnostics of this layer are waiting on the handle.
 };

@@ -37,22 +37,27 @@ HRESULT TQXFieldStateHolder::GetValueBufferIntf(int instance, const IntfOut& int
 void TQXFieldStateHolder::AssignFromIntf(IUnknown* source) {
     ResetContents();
     name_ = CheckedQuery<IQXGetName>(source, "AssignFromIntf")->GetName();
-    data_type_ = CheckedQuery<IQXGetValueDefinition>(source, "AssignFromIntf")->GetDataType();
+    const TQXFieldDataType type = CheckedQuery<IQXGetValueDefinition>(source, "AssignFromIntf")->GetDataType();
+    // A buffer takes its size and alignment from its type when it is made: one of another type is made again.
+    if (type != data_type_) buffers_ = {};
+    data_type_ = type;
     const auto field = Query<IQXGetValueBufferIntf>(source);
     for (const auto instance : {vbiValue, vbiOldValue}) {
-        ValueBuffer(instance).data_type_ = data_type_;
         Ref<IUnknown> buffer;
-        if (field && field->GetValueBufferIntf(Ord(instance), buffer) == S_OK)
+        if (field && field->GetValueBufferIntf(Ord(instance), buffer) == S_OK) {
             ValueBuffer(instance).AssignFromIntf(buffer);
+        } else {
+            buffers_.at(Ord(instance)).reset();  // A value that the field did not have is not written back.
+        }
     }
 }
 
 void TQXFieldStateHolder::AssignToIntf(IUnknown* dest) {
     const auto field = Query<IQXGetValueBufferIntf>(dest);
     for (const auto instance : {vbiValue, vbiOldValue}) {
+        TQXValueBuffer* own = buffers_.at(Ord(instance)).get();
         Ref<IQXAssignFromIntf> buffer;
-        if (field && field->GetValueBufferIntf(Ord(instance), buffer) == S_OK)
-            buffer->AssignFromIntf(&ValueBuffer(instance));
+        if (own && field && field->GetValueBufferIntf(Ord(instance), buffer) == S_OK) buffer->AssignFromIntf(own);
     }
 }
 

@@ -23,9 +23,9 @@ public:
     virtual TQXValueBuffer& ValueBuffer(TQXValueBufferInstance instance);
     HRESULT GetValueBufferIntf(int instance, const IntfOut& intf) override;
 
-    /// Captures a field.
+    /// Captures a field: the buffers that it has, in buffers made for its type.
     void AssignFromIntf(IUnknown* source) override;
-    /// Writes the values into those buffers that the field has.
+    /// Writes the captured values into those buffers that the field has.
     void AssignToIntf(IUnknown* dest) override;
     void AssignFromObj(TObject* source) override;
     void AssignToObj(TObject* dest) override { AssignToIntf(dest); }

@@ -109,8 +109,6 @@ protected:
     bool display_text_valid_ = false;
 
 private:
-    friend class TQXFieldStateHolder;  // It reuses its buffers for fields of other types.
-
     template <class Integer>
     void StoreInteger(const Variant& value);
     template <class Char>

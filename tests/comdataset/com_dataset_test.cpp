@@ -121,6 +121,32 @@ TEST(ComDataset, KeepsCalculatedValuesInItsBuffers) {
     text.SetAsString("The key buffer owns this text until the open dataset is freed.");
 }
 
+/// A text field that is handed raw bytes, as a descendant's own field may hand them.
+class TRawTextField : public TStringField {
+    QX_CLASS(TRawTextField, TStringField);
+
+public:
+    using TStringField::SetData;
+};
+
+// A text longer than its slot is cut before the first character that would not fit whole.
+TEST(ComDataset, CutsTextsInItsBuffersOnWholeCharacters) {
+    const auto rows = AdoRows(1);
+    auto& text = rows->AddCalculated<TRawTextField>("Text");
+    text.SetSize(2);  // 9 bytes with the terminator.
+    rows->Open();
+    rows->SetKey();
+    for (const auto& [given, kept] : {std::pair<std::string, std::string>{"aäöüß", "aäöü"},
+                                      {"äöüß€", "äöüß"},
+                                      {"abcdefg€", "abcdefg"},
+                                      {"abcdefgh", "abcdefgh"},
+                                      {"abc\x80\x80\x80\x80\x80\x80", "abc\x80\x80\x80\x80\x80"},
+                                      {"", ""}}) {
+        text.SetData(given.c_str());
+        EXPECT_EQ(text.GetAsString(), kept) << given;
+    }
+}
+
 TEST(ComDataset, GuardsItsState) {
     const auto rows = AdoRows(0);
     EXPECT_TRUE(rows->GetFieldValue("Id").IsNull());

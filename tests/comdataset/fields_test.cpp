@@ -216,7 +216,7 @@ TEST_F(Blobs, HoldPictures) {
     EXPECT_EQ(copy->GetWidth(), 3);
 }
 
-TEST(Memo, IsStoredUpToItsFirstZeroByte) {
+TEST(Memo, IsStoredWithItsZeroBytes) {
     const auto rows = OneColumn(ftMemo, {Variant::OleStr("old")});
     auto& memo = Cast<TQXDBMemoField>(&rows->GetField(0));
     EXPECT_EQ(memo.GetEditText(), "old");
@@ -229,7 +229,7 @@ TEST(Memo, IsStoredUpToItsFirstZeroByte) {
     EXPECT_EQ(memo.GetBlobSize(), 4);
     rows->Refusal.clear();
     rows->Post();
-    EXPECT_EQ(rows->Stored(1, 0), "ab");
+    EXPECT_EQ(rows->Stored(1, 0).Text(), std::string("ab\0c", 4));
     EXPECT_EQ(rows->Stored(1, 0).Type(), varOleStr);
 }
 

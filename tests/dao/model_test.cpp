@@ -51,13 +51,15 @@ protected:
 
     int Below(int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); }
 
-    /// Null, or texts of every size up to a few pages; BLOBs with every byte value, zero among them.
+    /// Null, or texts of every size up to a few pages, some with a zero byte; BLOBs with every byte value, zero among
+    /// them.
     std::optional<std::string> NewValue(bool binary) {
         const int kind = Below(8);
         if (kind == 0) return std::nullopt;
         const std::size_t size = kind < 5 ? 1 + Below(40) : kind < 7 ? Below(5000) + 1 : 20000 + Below(100000);
         std::string value(size, '\0');
         for (char& c : value) c = static_cast<char>(binary ? Below(256) : 'a' + Below(26));
+        if (!binary && Below(3) == 0) value[Below(static_cast<int>(size))] = '\0';
         return value;
     }
 
@@ -181,6 +183,31 @@ TEST_P(Model, EditingAgreesWithAListOfTheRows) {
     std::vector<Row> shown;
     for (rows->First(); !rows->GetEOF(); rows->Next()) shown.push_back(Shown());
     EXPECT_EQ(shown, model);
+}
+
+// A memo with a zero byte in it, written by the engine, reads back whole through the dataset and stays whole when
+// another field of its record is posted, and when it is written itself.
+TEST_P(Model, AMemoKeepsItsZeroBytes) {
+    const std::string memo("abc\0def\0ghij", 12);
+    {
+        const auto table = database->OpenRecordset("T", {}, {}, {});
+        table->AddNew();
+        table->SetCollect("Name", "first");
+        table->SetCollect("Note", Variant::OleStr(memo));
+        table->Update();
+    }
+    const auto stored = [&] { return Value(database->OpenRecordset("SELECT Note FROM T", {}, {}, {})->GetCollect(0)); };
+    ASSERT_EQ(stored(), memo);
+    rows->Open();
+    EXPECT_EQ(rows->FieldByName("Note").GetAsString(), memo);
+    rows->Edit();
+    rows->FieldByName("Name").SetAsString("second");
+    rows->Post();
+    EXPECT_EQ(stored(), memo);
+    rows->Edit();
+    rows->FieldByName("Note").SetAsString(memo + '\0');
+    rows->Post();
+    EXPECT_EQ(stored(), memo + '\0');
 }
 
 }  // namespace

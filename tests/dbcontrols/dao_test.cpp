@@ -114,6 +114,32 @@ TEST_F(DaoGrid, TheIndexMenusSortATableAndAQueryAlike) {
     EXPECT_EQ(FirstNames(1), "Name 12");  // City 0, by name as the query sorts it.
 }
 
+// A sign inside a field's name is part of the name: only a leading one gives the direction.
+TEST_F(DaoGrid, TheIndexMenusKeepSignsInsideFieldNames) {
+    database->Execute("CREATE TABLE U ([E-Mail] TEXT(40), [A+B] TEXT(20), Name TEXT(20))", 0);
+    database->Execute("CREATE INDEX ByMail ON U ([E-Mail])", 0);
+    database->Execute("CREATE INDEX BySumDown ON U ([A+B] DESC, Name)", 0);
+    for (int i = 1; i <= 3; ++i)
+        database->Execute(Format("INSERT INTO U VALUES ('%d@example.org', '%d', 'Name %d')", 4 - i, i, i), 0);
+    rows->SetTableName("U");
+    rows->Open();
+    grid.SetupIndexMenus();
+    std::vector<std::string> captions;
+    for (const TMenuItem* item : sortMenu.GetItems()) captions.push_back(item->GetCaption());
+    EXPECT_THAT(captions, testing::UnorderedElementsAre("E-Mail", "A+B;Name"));
+    for (const auto& [caption, index, first] :
+         {std::tuple{"E-Mail", "ByMail", "Name 3"}, std::tuple{"A+B;Name", "BySumDown", "Name 3"}}) {
+        SCOPED_TRACE(caption);
+        rows->SetIndex("");
+        const auto item = std::ranges::find_if(sortMenu.GetItems(),
+                                               [&](const TMenuItem* entry) { return entry->GetCaption() == caption; });
+        ASSERT_NE(item, sortMenu.GetItems().end());
+        (*item)->Click();
+        EXPECT_EQ(rows->GetIndex(), index);
+        EXPECT_EQ(FirstNames(1), first);
+    }
+}
+
 TEST_F(DaoGrid, WaitingForAKeyAnEditOfAFieldThatNoIndexCoversIsDisabled) {
     QXDBCtrlColors[dsSetKey] = clYellow;
     QXDBCtrlColors[dsBrowse] = clLime;

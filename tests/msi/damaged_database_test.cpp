@@ -1,9 +1,15 @@
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "msi/msi_recordset.h"
+#include "platform/com/structured_storage.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/text/format.h"
+#include "platform/rtl/text/numbers.h"
 #include "platform/rtl/text/text.h"
+#include "platform/rtl/text/unicode.h"
+#include "tests/support/child_process.h"
 #include "tests/support/testing.h"
 
 // libgsf loses memory on some damaged files, which tests/support/leaks.txt lets pass. The full stack of each allocation
@@ -60,8 +66,8 @@ std::vector<std::string> Mutants(const std::string& whole, int count) {
     return mutants;
 }
 
-/// Every field of every row of every table that the catalogue names.
-void ReadEverything(TQXMsiDatabase& database) {
+/// Every field of every row of every table that the catalogue names; answers their names.
+Log ReadEverything(TQXMsiDatabase& database) {
     const auto open = [&](const std::string& sql) {
         auto rows = New<TQXMsiRecordset>(nullptr);
         rows->SetMsiDatabase(&database);
@@ -70,14 +76,17 @@ void ReadEverything(TQXMsiDatabase& database) {
         return rows;
     };
     const auto tables = open("SELECT * FROM _Tables");
+    Log names;
     for (int table = 1; table <= tables->GetCount(); ++table) {
         tables->SetPosition(table);
-        const auto rows = open("SELECT * FROM `" + tables->GetFieldValue("Name").AsString() + '`');
+        names.push_back(tables->GetFieldValue("Name").AsString());
+        const auto rows = open("SELECT * FROM `" + names.back() + '`');
         for (int row = 1; row <= rows->GetCount(); ++row) {
             rows->SetPosition(row);
             for (int field = 1; field <= rows->AskInteger(Ord(ivFieldCount)); ++field) rows->GetFieldValue(field);
         }
     }
+    return names;
 }
 
 TEST(DamagedDatabase, EveryDamagedCopyIsReadOrRefusedWithAnInstallerError) {
@@ -110,6 +119,175 @@ TEST(DamagedDatabase, EveryDamagedCopyIsReadOrRefusedWithAnInstallerError) {
     RecordProperty("refused", refused);
     EXPECT_GT(refused, 40);
     EXPECT_GT(read, 40);
+}
+
+/// A database of `tables` tables T1, T2, ... of a few rows each, of keys, integers, texts and nulls. One of them holds
+/// a text longer than 64 KiB, which the string pool stores in a form of its own.
+std::string BuildTables(const TempFolder& folder, int tables) {
+    const std::string file = folder / "whole.msi";
+    std::string command = "msibuild " + file;
+    for (int table = 1; table <= tables; ++table) {
+        const std::string name = "T" + std::to_string(table);
+        std::string idt = "Key\tNumber\tCount\tText\tNote\r\ns72\ti2\tI4\tL255\tS0\r\n" + name + "\tKey\r\n";
+        for (int row = 1; row <= 1 + table % 6; ++row) {
+            idt += Format("%s.%d\t%d\t%s\ttext %d\t%s\r\n", name, row, row * table, row % 3 ? IntToStr(row * 7) : "",
+                          row + table,
+                          row == 2 && table == 2 ? std::string(70000, 'n')
+                          : row % 2              ? "note"
+                                                 : "");
+        }
+        WriteFileBytes(folder / (name + ".idt"), idt);
+        command += " -i " + folder / (name + ".idt");
+    }
+    EXPECT_EQ(RunCommand(command).status, 0);
+    return ReadFileBytes(file);
+}
+
+/// The name under which a table is stored: a mark, then pairs of the characters 0-9, A-Z, a-z, "." and "_" packed into
+/// one character each.
+WideString StreamName(std::string_view table) {
+    constexpr std::string_view kPacked = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._";
+    WideString name(1, u'\x4840');
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        const std::size_t first = kPacked.find(table[at]);
+        const std::size_t second = at + 1 < table.size() ? kPacked.find(table[at + 1]) : kPacked.npos;
+        if (second == kPacked.npos) {
+            name += static_cast<char16_t>(0x4800 + first);
+        } else {
+            name += static_cast<char16_t>(0x3800 + first + (second << 6));
+            ++at;
+        }
+    }
+    return name;
+}
+
+/// Damage to one stream of the database: bits flipped, cut short, a run of bytes zeroed or made random.
+struct StreamDamage {
+    std::string table;
+    int kind;
+    std::uint32_t seed;
+
+    std::string Describe() const {
+        return table + " " + (const char*[]){"flipped", "cut", "zeroed", "scrambled"}[kind] + " " + IntToStr(seed);
+    }
+
+    void ApplyTo(std::string& bytes) const {
+        std::mt19937 random(seed);
+        if (bytes.empty()) {
+            bytes.assign(1 + random() % 8, static_cast<char>(random()));
+            return;
+        }
+        const std::size_t at = random() % bytes.size(),
+                          run = std::min<std::size_t>(1 + random() % 12, bytes.size() - at);
+        switch (kind) {
+            case 0:
+                for (std::uint32_t flips = 1 + random() % 4; flips > 0; --flips)
+                    bytes[random() % bytes.size()] ^= static_cast<char>(1 << random() % 8);
+                break;
+            case 1: bytes.resize(at); break;
+            case 2: std::fill_n(&bytes[at], run, '\0'); break;
+            default: std::generate_n(&bytes[at], run, [&] { return static_cast<char>(random()); });
+        }
+    }
+};
+
+/// Rewrites the stream of one table in the file, which stays a sound compound file.
+void Damage(const std::string& file, const StreamDamage& damage) {
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
+    const std::string name = ToUtf8(StreamName(damage.table));
+    Ref<IStream> stream;
+    std::string bytes;
+    if (Succeeded(root->OpenStream(name, STGM_READ | STGM_SHARE_EXCLUSIVE, stream))) {
+        STATSTG facts;
+        ASSERT_EQ(stream->Stat(&facts, STATFLAG_NONAME), S_OK);
+        bytes.resize(facts.Size);
+        ASSERT_EQ(stream->Read(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
+        stream = nullptr;
+    }
+    damage.ApplyTo(bytes);
+    ASSERT_EQ(root->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
+    ASSERT_EQ(stream->Write(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
+    stream = nullptr;
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+// Past 65,535 texts, a table refers to a text with three bytes, not two.
+TEST(DamagedDatabase, ASoundDatabaseOfManyTextsIsRead) {
+    const TempFolder folder;
+    std::string idt = "Key\tText\r\ns72\tS255\r\nMany\tKey\r\n";
+    for (int row = 1; row <= 33000; ++row) idt += Format("key %d\ttext %d\r\n", row, row);
+    WriteFileBytes(folder / "Many.idt", idt);
+    ASSERT_EQ(RunCommand("msibuild " + folder / "many.msi" + " -i " + folder / "Many.idt").status, 0);
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(folder / "many.msi");
+    database->SetAccessMode(maReadonly);
+    const auto rows = New<TQXMsiRecordset>(nullptr);
+    rows->SetMsiDatabase(database);
+    rows->GetSQL().GetSQLText().SetText("SELECT * FROM Many WHERE Key = 'key 32999'");
+    rows->Open();
+    EXPECT_EQ(rows->GetFieldValue("Text"), "text 32999");
+}
+
+/// Damages a database over and over, and reads or writes each mutant; notes in `note` each mutant before it is opened,
+/// and at the end how many were refused and how many read.
+void ReadMutants(const std::string& whole, int tables, const std::string& file, const std::string& note) {
+    constexpr int kMutants = 260;
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    std::mt19937 random(tables);
+    int refused = 0, read = 0;
+    for (int mutant = 0; mutant < kMutants; ++mutant) {
+        constexpr const char* kCatalogue[] = {"_StringPool", "_StringData", "_Tables", "_Columns"};
+        const StreamDamage damage{mutant % 5 < 4 ? kCatalogue[mutant % 5] : "T" + IntToStr(1 + random() % tables),
+                                  mutant / 5 % 4, static_cast<std::uint32_t>(random())};
+        SCOPED_TRACE(damage.Describe());
+        WriteFileBytes(note, damage.Describe());
+        WriteFileBytes(file, whole);
+        Damage(file, damage);
+        const std::string bytes = ReadFileBytes(file);
+        const bool writes = mutant % 2 != 0;
+        database->SetAccessMode(writes ? maTransact : maReadonly);
+        try {
+            const Log names = ReadEverything(*database);
+            if (writes && !names.empty()) database->ExecuteSQL("DELETE FROM `" + names[0] + '`');
+            database->Close();
+            EXPECT_TRUE(writes || ReadFileBytes(file) == bytes);
+            ++read;
+        } catch (const EMsiError& error) {
+            database->Close();
+            EXPECT_TRUE(Pos(file + " is damaged: ", error.Message) ||
+                        Pos(file + " is not an installer database", error.Message))
+                << error.Message;
+            EXPECT_TRUE(ReadFileBytes(file) == bytes);
+            ++refused;
+        }
+    }
+    WriteFileBytes(note, Format("%d refused, %d read", refused, read));
+    EXPECT_GT(refused, kMutants / 4);
+    EXPECT_GT(read, kMutants / 10);
+}
+
+// Each database is damaged in a process of its own, so that a crash names its mutant, and they run side by side.
+TEST(DamagedDatabase, DamageInsideTheTablesIsRefusedAsSuchOrReadAndWritingLeavesARefusedFileAsItWas) {
+    struct Run {
+        int tables;
+        TempFolder folder;
+        std::unique_ptr<ChildProcess> reader;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const int tables : {1, 4, 12, 30}) {
+        auto& run = *runs.emplace_back(new Run{tables, {}, {}});
+        const std::string whole = BuildTables(run.folder, tables);
+        run.reader = std::make_unique<ChildProcess>(
+            [&] { ReadMutants(whole, tables, run.folder / "damaged.msi", run.folder / "note"); });
+    }
+    for (const auto& run : runs) {
+        const bool succeeded = run->reader->Succeeds();
+        const std::string note = ReadFileBytes(run->folder / "note");
+        EXPECT_TRUE(succeeded) << run->tables << " tables, at " << note;
+        RecordProperty(Format("tables%d", run->tables), note);
+    }
 }
 
 }  // namespace

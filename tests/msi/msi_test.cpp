@@ -1,7 +1,12 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "foundation/operations.h"
@@ -235,6 +240,82 @@ TEST_F(Msi, AValueThatWouldBeStoredAsSomethingElseIsRefused) {
     EXPECT_EQ(rows.GetFieldValue("NAME"), "a");
 }
 
+TEST_F(Msi, AHostileValueIsStoredWholeOrRefusedAndTouchesNoOtherRow) {
+    using namespace std::string_literals;
+    Build({"CREATE TABLE H (`Key` CHAR(72) NOT NULL, `Value` CHAR(0) PRIMARY KEY `Key`)",
+           "INSERT INTO H (`Key`, `Value`) VALUES ('K', 'k')", "INSERT INTO H (`Key`, `Value`) VALUES ('with', 'w')",
+           "INSERT INTO H (`Key`, `Value`) VALUES ('x', 'y')"});
+    Log hostile = {"with\0nul"s, "K\0x"s, "\0"s, "x\0"s,  "\xFF\xFE"s, "caf\xE9"s, "a\xC3"s, "\xED\xA0\x80"s,
+                   "O'Neil",     "''",    "'",   "\"q\"", "`b`",       "%",        "_",      "*",
+                   "a%b_c",      "[a-z]", "?",   ":name", "\\"};
+    hostile.insert(hostile.end(), {std::string(200, 'x'), std::string(200, '\''), std::string(100, '%') + "\0"s});
+    std::map<std::string, std::string> model = {{"K", "k"}, {"with", "w"}, {"x", "y"}};
+    const auto stored = [&] {
+        std::map<std::string, std::string> rows;
+        TQXMsiRecordset& all = Open("SELECT * FROM H");
+        for (int row = 1; row <= all.GetCount(); ++row) {
+            all.SetPosition(row);
+            rows[all.GetFieldValue("Key").AsString()] = all.GetFieldValue("Value").AsString();
+        }
+        all.Free();
+        return rows;
+    };
+    // Either it happens, or it is an installer error that leaves every row as it was. A NUL is always refused, by name.
+    const auto attempt = [&](TQXMsiRecordset& rows, const std::string& value, const std::string& column, auto change,
+                             auto expected) {
+        const bool nul = value.find('\0') != std::string::npos;
+        try {
+            change();
+            EXPECT_FALSE(nul);
+            expected();
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(!nul || Pos("The column " + column + " cannot hold", error.Message)) << error.Message;
+            if (IsUpdatableState(static_cast<TQXRecordsetState>(rows.GetState())))
+                QXCheckExecRSOperation(&rows, roCancelChanges);
+        }
+        EXPECT_EQ(stored(), model);
+    };
+    const auto at = [](TQXMsiRecordset& rows, const std::string& key) {
+        for (int row = 1; row <= rows.GetCount(); ++row) {
+            rows.SetPosition(row);
+            if (rows.GetFieldValue("Key").AsString() == key) return true;
+        }
+        return false;
+    };
+    for (const std::string& value : hostile) {
+        SCOPED_TRACE(testing::PrintToString(value));
+        TQXMsiRecordset& rows = Open("SELECT * FROM H");
+        attempt(
+            rows, value, "Key",
+            [&] {
+                QXCheckExecRSOperation(&rows, roInsert);
+                rows.SetFieldValue("Key", value);
+                rows.SetFieldValue("Value", value);
+                rows.ApplyChanges();
+            },
+            [&] { model[value] = value; });
+        ASSERT_TRUE(at(rows, "K"));
+        attempt(
+            rows, value, "Value",
+            [&] {
+                rows.SetFieldValue("Value", value);
+                rows.ApplyChanges();
+            },
+            [&] { model["K"] = value; });
+        if (model.contains(value)) {
+            rows.Close();
+            rows.Open();
+            ASSERT_TRUE(at(rows, value));
+            attempt(
+                rows, value, "Key", [&] { QXCheckExecRSOperation(&rows, roDelete); }, [&] { model.erase(value); });
+        }
+        attempt(
+            rows, value, "Key", [&] { database.ExecuteSQL("DELETE FROM H WHERE `Key` = " + QuotedStr(value)); },
+            [&] { model.erase(value); });
+        rows.Free();
+    }
+}
+
 TEST_F(Msi, ARowIsFoundByItsWholeKeyAndRefreshedInEveryField) {
     Build({"CREATE TABLE K (A CHAR(9) NOT NULL, B CHAR(9), V SHORT, W SHORT PRIMARY KEY A, B)",
            "INSERT INTO K (A) VALUES ('x')", "INSERT INTO K (A, B, V, W) VALUES ('x', 'y', 1, 2)"});
@@ -308,6 +389,39 @@ TEST_F(Msi, ThePrivateCopyOfAKilledWriterGoesWithTheNextWritableDatabase) {
     EXPECT_EQ(copies(), 1);
     database.Close();
     EXPECT_EQ(copies(), 0);
+}
+
+// Without a descriptor for the private copy's folder, opening for writing fails at once and leaves no folder behind.
+TEST_F(Msi, AWritableDatabaseThatCannotLockItsFolderFailsAndLeavesNone) {
+    const TempFolder temp;
+    const EnvironmentVariable tmpdir("TMPDIR", temp.Path());
+    ChildProcess opener([&] {
+        DIR* const folders = opendir(temp.Path().c_str());
+        const auto count = [folders] {
+            int found = 0;
+            rewinddir(folders);
+            while (const dirent* entry = readdir(folders))
+                found += std::string_view(entry->d_name).starts_with("qx-msi.");
+            return found;
+        };
+        // A loop that made folder after folder would never end by itself.
+        std::thread([count] {
+            while (count() < 100) std::this_thread::yield();
+            std::fputs("folders pile up\n", stderr);
+            _exit(2);
+        }).detach();
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        while (open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+        }
+        const std::string message = ThrownMessage<EMsiError>([&] { database.Open(); });
+        EXPECT_TRUE(Pos(temp.Path() + "/qx-msi.", message) && Pos(std::strerror(EMFILE), message)) << message;
+        EXPECT_EQ(count(), 0);
+    });
+    EXPECT_TRUE(opener.Succeeds());
+    EXPECT_EQ(RunCommand("ls -A " + temp.Path() + " | wc -l").output, "0\n");
 }
 
 TEST_F(Msi, AFailedCommitKeepsTheDatabaseOpenAndItsChanges) {

@@ -147,12 +147,14 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT name FROM edited WHERE id = 2")[0][0], Variant("n2"));
     EXPECT_EQ(rows.GetPosition(), 3);
 
+    EXPECT_EQ(rows.AskBoolean(Ord(bvPositionalInsert)), Ord(barFalse));  // A new row comes last.
     rows.Insert(nullptr);
     EXPECT_EQ(ThrownMessage([&] { rows.Applychanges(); }), RStrNoFieldValueSet.str());
-    rows.SetFieldValue("id", 4);
+    rows.SetFieldValue("id", 0);
     rows.SetFieldValue("name", "new");
     rows.Applychanges();
     EXPECT_EQ(rows.GetCount(), 4);
+    EXPECT_EQ(rows.GetPosition(), 4);
     EXPECT_EQ(rows.GetFieldValue("name"), Variant("new"));
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(4));
 
@@ -165,6 +167,71 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(rows.GetPosition(), 2);
     EXPECT_EQ(rows.GetFieldValue("id"), Variant(3));
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
+}
+
+// A forward-only cursor shows the row after a deleted one, and writes only to the row it stands on: a new row is
+// shown after its insert, but it is written to only once the cursor reaches it, after the last row.
+TEST_P(Recordsets, WriteForwardOnlyToTheRowShown) {
+    MakeTable("onward", 5);
+    TQXOdbcRecordset& rows = Make("SELECT id, name FROM onward ORDER BY id");
+    rows.SetCursorType(ctUnidirectional);
+    rows.Open();
+    rows.Delete();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "2");
+    rows.MoveToNext();
+    rows.MoveToNext();
+    rows.Insert(nullptr);
+    rows.SetFieldValue("id", 1000);
+    rows.SetFieldValue("name", "new");
+    rows.Applychanges();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "1000");
+    for (const TQXOperation operation : {roEdit, roDelete, roRefreshCurrent})
+        EXPECT_FALSE(rows.CanExecuteOperation(Ord(operation), nullptr)) << EnumName(operation);
+    EXPECT_EQ(ThrownMessage([&] { rows.Edit(); }), RStrInsertedRecordNotCurrent.str());
+    EXPECT_EQ(ThrownMessage([&] { rows.Delete(); }), RStrInsertedRecordNotCurrent.str());
+    EXPECT_THROW(rows.SetFieldValue("name", "edited"), EQXException);
+    EXPECT_EQ(rows.GetState(), Ord(rsBrowsing));
+    rows.MoveToNext();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "5");
+    rows.SetFieldValue("name", "five");
+    rows.MoveToNext();
+    EXPECT_EQ(VarToStr(rows.GetFieldValue("id")), "1000");
+    rows.SetFieldValue("name", "edited");
+    rows.MoveToNext();
+    EXPECT_TRUE(rows.GetEOF());
+    std::vector<std::string> stored;
+    for (const odbc::Values& row : Read("SELECT id, name FROM onward ORDER BY id"))
+        stored.push_back(VarToStr(row[0]) + "=" + VarToStr(row[1]));
+    EXPECT_EQ(stored, (std::vector<std::string>{"2=n2", "3=n3", "4=n4", "5=five", "1000=edited"}));
+}
+
+// A refresh re-reads the row where the cursor keeps its rows; a plain forward-only cursor cannot, and says so.
+TEST_P(Recordsets, RefreshOnlyWhereTheCursorCan) {
+    MakeTable("refreshed", 3);
+    const auto open = [&](TQXCursorType type, TUpdateStrategy strategy) -> TQXOdbcRecordset& {
+        TQXOdbcRecordset& rows = Make("SELECT id, name FROM refreshed ORDER BY id");
+        rows.SetCursorType(type);
+        rows.SetUpdateStrategy(strategy);
+        rows.Open();
+        rows.MoveToNext();
+        return rows;
+    };
+    TQXOdbcRecordset& scrolling = open(ctKeyset, usMinimalLock);
+    TQXOdbcRecordset& forward = open(ctUnidirectional, usMinimalLock);
+    TQXOdbcRecordset& scrollingReadOnly = open(ctKeyset, usReadOnly);
+    TQXOdbcRecordset& forwardReadOnly = open(ctUnidirectional, usReadOnly);
+    Run("UPDATE refreshed SET name = 'zz' WHERE id = 2");
+    for (TQXOdbcRecordset* rows : {&scrolling, &forward}) {
+        EXPECT_TRUE(rows->CanExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_TRUE(rows->ExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_EQ(VarToStr(rows->GetFieldValue("name")), "zz");
+    }
+    for (TQXOdbcRecordset* rows : {&scrollingReadOnly, &forwardReadOnly}) {
+        EXPECT_FALSE(rows->CanExecuteOperation(Ord(roRefreshCurrent), nullptr));
+        EXPECT_FALSE(QXExecuteOperation(rows, Ord(roRefreshCurrent), nullptr));
+        EXPECT_EQ(ThrownMessage([&] { rows->RefreshRecord(); }), RStrCannotRefresh.str());
+        EXPECT_EQ(VarToStr(rows->GetFieldValue("name")), "n2");
+    }
 }
 
 TEST_P(Recordsets, RefuseToWriteOverAnotherUsersChange) {

@@ -1,6 +1,8 @@
 #include "foundation/operations.h"
+#include "foundation/streams/memory_buffer.h"
 #include "platform/rtl/text/numbers.h"
 #include "recordset/fields/display_value_buffer.h"
+#include "recordset/fields/state_holders.h"
 #include "tests/recordset/sample_source.h"
 
 namespace qx::test {
@@ -103,6 +105,59 @@ TEST(DataTypes, GiveWidthsAndConversions) {
     EXPECT_THROW(QXDataTypeOfVarType(varArray | varByte, ""), Exception);
     EXPECT_THROW(QXDataTypeOfVarType(0x4000 | varInteger, ""), Exception);  // By reference.
     EXPECT_THROW(ConvertStringToFieldType("x", fdtMemo), Exception);
+}
+
+/// A field with the buffers that a test gives it, and no others.
+class TBufferedField : public Implements<TObject, IQXGetName, IQXGetValueDefinition, IQXGetValueBufferIntf> {
+    QX_CLASS(TBufferedField, TObject);
+
+public:
+    std::string GetName() const override { return "F"; }
+    TQXFieldDataType GetDataType() const override { return type; }
+    TQXAllowNullValues GetNullValuesAllowed() const override { return TQXAllowNullValues::nvNullValuesAllowed; }
+    bool GetUpdatable() const override { return true; }
+    HRESULT GetValueBufferIntf(int instance, const IntfOut& intf) override {
+        return buffers.at(instance) ? buffers.at(instance)->QueryInterface(intf) : E_FAIL;
+    }
+    /// Gives the field a buffer of its type that holds `value`.
+    TQXValueBuffer& Hold(TQXValueBufferInstance instance, const Variant& value) {
+        auto& buffer = buffers.at(Ord(instance)) = MakeBuffer(type);
+        buffer->SetValue(value);
+        return *buffer;
+    }
+
+    TQXValueBuffer& Buffer(TQXValueBufferInstance instance) const { return *buffers.at(Ord(instance)); }
+
+    TQXFieldDataType type = fdtString;
+    std::array<Owned<TQXValueBuffer>, 2> buffers;
+};
+
+// A saved field state writes back only the values that its field had, and keeps each in a buffer made for the type of
+// the field it saved last.
+TEST(FieldState, KeepsTheBuffersOfItsFieldOnly) {
+    const auto text = New<TBufferedField>();
+    text->Hold(vbiValue, "new");
+    const auto state = New<TQXFieldStateHolder>(text.get());
+    const auto edited = New<TBufferedField>();
+    edited->Hold(vbiValue, "typed");
+    edited->Hold(vbiOldValue, "old");
+    state->AssignToIntf(edited.get());
+    EXPECT_EQ(VarToStr(edited->Buffer(vbiValue).GetValue()), "new");
+    EXPECT_EQ(VarToStr(edited->Buffer(vbiOldValue).GetValue()), "old");
+
+    const auto blob = New<TBufferedField>();
+    blob->type = fdtBinary;
+    blob->Hold(vbiValue, Variant::Bytes(std::string(1000, 'b')));
+    blob->Hold(vbiOldValue, Null);
+    state->AssignFromIntf(blob.get());
+    for (const auto instance : {vbiValue, vbiOldValue}) {
+        const auto& kept = state->ValueBuffer(instance);
+        EXPECT_EQ(kept.GetDataType(), fdtBinary);
+        EXPECT_EQ(Query<IQXMemoryBuffer>(&kept)->GetAllocAlignment(),
+                  Query<IQXMemoryBuffer>(&blob->Buffer(instance))->GetAllocAlignment());
+    }
+    EXPECT_EQ(state->ValueBuffer(vbiValue).GetValue(), blob->Buffer(vbiValue).GetValue());
+    EXPECT_TRUE(state->ValueBuffer(vbiOldValue).IsNull());
 }
 
 /// The column "Name" of a grid whose first visible row is 2.

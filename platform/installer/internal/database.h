@@ -55,6 +55,8 @@ public:
 
 private:
     static void RemoveLeftFolders(const std::filesystem::path& temp);
+    /// Removes the folder just made, which is still empty, and throws the system's error.
+    [[noreturn]] void Abandon(int error);
 
     std::string path_;
     int lock_ = -1;
