@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
-#include "foundation/errors/checks.h"
-#include "foundation/streams/lock_bytes.h"
+#include "benchmarks/support/long_value.h"
 #include "odbc/recordset.h"
 #include "platform/odbc/results.h"
 
@@ -20,14 +18,6 @@ using namespace qx;
 constexpr std::size_t kSize = 64 << 20;
 constexpr double kBudget = 3.0 * kSize;
 constexpr char kSelect[] = "SELECT id, data FROM long_value";
-
-/// Half noise, half runs: compressible, but not trivially.
-std::string Value() {
-    std::string bytes(kSize, '\0');
-    std::minstd_rand random(64);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 512 < 256 ? random() : i / 512);
-    return bytes;
-}
 
 /// A line of the process's status in bytes, such as "VmRSS:".
 long long StatusBytes(const std::string& name) {
@@ -52,7 +42,7 @@ void Require(bool condition, const char* what) {
 
 class LongValue {
 public:
-    explicit LongValue(const std::string& connectionString) : value_(Variant::Bytes(Value())) {
+    explicit LongValue(const std::string& connectionString) : value_(Variant::Bytes(bench::HalfNoise(kSize, 64))) {
         connection_->SetODBCEnvironment(environment_.get());
         connection_->SetConnectionString(connectionString);
         connection_->Open();
@@ -70,17 +60,7 @@ public:
 
     void Read() {
         const auto rows = Open();
-        Ref<IQXAccessValueBuffer> field;
-        HRCheckObj(rows->GetIntfByName("data", field), nullptr, "Read");
-        Ref<ILockBytes> bytes;
-        HRCheckObj(field->AccessValueBuffer(Ord(baRead), bytes, Ord(vbiValue)), nullptr, "Read");
-        std::string value;
-        std::string chunk(65536, '\0');
-        for (int read = static_cast<int>(chunk.size()); read == std::ssize(chunk);) {
-            read = 0;
-            bytes->ReadAt(static_cast<std::int64_t>(value.size()), chunk.data(), static_cast<int>(chunk.size()), &read);
-            value.append(chunk, 0, read);
-        }
+        const std::string value = bench::ReadField(*rows, "data");
         Require(value == value_.Text(), "the recordset read back another value");
     }
 

@@ -2,11 +2,9 @@
 // one: the read against the write. Reading must not cost more than the compression that writing pays for.
 
 #include <filesystem>
-#include <random>
 
+#include "benchmarks/support/long_value.h"
 #include "benchmarks/support/ratio.h"
-#include "foundation/errors/checks.h"
-#include "foundation/streams/lock_bytes.h"
 #include "odbc/recordset.h"
 #include "platform/odbc/results.h"
 
@@ -17,14 +15,6 @@ using namespace qx;
 constexpr std::size_t kSize = 256 << 20;
 constexpr char kSelect[] = "SELECT id, data FROM long_value";
 
-/// Half noise, half runs: compressible, but not trivially.
-std::string Value() {
-    std::string bytes(kSize, '\0');
-    std::minstd_rand random(256);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 512 < 256 ? random() : i / 512);
-    return bytes;
-}
-
 std::int64_t Checksum(std::string_view bytes) {
     std::int64_t sum = static_cast<std::int64_t>(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); i += 4093) sum += static_cast<unsigned char>(bytes[i]);
@@ -33,7 +23,7 @@ std::int64_t Checksum(std::string_view bytes) {
 
 class LongValue {
 public:
-    explicit LongValue(const std::string& connectionString) : value_(Variant::Bytes(Value())) {
+    explicit LongValue(const std::string& connectionString) : value_(Variant::Bytes(bench::HalfNoise(kSize, 256))) {
         connection_->SetODBCEnvironment(environment_.get());
         connection_->SetConnectionString(connectionString);
         const odbc::OwnedHandle environment(SQL_HANDLE_ENV);
@@ -55,17 +45,7 @@ public:
 
     std::int64_t Read() {
         const auto rows = Open();
-        Ref<IQXAccessValueBuffer> field;
-        HRCheckObj(rows->GetIntfByName("data", field), nullptr, "Read");
-        Ref<ILockBytes> bytes;
-        HRCheckObj(field->AccessValueBuffer(Ord(baRead), bytes, Ord(vbiValue)), nullptr, "Read");
-        std::string value;
-        std::string chunk(65536, '\0');
-        for (int read = static_cast<int>(chunk.size()); read == std::ssize(chunk);) {
-            read = 0;
-            bytes->ReadAt(static_cast<std::int64_t>(value.size()), chunk.data(), static_cast<int>(chunk.size()), &read);
-            value.append(chunk, 0, read);
-        }
+        const std::string value = bench::ReadField(*rows, "data");
         return Checksum(value);
     }
 
