@@ -229,6 +229,32 @@ TEST(DamagedDatabase, ASoundDatabaseOfManyTextsIsRead) {
     EXPECT_EQ(rows->GetFieldValue("Text"), "text 32999");
 }
 
+// libmsi keeps a table whose name is too long to name a stream, and reads it as empty.
+TEST(DamagedDatabase, ASoundDatabaseWithATableNamedTooLongForAStreamIsReadAndWritten) {
+    const TempFolder folder;
+    const std::string file = folder / "long.msi", name(62, 'L');
+    ASSERT_EQ(RunCommand("msibuild " + file + " -q 'CREATE TABLE " + name +
+                         " (A SHORT NOT NULL PRIMARY KEY A)' -q 'CREATE TABLE T (A SHORT NOT NULL PRIMARY KEY A)' -q "
+                         "'INSERT INTO T (A) VALUES (1)'")
+                  .status,
+              0);
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+        database->SetAccessMode(mode);
+        EXPECT_EQ(ReadEverything(*database), Log({name, "T"}));
+        database->Close();
+    }
+    database->ExecuteSQL("DELETE FROM T");
+    database->Close();
+    database->SetAccessMode(maReadonly);
+    const auto rows = New<TQXMsiRecordset>(nullptr);
+    rows->SetMsiDatabase(database);
+    rows->GetSQL().GetSQLText().SetText("SELECT * FROM T");
+    rows->Open();
+    EXPECT_TRUE(rows->GetEOF());
+}
+
 /// Damages a database over and over, and reads or writes each mutant; notes in `note` each mutant before it is opened,
 /// and at the end how many were refused and how many read.
 void ReadMutants(const std::string& whole, int tables, const std::string& file, const std::string& note) {

@@ -27,7 +27,6 @@ constexpr ResourceString RStrPoolLengthFmt = "its string pool counts %u bytes of
 constexpr ResourceString RStrPartRowsFmt = "the table %s does not hold whole rows";
 constexpr ResourceString RStrMissingTextFmt = "row %d of the table %s names text %u, which the string pool lacks";
 constexpr ResourceString RStrNoTableNameFmt = "row %d of the table _Tables names no table";
-constexpr ResourceString RStrLongNameFmt = "the name of the table in row %d of _Tables is too long";
 constexpr ResourceString RStrColumnNumbersFmt = "the columns of the table %s are not numbered 1 to %d";
 constexpr ResourceString RStrColumnRowFmt = "row %d of the table _Columns lacks a value";
 constexpr ResourceString RStrUnlistedFmt = "the table %s is stored, but the table _Tables does not name it";
@@ -289,7 +288,6 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
         const std::string table = strings.Text(id);
         listed.insert(table);
         if (table.empty()) Damaged(fileName, Format(RStrNoTableNameFmt, static_cast<int>(row + 1)));
-        if (StreamName(table).empty()) Damaged(fileName, Format(RStrLongNameFmt, static_cast<int>(row + 1)));
         if (table == "_Tables" || table == "_Columns" || table == "_Streams" || table == "_Storages") continue;
         const std::map<unsigned, unsigned>& found = tableColumns[id];
         std::vector<unsigned> types;
@@ -299,7 +297,8 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
             types.push_back(type);
         }
         if (types.empty()) Damaged(fileName, Format(RStrColumnNumbersFmt, table, 0));
-        stored(table, std::move(types));
+        // libmsi finds no stream for a name too long to name one, and reads the table as empty.
+        if (!StreamName(table).empty()) stored(table, std::move(types));
     }
     // libmsi keeps every table that the file stores, and cannot write one back that the catalogue lacks.
     for (int part = 0; forWriting && part < gsf_infile_num_children(root); ++part) {
