@@ -346,11 +346,12 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
 }
 
 void Database::Open(const std::string& path, const std::string& shownName) {
-    const GObjectPtr<GsfInfile> root = flags_ & LIBMSI_DB_FLAGS_CREATE ? nullptr : CheckParts(path, shownName);
+    // libmsi reads the string pool as it opens the file.
+    if (!(flags_ & LIBMSI_DB_FLAGS_CREATE))
+        CheckStoredTables(CheckParts(path, shownName).get(), shownName, scratch_ != nullptr);
     CallError error;
     database_.reset(libmsi_database_new(path.c_str(), flags_, nullptr, error));
     if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, shownName));
-    if (root) CheckStoredTables(root.get(), shownName, scratch_ != nullptr);
 }
 
 void Database::StartAgain() {

@@ -191,11 +191,12 @@ struct StreamDamage {
     }
 };
 
-/// Rewrites the stream of one table in the file, which stays a sound compound file.
-void Damage(const std::string& file, const StreamDamage& damage) {
+/// Rewrites the stream of one table in the file, which stays a sound compound file; `change` is given its bytes.
+template <class Change>
+void Rewrite(const std::string& file, const std::string& table, Change change) {
     Ref<IStorage> root;
     ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
-    const std::string name = ToUtf8(StreamName(damage.table));
+    const std::string name = ToUtf8(StreamName(table));
     Ref<IStream> stream;
     std::string bytes;
     if (Succeeded(root->OpenStream(name, STGM_READ | STGM_SHARE_EXCLUSIVE, stream))) {
@@ -205,11 +206,44 @@ void Damage(const std::string& file, const StreamDamage& damage) {
         ASSERT_EQ(stream->Read(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
         stream = nullptr;
     }
-    damage.ApplyTo(bytes);
+    change(bytes);
     ASSERT_EQ(root->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
     ASSERT_EQ(stream->Write(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
     stream = nullptr;
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+void Damage(const std::string& file, const StreamDamage& damage) {
+    Rewrite(file, damage.table, [&](std::string& bytes) { damage.ApplyTo(bytes); });
+}
+
+// libmsi reads the string pool when it opens a database, and adds the lengths of its texts in 32 bits: a length that
+// wraps the sum round has it read a text far past the end of the data.
+TEST(DamagedDatabase, AStringPoolWhoseLengthsWrapRoundIsRefusedBeforeTheInstallerReadsIt) {
+    const TempFolder folder;
+    const std::string file = folder / "wrapping.msi";
+    WriteFileBytes(file, BuildTables(folder, 1));
+    // A text of 32 bytes, then one of 0xFFFFFFF0 bytes, stored as a long one: no length, then its two halves.
+    const auto words = [](std::initializer_list<std::uint16_t> values) {
+        std::string bytes;
+        for (const std::uint16_t value : values)
+            bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+        return bytes;
+    };
+    Rewrite(file, "_StringPool", [&](std::string& bytes) { bytes = words({0, 0, 32, 1, 0, 1, 0xFFF0, 0xFFFF}); });
+    Rewrite(file, "_StringData", [](std::string& bytes) { bytes.assign(4096, 'x'); });
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+        database->SetAccessMode(mode);
+        try {
+            ReadEverything(*database);
+            ADD_FAILURE() << "read";
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(Pos(file + " is damaged: its string pool counts", error.Message)) << error.Message;
+        }
+        database->Close();
+    }
 }
 
 // Past 65,535 texts, a table refers to a text with three bytes, not two.
