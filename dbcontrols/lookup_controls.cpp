@@ -350,6 +350,10 @@ void TQXDBLookupControl::DrawColumns(const TRect& rect, bool selected, const std
 
 void TQXDBLookupControl::Publish(Publisher<TQXDBLookupControl> published) {
     using Self = TQXDBLookupControl;
+    // The constructor's values, so that a form file that sets them back is read as it was written.
+    published.Inherited("Color").Default(clWindow);
+    published.Inherited("ParentColor").Default(false);
+    published.Inherited("TabStop").Default(true);
     PublishAbout(published);
     published.Property("DataField", &Self::GetDataField, &Self::SetDataField);
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);

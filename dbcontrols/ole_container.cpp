@@ -697,6 +697,10 @@ void TQXDBOleContainer::MouseDown(TMouseButton button, TShiftState shift, int x,
 
 void TQXDBOleContainer::Publish(Publisher<TQXDBOleContainer> published) {
     using Self = TQXDBOleContainer;
+    // The constructor's values, so that a form file that sets them back is read as it was written.
+    published.Inherited("Color").Default(clWindow);
+    published.Inherited("ParentColor").Default(false);
+    published.Inherited("TabStop").Default(true);
     PublishAbout(published);
     published.Property("DataField", &Self::GetDataField, &Self::SetDataField);
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);

@@ -57,10 +57,10 @@ void TQXInetFileStream::InternalWrite(const void* buffer, LongWord count, LongWo
     INetCheck(false, this, "InternetWriteFile");
 }
 
-HRESULT TQXInetFileStream::Failure(HRESULT result) {
-    const int code = std::exchange(failure_code_, 0);
-    if (code == 0 || Failed(code)) return result;
-    return MakeHResult(0x8007'0000u + static_cast<std::uint32_t>(code));
+HRESULT TQXInetFileStream::Failure(HRESULT result) const {
+    if (failure_code_ == 0) return result;
+    // Internet error codes are Win32 error codes, which fit the low word.
+    return MakeHResult(0x8007'0000u | (static_cast<std::uint32_t>(failure_code_) & 0xFFFFu));
 }
 
 HRESULT TQXInetFileStream::Read(void* buffer, LongWord count, LongWord* bytesRead) {
@@ -166,7 +166,10 @@ void TQXFtpConnection::ReadFileList(const std::string& searchFile) {
     TryFinally(
         [&] {
             for (bool found = true; found;) {
-                file_list_->Add(New<TQXFileEntry>(findData, std::string(), false).release());
+                // The list takes the entry over only once it holds it.
+                auto entry = New<TQXFileEntry>(findData, std::string(), false);
+                file_list_->Add(entry.get());
+                entry.release();
                 found = InternetFindNextFile(find, &findData);
                 if (found) continue;
                 const auto error = static_cast<int>(GetLastError());

@@ -21,6 +21,8 @@ public:
     /// A transfer that breaks answers a failure code (0x80070000 and the internet error code).
     HRESULT Read(void* buffer, LongWord count, LongWord* bytesRead) override;
     HRESULT Write(const void* buffer, LongWord count, LongWord* bytesWritten) override;
+    /// The internet error code of the last read or write when it failed through the handle, and 0 when it did not.
+    int LastFailureCode() const { return failure_code_; }
 
 protected:
     /// `mode` is STGM_READ or STGM_WRITE. The owner's `IQXGetHandle` is asked for the handle at each transfer.
@@ -32,7 +34,7 @@ protected:
 
 private:
     HINTERNET Handle() const;
-    HRESULT Failure(HRESULT result);
+    HRESULT Failure(HRESULT result) const;
 
     Ref<IUnknown> handle_owner_;
     std::string content_type_;

@@ -246,7 +246,9 @@ std::string TQXHttpRequest::GetCustomHeader(const std::string& name, const std::
     return query(length, length).value_or(defaultValue);
 }
 
-Ref<IStream> TQXHttpRequest::CreateDownloadStream(TINetTransferMode) {
+Ref<IStream> TQXHttpRequest::CreateDownloadStream(TINetTransferMode) { return NewDownloadStream(); }
+
+Ref<TQXInetFileStream> TQXHttpRequest::NewDownloadStream() {
     return NewRef<TQXInetFileStream>(this, STGM_READ, object_name_, GetStrHeader(HTTP_QUERY_CONTENT_TYPE, ""),
                                      GetStrHeader(HTTP_QUERY_CONTENT_ENCODING, ""),
                                      GetIntHeader(HTTP_QUERY_CONTENT_LENGTH, 0), 0, true);
@@ -265,8 +267,15 @@ void TQXHttpRequest::ReadResponseContent(IStream* dest, const TOnProgressProc& o
     HRCheckObj(dest->Seek(0, STREAM_SEEK_CUR, &start), this, kRoutine);
     TryFinally(
         [&] {
-            Ref<IStream> content = CreateDownloadStream(tmBinary);
-            QXCopyIStream(content, dest, onProgress, kRoutine);
+            Ref<TQXInetFileStream> content = NewDownloadStream();
+            try {
+                QXCopyIStream(content.get(), dest, onProgress, kRoutine);
+            } catch (const EHrException&) {
+                // The copy knows only the stream's HRESULT; a failed read is the transfer's, with its own error.
+                if (const int code = content->LastFailureCode())
+                    throw EQXInetException(code, this, std::string(kRoutine));
+                throw;
+            }
             if (!QXDoTracing()) return;
             try {
                 const std::string type = QXFirstWord(GetStrHeader(HTTP_QUERY_CONTENT_TYPE, ""), " \t\n\r/\\,;:");

@@ -8,6 +8,8 @@
 
 namespace qx {
 
+class TQXInetFileStream;
+
 /// An HTTP server. It opens on the port that its SSL attribute asks for, and makes requests.
 class TQXHttpConnection : public Implements<TQXInternetConnection, IQXCreateHttpRequest> {
     QX_CLASS(TQXHttpConnection, TQXInternetConnection);
@@ -46,7 +48,7 @@ public:
     std::string GetStrHeader(LongWord infoLevel, const std::string& defaultValue) override;
     std::string GetCustomHeader(const std::string& name, const std::string& defaultValue) override;
     /// Copies the content into `dest` from its position, which it is left at. A cancel ends the copy quietly; a broken
-    /// transfer throws.
+    /// transfer throws EQXInetException with its internet error code.
     void ReadResponseContent(IStream* dest, const TOnProgressProc& onProgress) override;
     void AddHeaders(const std::string& headers, THeaderAddStrategies strategies) override;
     Ref<IStream> CreateDownloadStream(TINetTransferMode transferMode) override;
@@ -61,6 +63,7 @@ protected:
                         bool refLifeTime);
 
 private:
+    Ref<TQXInetFileStream> NewDownloadStream();
     /// Whether to send again after a failed send; throws where the user may not or will not help.
     bool CheckRetryCode(int errorCode);
     LongWord ErrorDialog(LongWord errorCode);

@@ -11,6 +11,15 @@ namespace qx {
 namespace {
 
 constexpr ResourceString RStrInvalidFormatParams = "Invalid number of format parameters";
+constexpr ResourceString RStrCommitOnLostConnection =
+    "The connection to the data source was lost, and with it the transaction: nothing was committed.";
+
+/// A driver that cannot tell answers false.
+bool IsConnectionDead(SQLHDBC connection) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
 
 }  // namespace
 
@@ -37,6 +46,9 @@ void TQXOdbcTransactionComponent::RollbackTransaction() { EndTransaction(SQL_ROL
 
 void TQXOdbcTransactionComponent::EndTransaction(SQLSMALLINT completion, const std::string& name) {
     CheckIsActive(name + " " + RStrMethod.str());
+    // Some drivers answer a commit with success once they have seen the connection drop, and commit nothing.
+    if (completion == SQL_COMMIT && GetHandleType() == SQL_HANDLE_DBC && IsConnectionDead(OdbcHandleValue()))
+        throw EODBCError(RStrCommitOnLostConnection, this, name);
     ODBCCheck(SQLEndTran(static_cast<SQLSMALLINT>(GetHandleType()), OdbcHandleValue(), completion), this, name);
     --transaction_level_;
 }

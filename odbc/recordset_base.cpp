@@ -148,9 +148,6 @@ void TQXOdbcRecordsetBase::Assign(TPersistent* source) {
     SetKeysetSize(other->keyset_size_);
     SetMaxRecordsReturned(other->max_records_returned_);
     SetMaxFieldDataSize(other->max_field_data_size_);
-    SetBlobCompressionType(other->blob_compression_type_);
-    SetPositionedUpdateSimulation(other->update_simulation_);
-    count_strategies_ = other->count_strategies_;
 }
 
 // Statement attributes.

@@ -2,6 +2,7 @@
 
 #include "foundation/graphics/painting.h"
 #include "foundation/vocabulary.h"
+#include "platform/rtl/properties.h"
 #include "platform/rtl/text/format.h"
 
 namespace qx {
@@ -81,6 +82,11 @@ void TQXOleControl::Paint() {
         error_message_.empty() ? GetName() : Format(RStrOleCreateError.str(), GetName(), error_message_);
     QXPaintText(canvas.GetHandle(), text, GetClientRect(), haCenter, vaCenter,
                 DT_CENTER | DT_NOPREFIX | DT_WORDBREAK | DT_WORD_ELLIPSIS);
+}
+
+void TQXOleControl::Publish(Publisher<TQXOleControl> published) {
+    // The constructor's value, so that a form file that sets it back is read as it was written.
+    published.Inherited("ParentColor").Default(false);
 }
 
 }  // namespace qx

@@ -16,6 +16,7 @@ class TQXOleControl : public FrameOnBevels<Implements<TOleControl, IQXControlFra
     QX_CLASS(TQXOleControl, TOleControl);
 
 public:
+    static void Publish(Publisher<TQXOleControl> published);
     /// Whether the object was made.
     bool OleObjdefined() const { return ole_object_ != nullptr; }
     /// Why the object could not be made; "<None>" when it was.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "dao/dao_dataset.h"
 
@@ -10,6 +11,8 @@ int main() {
     using namespace qx;
     using Clock = std::chrono::steady_clock;
 
+    // The engine makes no file that is there already: start afresh on each run.
+    std::filesystem::remove("shop.mdb");
     auto engine = New<TQXDaoEngine>(nullptr);
     engine->CreateDatabase("shop.mdb", slSortGeneral, cpCodePageWesternEurope, "secret", cyUndefined,
                            dvVersionUndefined);

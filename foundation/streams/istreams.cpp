@@ -56,7 +56,12 @@ HRESULT TQXIStreamBase::Clone(Ref<IStream>& clone) {
     clone.reset();
     return HRGuard([&] {
         const auto type = CloneCreateClass();
-        return type ? type.New(mode_, name_, GetRefLifeTime()).release()->QueryInterface(clone) : E_NOTIMPL;
+        if (!type) return E_NOTIMPL;
+        Owned<TQXIStreamBase> made = type.New(mode_, name_, GetRefLifeTime());
+        const HRESULT result = made->QueryInterface(clone);
+        // Handed out, the clone is its references' to keep; a clone that could not be handed out goes again.
+        if (Succeeded(result)) made.release();
+        return result;
     });
 }
 

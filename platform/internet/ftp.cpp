@@ -98,9 +98,19 @@ int Number(std::string_view text) {
     return value;
 }
 
-void SetSize(WIN32_FIND_DATA& data, std::uint64_t size) {
+/// False, and the size is left, when the text is not a number that fits.
+bool SetSize(WIN32_FIND_DATA& data, std::string_view text) {
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
     data.nFileSizeHigh = static_cast<LongWord>(size >> 32);
     data.nFileSizeLow = static_cast<LongWord>(size);
+    return true;
+}
+
+/// A name that later calls could not name again.
+bool IsUsableName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\r\0", 2)) == name.npos;
 }
 
 }  // namespace
@@ -108,19 +118,19 @@ void SetSize(WIN32_FIND_DATA& data, std::uint64_t size) {
 std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == line.npos) return std::nullopt;
-    // Whatever type the server claims, these name no file of the folder.
+    // Whatever type the server claims, "." and ".." name no file of the folder.
     const std::string_view name = line.substr(space + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::string_view facts = line.substr(0, space);
+    if (!IsUsableName(name) || !facts.ends_with(';')) return std::nullopt;
     WIN32_FIND_DATA data;
     data.cFileName = std::string(name);
     data.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
-    std::string_view facts = line.substr(0, space);
     while (!facts.empty()) {
         const std::size_t end = facts.find(';');
         const std::string_view fact = facts.substr(0, end);
-        facts.remove_prefix(end == facts.npos ? facts.size() : end + 1);
+        facts.remove_prefix(end + 1);
         const std::size_t equals = fact.find('=');
-        if (equals == fact.npos) continue;
+        if (equals == 0 || equals == fact.npos) return std::nullopt;
         std::string name(fact.substr(0, equals));
         std::ranges::transform(name, name.begin(), [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
         const std::string_view value = fact.substr(equals + 1);
@@ -130,10 +140,8 @@ std::optional<WIN32_FIND_DATA> ParseMlsd(std::string_view line) {
                                    [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
             if (type == "cdir" || type == "pdir") return std::nullopt;
             if (type == "dir") data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-        } else if (name == "size" || name == "sizd") {
-            std::uint64_t size = 0;
-            std::from_chars(value.data(), value.data() + value.size(), size);
-            SetSize(data, size);
+        } else if ((name == "size" || name == "sizd") && !SetSize(data, value)) {
+            return std::nullopt;
         } else if (name == "modify" && value.size() >= 14 && IsDigits(value.substr(0, 14))) {
             data.ftLastWriteTime =
                 UtcTime(Number(value.substr(0, 4)), Number(value.substr(4, 2)), Number(value.substr(6, 2)),
@@ -159,11 +167,8 @@ std::optional<WIN32_FIND_DATA> ParseList(std::string_view line) {
     const char kind = fields[0].front();
     data.dwFileAttributes = kind == 'd' ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     if (kind == 'l') rest = rest.substr(0, rest.find(" -> "));
-    if (rest == "." || rest == "..") return std::nullopt;
+    if (!IsUsableName(rest) || !SetSize(data, fields[4])) return std::nullopt;
     data.cFileName = std::string(rest);
-    std::uint64_t size = 0;
-    std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), size);
-    SetSize(data, size);
     static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const auto month = std::ranges::find(kMonths, fields[5]);
@@ -205,6 +210,16 @@ std::optional<std::string> QuotedPath(std::string_view reply) {
     return std::nullopt;
 }
 
+/// Fails with the code of a broken exchange, or with the server's reply where it refused the exchange. Curl takes a
+/// refusal that comes after the data for a broken connection.
+[[noreturn]] void FailWithReply(LongWord code, const std::string& replies) {
+    const std::string reply = LastReply(replies);
+    const bool refused = reply.starts_with('4') || reply.starts_with('5');
+    if (code == ERROR_INTERNET_CONNECTION_ABORTED && refused) code = ERROR_INTERNET_EXTENDED_ERROR;
+    if (code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(reply);
+    Fail(code);
+}
+
 /// A file, a listing or a command's output over the data connection; the connection is busy while it is open.
 class FtpTransferHandle : public Handle {
 public:
@@ -218,6 +233,7 @@ public:
         FtpConnection& connection = GetConnection();
         connection.CheckIdle();
         transfer_ = connection.NewFtpTransfer(url, replies_);
+        Prepare(*transfer_);
         CURL* easy = transfer_->Easy();
         if (transferFlags & FTP_TRANSFER_TYPE_ASCII) SetCurl(easy, CURLOPT_TRANSFERTEXT, 1L);
         if (!customCommand.empty()) SetCurlText(easy, CURLOPT_CUSTOMREQUEST, customCommand);
@@ -256,6 +272,8 @@ public:
     }
 
 protected:
+    /// Sets the exchange up further before it starts.
+    virtual void Prepare(Transfer&) {}
     /// Ends the exchange, and frees the connection for the next.
     void Release() {
         transfer_.reset();
@@ -268,8 +286,7 @@ protected:
         try {
             return step();
         } catch (const Failure& failure) {
-            if (failure.code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(LastReply(replies_));
-            throw;
+            FailWithReply(failure.code, replies_);
         }
     }
 
@@ -306,6 +323,7 @@ public:
 
     std::optional<WIN32_FIND_DATA> Next() {
         for (;;) {
+            if (lost_) Fail(ERROR_NOT_ENOUGH_MEMORY);
             const std::size_t end = lines_.find('\n');
             if (end == lines_.npos) {
                 if (ended_) {
@@ -314,9 +332,7 @@ public:
                     continue;
                 }
                 char block[4096];
-                const LongWord read = Read(block, sizeof block);
-                if (read == 0) ended_ = true;
-                lines_.append(block, read);
+                if (Read(block, sizeof block) == 0) ended_ = true;
                 continue;
             }
             std::string line = lines_.substr(0, end);
@@ -328,8 +344,21 @@ public:
     }
 
 private:
+    void Prepare(Transfer& transfer) override {
+        // Curl lists in ASCII mode, and there turns a lone CR into a line break, which would cut a name in two: the
+        // lines are read as the server sent them.
+        transfer.OnRawData([this](std::string_view data) {
+            try {
+                lines_.append(data);
+            } catch (const std::bad_alloc&) {
+                lost_ = true;
+            }
+        });
+    }
+
     std::string pattern_;
     std::string lines_;
+    bool lost_ = false;
     bool mlsd_ = true;
     bool ended_ = false;
 };
@@ -408,9 +437,7 @@ void FtpConnection::CheckIdle() const {
 
 void FtpConnection::CheckDone(Transfer& transfer, const std::string& replies) const {
     if (transfer.Result() == CURLE_OK && !transfer.ErrorCode()) return;
-    const LongWord code = transfer.ErrorCode();
-    if (code == ERROR_INTERNET_EXTENDED_ERROR) SetLastResponse(LastReply(replies));
-    Fail(code);
+    FailWithReply(transfer.ErrorCode(), replies);
 }
 
 std::string FtpConnection::RunCommands(const std::vector<std::string>& commands) {

@@ -59,6 +59,18 @@ std::vector<std::string> HeaderLines(std::string_view text) {
     return lines;
 }
 
+/// The scheme of a URL in lower case; empty for a relative one.
+std::string SchemeOf(std::string_view url) {
+    const std::size_t colon = url.find(':');
+    if (colon == 0 || colon == url.npos || !std::isalpha(static_cast<unsigned char>(url.front()))) return {};
+    std::string scheme(url.substr(0, colon));
+    const bool valid = std::ranges::all_of(
+        scheme, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("+-.", c); });
+    if (!valid) return {};
+    std::ranges::transform(scheme, scheme.begin(), [](char c) { return std::tolower(static_cast<unsigned char>(c)); });
+    return scheme;
+}
+
 const std::pair<LongWord, const char*> kHeaderLevels[] = {
     {HTTP_QUERY_CONTENT_TYPE, "Content-Type"},
     {HTTP_QUERY_CONTENT_LENGTH, "Content-Length"},
@@ -99,6 +111,8 @@ public:
 
 private:
     void OnHeaderLine(std::string_view line);
+    /// Why no response came.
+    LongWord FailureCode() const;
     std::vector<std::string> RequestLines() const;
     std::optional<std::string> Find(const std::vector<std::string>& lines, std::string_view name, LongWord index) const;
 
@@ -119,6 +133,7 @@ private:
     std::vector<std::string> response_;
     int status_ = 0;
     bool response_done_ = false;
+    std::optional<std::string> redirect_target_;  // The Location that curl went on to last.
 };
 
 std::string Request::Url() const {
@@ -171,6 +186,7 @@ void Request::Send(const std::string& extraHeaders, const void* optional, LongWo
     response_.clear();
     status_ = 0;
     response_done_ = false;
+    redirect_target_.reset();
     uploading_ = withUpload;
     body_.assign(static_cast<const char*>(optional), optional ? optionalLength : 0);
 
@@ -260,6 +276,7 @@ void Request::OnHeaderLine(std::string_view line) {
     const bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
     if (following_ && redirect && Find(response_, "Location", 0)) {
         const std::string target = *Find(response_, "Location", 0);
+        redirect_target_ = target;
         Notify(INTERNET_STATUS_REDIRECT, target.c_str(), static_cast<LongWord>(target.size() + 1));
         return;
     }
@@ -268,12 +285,7 @@ void Request::OnHeaderLine(std::string_view line) {
 
 void Request::WaitForResponse(DWORD_PTR callContext) {
     transfer_->RunUntil([this] { return response_done_; });
-    if (!response_done_) {
-        if (transfer_->Done() && transfer_->Result() == CURLE_UNSUPPORTED_PROTOCOL && !response_.empty())
-            Fail(ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
-        const LongWord code = transfer_->ErrorCode();
-        Fail(code ? code : ERROR_HTTP_INVALID_SERVER_RESPONSE);
-    }
+    if (!response_done_) Fail(FailureCode());
     CURL* easy = transfer_->Easy();
     long connects = 0;
     curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
@@ -296,6 +308,20 @@ void Request::WaitForResponse(DWORD_PTR callContext) {
     Notify(INTERNET_STATUS_REQUEST_SENT, &sentCount, sizeof sentCount, callContext);
     Notify(INTERNET_STATUS_RECEIVING_RESPONSE, nullptr, 0, callContext);
     Notify(INTERNET_STATUS_RESPONSE_RECEIVED, &receivedCount, sizeof receivedCount, callContext);
+}
+
+LongWord Request::FailureCode() const {
+    // Curl gives the same result for a redirect to a scheme that it may not follow and for a reply that is not HTTP.
+    if (transfer_->Done() && transfer_->Result() == CURLE_UNSUPPORTED_PROTOCOL) {
+        const std::string scheme = redirect_target_ ? SchemeOf(*redirect_target_) : "";
+        const bool followed = scheme.empty() || scheme == "https" || (scheme == "http" && !Secure());
+        if (followed) return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+        return scheme == "http" ? ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR : ERROR_HTTP_REDIRECT_FAILED;
+    }
+    // A header line too long for curl to hold is reported as a lack of memory.
+    if (transfer_->Result() == CURLE_OUT_OF_MEMORY) return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    const LongWord code = transfer_->ErrorCode();
+    return code ? code : ERROR_HTTP_INVALID_SERVER_RESPONSE;
 }
 
 void Request::EndUpload(DWORD_PTR callContext) {

@@ -80,6 +80,15 @@ Transfer::~Transfer() {
 
 void Transfer::OnSentHead(HeaderSink sink) {
     sent_head_sink_ = std::move(sink);
+    ListenToDebugData();
+}
+
+void Transfer::OnRawData(HeaderSink sink) {
+    raw_data_sink_ = std::move(sink);
+    ListenToDebugData();
+}
+
+void Transfer::ListenToDebugData() {
     SetCurl(easy_, CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
     SetCurl(easy_, CURLOPT_DEBUGDATA, this);
     SetCurl(easy_, CURLOPT_VERBOSE, 1L);
@@ -87,9 +96,12 @@ void Transfer::OnSentHead(HeaderSink sink) {
 
 int Transfer::OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
-    if (type != CURLINFO_HEADER_OUT || !transfer.sent_head_sink_) return 0;
+    const HeaderSink* sink = type == CURLINFO_HEADER_OUT ? &transfer.sent_head_sink_
+                             : type == CURLINFO_DATA_IN  ? &transfer.raw_data_sink_
+                                                         : nullptr;
+    if (!sink || !*sink) return 0;
     try {
-        transfer.sent_head_sink_(std::string_view(data, size));
+        (*sink)(std::string_view(data, size));
     } catch (...) {
     }
     return 0;
@@ -118,6 +130,11 @@ void Transfer::VerifyCertificates(LongWord securityFlags) {
 void Transfer::SetTimeouts(const Timeouts& timeouts) {
     timeouts_ = timeouts;
     SetCurl(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect));
+    // Curl waits for the reply that ends an FTP transfer inside a single step, out of the reach of `RunUntil`; it
+    // counts that wait in whole seconds.
+    constexpr LongWord kSecond = 1000;
+    SetCurl(easy_, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+            static_cast<long>(std::max<LongWord>(1, timeouts.receive / kSecond + (timeouts.receive % kSecond != 0))));
 }
 
 void Transfer::Start() {

@@ -57,6 +57,10 @@ bool NeedsClientCursor(SQLHDBC connection) {
 
 ClientCursor::ClientCursor(SQLHDBC connection, SQLHSTMT statement, std::string_view sql)
     : connection_(connection), sql_(sql), columns_(DescribeColumns(statement)) {
+    // The writes run on statements of their own, and are bound by the limit that the reading one ran under.
+    SQLULEN seconds = 0;
+    if (SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, &seconds, 0, nullptr)))
+        query_timeout_ = static_cast<int>(seconds);
     while (const auto row = FetchRow(statement, columns_)) rows_.emplace_back(*row);
 }
 

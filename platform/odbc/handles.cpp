@@ -36,17 +36,21 @@ std::vector<Diagnostic> ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle
     }
 }
 
-bool Check(SQLRETURN result, SQLSMALLINT handleType, SQLHANDLE handle) {
+bool Check(SQLRETURN result, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view function) {
     if (SQL_SUCCEEDED(result) || result == SQL_NO_DATA) return result != SQL_NO_DATA;
     auto records = ReadDiagnostics(handleType, handle);
-    if (records.empty())
-        records.push_back({"HY000", 0, Format(ResourceString("The ODBC call failed with code %d."), result)});
+    if (records.empty()) {
+        records.push_back({"HY000", 0,
+                           function.empty() ? Format(ResourceString("The ODBC call failed with code %d."), result)
+                                            : Format(ResourceString("%s failed with code %d and gave no diagnostic."),
+                                                     std::string(function), result)});
+    }
     throw EOdbcFailure(std::move(records));
 }
 
 OwnedHandle::OwnedHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
     odbc::Check(SQLAllocHandle(type, parent, &handle_), type == SQL_HANDLE_STMT ? SQL_HANDLE_DBC : SQL_HANDLE_ENV,
-                parent);
+                parent, "SQLAllocHandle");
     if (type == SQL_HANDLE_ENV) SQLSetEnvAttr(handle_, SQL_ATTR_ODBC_VERSION, AsAttribute(SQL_OV_ODBC3), 0);
 }
 
@@ -62,30 +66,30 @@ std::string Connect(SQLHDBC connection, const std::string& connectionString) {
     TextBuffer completed;
     const SQLRETURN result = SQLDriverConnect(connection, nullptr, AsSqlText(connectionString), SQL_NTS,
                                               completed.Data(), kMostText, &completed.length, SQL_DRIVER_NOPROMPT);
-    Check(result == SQL_NO_DATA ? SQL_ERROR : result, SQL_HANDLE_DBC, connection);
+    Check(result == SQL_NO_DATA ? SQL_ERROR : result, SQL_HANDLE_DBC, connection, "SQLDriverConnect");
     return completed.Text().empty() || completed.length >= kMostText ? connectionString : completed.Text();
 }
 
 std::string InfoText(SQLHDBC connection, SQLUSMALLINT info) {
     TextBuffer text;
-    Check(SQLGetInfo(connection, info, text.Data(), kMostText, &text.length), SQL_HANDLE_DBC, connection);
+    Check(SQLGetInfo(connection, info, text.Data(), kMostText, &text.length), SQL_HANDLE_DBC, connection, "SQLGetInfo");
     return text.Text();
 }
 
 bool IsAutoCommit(SQLHDBC connection) {
     SQLULEN value = 0;
     Check(SQLGetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, &value, SQL_IS_UINTEGER, nullptr), SQL_HANDLE_DBC,
-          connection);
+          connection, "SQLGetConnectAttr");
     return value != SQL_AUTOCOMMIT_OFF;
 }
 
 void SetAutoCommit(SQLHDBC connection, bool value) {
     Check(SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, AsAttribute(value), SQL_IS_UINTEGER), SQL_HANDLE_DBC,
-          connection);
+          connection, "SQLSetConnectAttr");
 }
 
 void EndTransaction(SQLHDBC connection, SQLSMALLINT completion) {
-    Check(SQLEndTran(SQL_HANDLE_DBC, connection, completion), SQL_HANDLE_DBC, connection);
+    Check(SQLEndTran(SQL_HANDLE_DBC, connection, completion), SQL_HANDLE_DBC, connection, "SQLEndTran");
 }
 
 void WriteDataSource(const std::string& name, const std::string& driver,

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/exception.h"
@@ -33,8 +34,9 @@ public:
 /// The records of the last call on the handle, each with its whole text.
 std::vector<Diagnostic> ReadDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
-/// Throws EOdbcFailure unless the call succeeded. Answers false for SQL_NO_DATA.
-bool Check(SQLRETURN result, SQLSMALLINT handleType, SQLHANDLE handle);
+/// Throws EOdbcFailure unless the call succeeded. Answers false for SQL_NO_DATA. `function` names the call, for a
+/// driver that leaves no diagnostic.
+bool Check(SQLRETURN result, SQLSMALLINT handleType, SQLHANDLE handle, std::string_view function = {});
 
 /// Owns a handle. A connection is rolled back and disconnected before it is freed.
 class OwnedHandle {
@@ -46,7 +48,9 @@ public:
     ~OwnedHandle();
 
     operator SQLHANDLE() const { return handle_; }
-    bool Check(SQLRETURN result) const { return odbc::Check(result, type_, handle_); }
+    bool Check(SQLRETURN result, std::string_view function = {}) const {
+        return odbc::Check(result, type_, handle_, function);
+    }
 
 private:
     SQLSMALLINT type_;

@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kFirstPieceSize = 256;
 constexpr std::size_t kLongestShortValue = 4000;
 
-bool CheckStatement(SQLRETURN result, SQLHSTMT statement) { return Check(result, SQL_HANDLE_STMT, statement); }
+bool CheckStatement(SQLRETURN result, SQLHSTMT statement, std::string_view function) {
+    return Check(result, SQL_HANDLE_STMT, statement, function);
+}
 
 std::string AmountText(Currency value) {
     const auto scaled = static_cast<std::uint64_t>(value.Scaled);
@@ -61,7 +63,7 @@ template <class T, class Convert>
 Variant ReadFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Convert convert) {
     T value{};
     SQLLEN length = 0;
-    CheckStatement(SQLGetData(statement, column, cType, &value, sizeof value, &length), statement);
+    CheckStatement(SQLGetData(statement, column, cType, &value, sizeof value, &length), statement, "SQLGetData");
     return length == SQL_NULL_DATA ? Variant(Null) : Variant(convert(value));
 }
 
@@ -72,7 +74,7 @@ Variant ReadPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
     SQLLEN left = 0;
     bool found = CheckStatement(
         SQLGetData(statement, column, cType, first, static_cast<SQLLEN>(kFirstPieceSize + terminator), &left),
-        statement);
+        statement, "SQLGetData");
     if (left == SQL_NULL_DATA) return Null;
     std::size_t room = kFirstPieceSize;
     std::size_t rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
@@ -83,7 +85,7 @@ Variant ReadPieces(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType) {
         bytes.resize(start + room + terminator);
         found = CheckStatement(
             SQLGetData(statement, column, cType, &bytes[start], static_cast<SQLLEN>(room + terminator), &left),
-            statement);
+            statement, "SQLGetData");
         rest = !found ? 0 : left != SQL_NO_TOTAL ? static_cast<std::size_t>(left) : 3 * room;
         bytes.resize(start + std::min(rest, room));
     }
@@ -140,16 +142,17 @@ SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Arg
         CheckStatement(SQLBindParameter(statement, number++, SQL_PARAM_INPUT, argument.cType, argument.sqlType,
                                         std::max<SQLULEN>(size, 1), 0, argument.bytes.data(), static_cast<SQLLEN>(size),
                                         &argument.length),
-                       statement);
+                       statement, "SQLBindParameter");
     }
     SQLLEN count = 0;
-    if (CheckStatement(SQLExecDirect(statement, AsSqlText(sql), SQL_NTS), statement)) SQLRowCount(statement, &count);
+    if (CheckStatement(SQLExecDirect(statement, AsSqlText(sql), SQL_NTS), statement, "SQLExecDirect"))
+        SQLRowCount(statement, &count);
     return std::max<SQLLEN>(count, 0);
 }
 
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
     SQLSMALLINT count = 0;
-    CheckStatement(SQLNumResultCols(statement, &count), statement);
+    CheckStatement(SQLNumResultCols(statement, &count), statement, "SQLNumResultCols");
     std::vector<ColumnInfo> columns(count);
     for (SQLUSMALLINT number = 1; ColumnInfo & column : columns) {
         SQLCHAR name[1024] = {};
@@ -158,7 +161,7 @@ std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
         SQLLEN automatic = 0;
         CheckStatement(SQLDescribeCol(statement, number, name, sizeof name - 1, &length, &column.Type, &column.Size,
                                       &column.Digits, &nullable),
-                       statement);
+                       statement, "SQLDescribeCol");
         SQLColAttribute(statement, number++, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &automatic);
         column.Name = reinterpret_cast<const char*>(name);
         column.Nullable = nullable != SQL_NO_NULLS;
@@ -168,7 +171,7 @@ std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
 }
 
 std::optional<Values> FetchRow(SQLHSTMT statement, const std::vector<ColumnInfo>& columns) {
-    if (!CheckStatement(SQLFetch(statement), statement)) return std::nullopt;
+    if (!CheckStatement(SQLFetch(statement), statement, "SQLFetch")) return std::nullopt;
     Values row;
     row.reserve(columns.size());
     for (SQLUSMALLINT number = 1; const ColumnInfo& column : columns)

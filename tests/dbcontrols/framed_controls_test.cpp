@@ -135,5 +135,49 @@ TEST_F(FramedControls, ARichEditShowsStoredRichTextAndStoresItsOwn) {
     EXPECT_EQ(rich.GetText(), "Plain Bold end.!");
 }
 
+TEST_F(FramedControls, TheFirstKeyLandsAtTheCaretAndReplacesTheSelection) {
+    // The first key puts the data set into edit mode, which loads the field into the control again.
+    auto& rich = Put<TQXDBRichEdit>(*table.form, TRect{10, 120, 400, 220});
+    rich.SetDataSource(table.source);
+    rich.SetDataField("Notes");
+    struct Case {
+        const char* what;
+        TCustomMemo& control;
+        std::string stored;
+        std::vector<std::pair<Word, TShiftState>> keys;
+        std::string typed;  // What the control then shows,
+        int caret;          // and where its caret is.
+    };
+    const std::vector<std::pair<Word, TShiftState>> end = {{VK_END, {}}};
+    const std::vector<std::pair<Word, TShiftState>> firstWord = {
+        {VK_HOME, {}}, {VK_RIGHT, {ssShift}}, {VK_RIGHT, {ssShift}}, {VK_RIGHT, {ssShift}}, {VK_RIGHT, {ssShift}}};
+    const std::vector<std::pair<Word, TShiftState>> lineAbove = {{VK_UP, {}}, {VK_END, {}}};
+    const std::string rtf = R"({\rtf1\ansi Pays {\b on} delivery})";
+    const Case cases[] = {
+        {"memo, at the end", memo, "Pays on delivery", end, "Pays on deliveryQ", 17},
+        {"memo, over a selection", memo, "Pays on delivery", firstWord, "Q on delivery", 1},
+        {"memo, on the line above", memo, "Pays\r\non delivery", lineAbove, "PaysQ\r\non delivery", 5},
+        {"rich edit, plain text at the end", rich, "Pays on delivery", end, "Pays on deliveryQ", 17},
+        {"rich edit, rich text at the end", rich, rtf, end, "Pays on deliveryQ", 17},
+        {"rich edit, rich text over a selection", rich, rtf, firstWord, "Q on delivery", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.rows->Edit();
+        table.rows->FieldByName("Notes").SetAsString(c.stored);
+        table.rows->Post();
+        Settle();
+        ASSERT_EQ(table.rows->GetState(), dsBrowse);
+        Click(c.control);
+        for (const auto& [key, shift] : c.keys) PressKey(key, shift);
+        Type("Q");
+        EXPECT_TRUE(WaitFor([&] { return c.control.GetText() == c.typed; })) << c.control.GetText();
+        EXPECT_EQ(c.control.GetSelStart(), c.caret);
+        EXPECT_EQ(c.control.GetSelLength(), 0);
+        EXPECT_EQ(table.rows->GetState(), dsEdit);
+        table.rows->Cancel();
+    }
+}
+
 }  // namespace
 }  // namespace qx::test

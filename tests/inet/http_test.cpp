@@ -307,7 +307,15 @@ TEST_F(HttpConnectionTest, RaisesForACutTransferAndASilentServer) {
     connection_->SetServerPort(static_cast<Word>(cutting.Port()));
     const auto request = Get("/cut");
     MemoryIStream dest;
-    EXPECT_THROW(request->ReadResponseContent(dest.stream, {}), Exception);
+    try {
+        request->ReadResponseContent(dest.stream, {});
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const EQXInetException& error) {
+        EXPECT_EQ(error.ErrorCode, static_cast<int>(ERROR_INTERNET_CONNECTION_ABORTED));
+        EXPECT_EQ(error.GetRoutineName(), "TQXHttpRequest.ReadResponseContent");
+        EXPECT_TRUE(error.GetMessage().starts_with("Windows Internet API Error, Code Dez: 12030"))
+            << error.GetMessage();
+    }
     EXPECT_EQ(dest.Position(), 0);
     const auto content = Get("/cut")->CreateDownloadStream(tmBinary);
     std::string buffer(300'000, '\0');

@@ -97,6 +97,39 @@ TEST_P(Settings, StoreOnlyWhatDiffersAndLoadIntoRealComponents) {
     EXPECT_EQ(New<TQXOdbcConnectProperties>(ini.Storage(), false)->AccessMode, amReadWrite);
 }
 
+/// A recordset takes another's cursor settings; the compression of BLOB values, the simulation of positioned updates
+/// and the count strategies travel in the settings objects.
+TEST(RecordsetCopies, TakeTheCursorSettingsAndLeaveTheRestToTheSettingsObjects) {
+    const Owned<TQXOdbcRecordset> source = New<TQXOdbcRecordset>(nullptr);
+    source->SetUpdateStrategy(usReadOnly);
+    source->SetCursorSensitivity(csInsensitive);
+    source->SetCursorType(ctStatic);
+    source->SetRecordsetAttributes({raAutoEdit});
+    source->SetKeysetSize(5);
+    source->SetMaxRecordsReturned(6);
+    source->SetMaxFieldDataSize(7);
+    source->SetBlobCompressionType(ctNone);
+    source->SetPositionedUpdateSimulation(pusGuaranteeUniqueUpdate);
+    source->SetRecordCountStrategies({});
+    const Owned<TQXOdbcRecordset> copy = New<TQXOdbcRecordset>(nullptr);
+    copy->Assign(source.get());
+    EXPECT_EQ(copy->GetUpdateStrategy(), usReadOnly);
+    EXPECT_EQ(copy->GetCursorSensitivity(), csInsensitive);
+    EXPECT_EQ(copy->GetCursorType(), ctStatic);
+    EXPECT_EQ(copy->GetRecordsetAttributes(), TQXRecordsetAttributes{raAutoEdit});
+    EXPECT_EQ(copy->GetKeysetSize(), 5u);
+    EXPECT_EQ(copy->GetMaxRecordsReturned(), 6u);
+    EXPECT_EQ(copy->GetMaxFieldDataSize(), 7u);
+    EXPECT_EQ(copy->GetBlobCompressionType(), ctMaximum);
+    EXPECT_EQ(copy->GetPositionedUpdateSimulation(), pusAllowNonUniqueUpdate);
+    EXPECT_EQ(copy->GetRecordCountStrategies(), TQXOdbcRecordsetBase::kDefaultCountStrategies);
+
+    New<TQXOdbcRecordsetProperties>(source.get(), false, false)->AssignToObj(copy.get());
+    EXPECT_EQ(copy->GetBlobCompressionType(), ctNone);
+    EXPECT_EQ(copy->GetPositionedUpdateSimulation(), pusGuaranteeUniqueUpdate);
+    EXPECT_EQ(copy->GetRecordCountStrategies(), TRecordCountStrategies{});
+}
+
 TEST_P(Settings, ListTheCatalogue) {
     MakeTable("listed_table", 1);
     auto& schema = *New<TQXOdbcSchemaRecordset>(owner.get()).release();

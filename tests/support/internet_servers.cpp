@@ -33,6 +33,18 @@ sockaddr_in Loopback(int port) {
             .sin_addr = {htonl(INADDR_LOOPBACK)}};
 }
 
+/// A socket that listens on a port of loopback that the system chooses.
+int ListenOnLoopback(int& port) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    socklen_t size = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (bind(listener, generic, size) != 0 || getsockname(listener, generic, &size) != 0 || listen(listener, 8) != 0)
+        throw std::runtime_error("cannot listen");
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 /// Sends the request to whoever listens on the port and answers what comes back, up to `until` or the end; a server
 /// that keeps silent gets a second.
 std::string Ask(int port, const std::string& request, std::string_view until) {
@@ -267,13 +279,7 @@ bool ProxyServer::AnswersOnPort() const {
 }
 
 ScriptedServer::ScriptedServer(std::function<void(int socket)> serve)
-    : serve_(std::move(serve)), listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), port_(0) {
-    sockaddr_in address = Loopback(0);
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(listener_, generic, size) != 0 || getsockname(listener_, generic, &size) != 0 || listen(listener_, 8) != 0)
-        throw std::runtime_error("cannot listen");
-    port_ = ntohs(address.sin_port);
+    : serve_(std::move(serve)), port_(0), listener_(ListenOnLoopback(port_)) {
     thread_ = std::thread([this] {
         while (!stopping_) {
             pollfd waiting{listener_, POLLIN, 0};
@@ -300,5 +306,104 @@ std::string ScriptedServer::ReadHead(int socket) {
 }
 
 void ScriptedServer::Send(int socket, const std::string& data) { send(socket, data.data(), data.size(), MSG_NOSIGNAL); }
+
+namespace {
+
+/// How long a scripted server waits for its client before it gives up on it.
+constexpr auto kClientPatience = std::chrono::seconds(30);
+
+/// Whether the socket has something to read before the patience ends or the server stops.
+bool AwaitReadable(int socket, const std::atomic<bool>& stopping) {
+    const auto deadline = std::chrono::steady_clock::now() + kClientPatience;
+    while (!stopping && std::chrono::steady_clock::now() < deadline) {
+        pollfd waiting{socket, POLLIN, 0};
+        if (poll(&waiting, 1, 100) > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ScriptedFtpServer::Session::Reply(const std::string& line) const { ScriptedServer::Send(control_, line + "\r\n"); }
+
+int ScriptedFtpServer::Session::Data() {
+    if (data_ < 0 && AwaitReadable(data_listener_, stopping_))
+        data_ = accept4(data_listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    return data_;
+}
+
+void ScriptedFtpServer::Session::SendData(const std::string& data) { ScriptedServer::Send(Data(), data); }
+
+std::string ScriptedFtpServer::Session::ReadData() {
+    std::string data;
+    char block[4096];
+    for (ssize_t got;
+         Data() >= 0 && AwaitReadable(data_, stopping_) && (got = recv(data_, block, sizeof block, 0)) > 0;)
+        data.append(block, static_cast<std::size_t>(got));
+    return data;
+}
+
+void ScriptedFtpServer::Session::CloseData() {
+    if (data_ >= 0) close(std::exchange(data_, -1));
+}
+
+void ScriptedFtpServer::Session::ForgetData() {
+    CloseData();
+    for (pollfd waiting{data_listener_, POLLIN, 0}; poll(&waiting, 1, 0) > 0;)
+        close(accept4(data_listener_, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+std::string ScriptedFtpServer::Session::ReadCommand() const {
+    std::string line;
+    char byte = 0;
+    while (!line.ends_with("\r\n")) {
+        if (!AwaitReadable(control_, stopping_) || recv(control_, &byte, 1, 0) != 1) return {};
+        line += byte;
+    }
+    line.resize(line.size() - 2);
+    return line;
+}
+
+ScriptedFtpServer::ScriptedFtpServer(Script script)
+    : script_(std::move(script)), data_listener_(ListenOnLoopback(data_port_)) {
+    control_.emplace([this](int socket) { Serve(socket); });
+}
+
+ScriptedFtpServer::~ScriptedFtpServer() {
+    stopping_ = true;
+    control_.reset();
+    close(data_listener_);
+}
+
+void ScriptedFtpServer::Serve(int socket) {
+    Session session(socket, data_listener_, stopping_);
+    session.Reply("220 Scripted");
+    for (std::string command = session.ReadCommand(); !command.empty(); command = session.ReadCommand()) {
+        const std::string verb = command.substr(0, command.find(' '));
+        if (script_(command, session)) continue;
+        if (verb == "USER") {
+            session.Reply("331 Password required");
+        } else if (verb == "PASS") {
+            session.Reply("230 Logged in");
+        } else if (verb == "PWD") {
+            session.Reply("257 \"/\"");
+        } else if (verb == "EPSV") {
+            session.ForgetData();
+            session.Reply(Format("229 Entering Extended Passive Mode (|||%d|)", data_port_));
+        } else if (verb == "PASV") {
+            session.ForgetData();
+            session.Reply(Format("227 Entering Passive Mode (127,0,0,1,%d,%d)", data_port_ / 256, data_port_ % 256));
+        } else if (verb == "QUIT") {
+            session.Reply("221 Bye");
+            return;
+        } else if (verb == "RETR" || verb == "STOR" || verb == "LIST" || verb == "MLSD" || verb == "NLST") {
+            session.Reply("550 Not here");
+        } else if (verb == "SIZE" || verb == "MDTM") {
+            session.Reply("502 Not implemented");
+        } else {
+            session.Reply("200 OK");
+        }
+    }
+}
 
 }  // namespace qx::test

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -134,10 +135,62 @@ public:
 
 private:
     std::function<void(int)> serve_;
-    int listener_;
     int port_;
+    int listener_;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;
+};
+
+/// An FTP server whose replies a test writes, for the faults that real servers do not make. It logs anyone in and
+/// offers passive transfers on a port of its own. `script` answers the commands it wants to, and returns false for the
+/// rest, which get the usual replies; a transfer that it leaves alone is refused.
+class ScriptedFtpServer {
+public:
+    /// One client's control connection, and its data connection once the client opens it.
+    class Session {
+    public:
+        Session(int control, int dataListener, const std::atomic<bool>& stopping)
+            : control_(control), data_listener_(dataListener), stopping_(stopping) {}
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        ~Session() { CloseData(); }
+
+        /// Sends a line of reply; the line break is added.
+        void Reply(const std::string& line) const;
+        /// Accepts the data connection, and answers its socket; -1 when the client has not opened it in time.
+        int Data();
+        void SendData(const std::string& data);
+        /// What the client sends on the data connection, up to its end.
+        std::string ReadData();
+        void CloseData();
+        /// Closes the data connection, and those that earlier transfers left waiting.
+        void ForgetData();
+        /// The next command, without its line break; empty once the client has gone.
+        std::string ReadCommand() const;
+
+    private:
+        int control_;
+        int data_listener_;
+        int data_ = -1;
+        const std::atomic<bool>& stopping_;
+    };
+    using Script = std::function<bool(const std::string& command, Session& session)>;
+
+    explicit ScriptedFtpServer(Script script);
+    ScriptedFtpServer(const ScriptedFtpServer&) = delete;
+    ScriptedFtpServer& operator=(const ScriptedFtpServer&) = delete;
+    ~ScriptedFtpServer();
+
+    int Port() const { return control_->Port(); }
+
+private:
+    void Serve(int socket);
+
+    Script script_;
+    std::atomic<bool> stopping_ = false;
+    int data_port_ = 0;
+    int data_listener_;
+    std::optional<ScriptedServer> control_;  // Its thread uses the others.
 };
 
 }  // namespace qx::test

@@ -3,10 +3,10 @@
 // opens and saves form files, which applications then load. It is no visual form editor.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/gui/controls/application.h"
+#include "platform/gui/desktop/desktop.h"
 #include "tools/designer/host/designer_form.h"
 #include "tools/designer/host/packages.h"
 
@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The window is the whole program: without a display it would wait for a person who cannot see it.
-    if (!list && !std::getenv("DISPLAY")) {
-        std::fputs("designer: there is no display to show the window on (DISPLAY is not set)\n", stderr);
+    if (const std::string reason = list ? std::string() : NoDisplayReason(); !reason.empty()) {
+        std::fprintf(stderr, "designer: cannot show the window: %s\n", reason.c_str());
         return 1;
     }
     const std::vector<std::string> failures = designer::LoadPackages();

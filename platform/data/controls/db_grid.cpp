@@ -848,6 +848,10 @@ void TCustomDBGrid::DoExit() {
 
 void TCustomDBGrid::Publish(Publisher<TCustomDBGrid> published) {
     using Self = TCustomDBGrid;
+    // The constructor's values, so that a form file that sets them back is read as it was written.
+    published.Inherited("Color").Default(clWindow);
+    published.Inherited("ParentColor").Default(false);
+    published.Inherited("TabStop").Default(true);
     published.Property("DataSource", &Self::GetDataSource, &Self::SetDataSource);
     published.Property("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false);
     published.Property("FixedColor", &Self::GetFixedColor, &Self::SetFixedColor).Default(clBtnFace);

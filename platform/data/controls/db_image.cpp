@@ -196,6 +196,10 @@ void TDBImage::DoExit() {
 
 void TDBImage::Publish(Publisher<TDBImage> published) {
     using Self = TDBImage;
+    // The constructor's values, so that a form file that sets them back is read as it was written.
+    published.Inherited("Color").Default(clWindow);
+    published.Inherited("ParentColor").Default(false);
+    published.Inherited("TabStop").Default(true);
     published.Property("AutoDisplay", &Self::GetAutoDisplay, &Self::SetAutoDisplay).Default(true);
     published.Property("Center", &Self::GetCenter, &Self::SetCenter).Default(true);
     published.Property("DataField", &Self::GetDataField, &Self::SetDataField);

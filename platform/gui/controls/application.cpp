@@ -23,6 +23,10 @@ void TApplication::Create(TComponent* owner) {
 }
 
 void TApplication::Run(TForm& mainForm) {
+    // Without a display the loop would wait for ever for a person who cannot see the window.
+    if (const std::string reason = NoDisplayReason(); !reason.empty()) {
+        throw EInvalidOperation("Cannot show the window \"" + mainForm.GetCaption() + "\": " + reason);
+    }
     terminated_ = false;
     const ScopedValue running(main_form_, &mainForm);
     mainForm.Show();

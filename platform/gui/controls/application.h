@@ -18,7 +18,8 @@ class TApplication : public TComponent {
     QX_CLASS(TApplication, TComponent);
 
 public:
-    /// Shows the form, and dispatches messages until it is closed or `Terminate` is called.
+    /// Shows the form, and dispatches messages until it is closed or `Terminate` is called. Throws
+    /// `EInvalidOperation` at once where there is no display to show it on.
     void Run(TForm& mainForm);
     /// Null outside `Run`.
     TForm* GetMainForm() const;

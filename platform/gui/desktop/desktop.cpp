@@ -136,6 +136,15 @@ bool HasDisplay() {
     return HasWidgets() && QApplication::platformName() != "offscreen" && QApplication::platformName() != "minimal";
 }
 
+std::string NoDisplayReason() {
+    if (HasDisplay()) return {};
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (IsSet(variable)) return "the display \"" + FromQt(qEnvironmentVariable(variable)) + "\" cannot be opened";
+    }
+    if (IsSet("QT_QPA_PLATFORM")) return "windows are drawn off the screen (QT_QPA_PLATFORM is set)";
+    return "there is no display (DISPLAY is not set)";
+}
+
 TSize ScreenSize() {
     const QScreen* screen = CanReachDesktop() ? QApplication::primaryScreen() : nullptr;
     return screen ? TSize{screen->size().width(), screen->size().height()} : kSizeWithoutScreen;

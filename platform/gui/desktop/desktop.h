@@ -11,6 +11,9 @@ namespace qx {
 
 /// False when windows would be seen by nobody.
 bool HasDisplay();
+/// Why windows would be seen by nobody, as a phrase for a message: "there is no display (DISPLAY is not set)".
+/// Empty when there is a display.
+std::string NoDisplayReason();
 
 /// The primary screen.
 TSize ScreenSize();

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QValidator>
 
@@ -55,7 +56,13 @@ void LimitLength(QLineEdit& line, int limit, qsizetype needed) {
 
 bool TTextControl::GetReadOnly() const { return GetWidget().property("readOnly").toBool(); }
 
-void TTextControl::SetReadOnly(bool value) { GetWidget().setProperty("readOnly", value); }
+void TTextControl::SetReadOnly(bool value) {
+    GetWidget().setProperty("readOnly", value);
+    // A read-only page would follow only the mouse; the keys still move its caret and select, as in a line.
+    if (auto* page = qobject_cast<QPlainTextEdit*>(&GetWidget()); page && value) {
+        page->setTextInteractionFlags(page->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+    }
+}
 
 void TTextControl::CopyToClipboard() { CallSlot(*this, "copy"); }
 
@@ -233,10 +240,28 @@ std::string TCustomMemo::GetText() const { return WithLineBreaks(Page(*this).doc
 void TCustomMemo::SetText(const std::string& value) {
     SetModified(false);
     if (value.empty() && Page(*this).document()->isEmpty()) return;
-    ChangeText([&] {
+    ReplaceText([&] {
         Page(*this).setCurrentCharFormat({});
         Page(*this).setPlainText(ToQt(value));
     });
+}
+
+void TCustomMemo::ReplaceText(const std::function<void()>& change) {
+    QPlainTextEdit& page = Page(*this);
+    const QString before = page.document()->toRawText();
+    const QTextCursor caret = page.textCursor();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    const int across = page.horizontalScrollBar()->value();
+    const int down = page.verticalScrollBar()->value();
+    ChangeText(change);
+    if (page.document()->toRawText() != before) return;
+    QTextCursor kept = page.textCursor();
+    kept.setPosition(anchor);
+    kept.setPosition(position, QTextCursor::KeepAnchor);
+    page.setTextCursor(kept);
+    page.horizontalScrollBar()->setValue(across);
+    page.verticalScrollBar()->setValue(down);
 }
 
 int TCustomMemo::GetSelStart() const { return Page(*this).textCursor().selectionStart(); }

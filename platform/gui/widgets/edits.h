@@ -157,6 +157,9 @@ protected:
     void WidgetChanged() override;
     /// The object behind `Lines`: a `TMemoStrings`, or a descendant that loads and saves another format.
     virtual Owned<TStrings> CreateLines();
+    /// Runs `ChangeText` with a change that replaces the whole text. Where the text reads as before, the caret, the
+    /// selection and the scrolled position stay: a data-aware memo loads its field again as editing begins.
+    void ReplaceText(const std::function<void()>& change);
 
 private:
     Owned<TStrings> lines_;

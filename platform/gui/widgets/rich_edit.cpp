@@ -152,7 +152,7 @@ std::string TCustomRichEdit::GetRichText() const { return WriteRtf(*Page(*this).
 
 void TCustomRichEdit::SetRichText(std::string_view bytes) {
     if (!IsRtf(bytes)) return SetText(std::string(bytes));
-    ChangeText([&] {
+    ReplaceText([&] {
         Page(*this).setUndoRedoEnabled(false);
         Page(*this).clear();
         Page(*this).setCurrentCharFormat({});

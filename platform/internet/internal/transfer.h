@@ -69,6 +69,9 @@ public:
     void OnHeaderLine(HeaderSink sink) { header_sink_ = std::move(sink); }
     /// Each request head as it is sent.
     void OnSentHead(HeaderSink sink);
+    /// The data as they come from the server, before curl changes the line ends of an ASCII transfer; `Read` still
+    /// drives the exchange.
+    void OnRawData(HeaderSink sink);
     /// The data to upload come through `Write`; without `sizeKnown` curl sends them in chunks.
     void EnableUpload();
     /// Waives the certificate faults whose flags are set.
@@ -108,6 +111,7 @@ private:
     static int OnDebug(CURL* easy, curl_infotype type, char* data, std::size_t size, void* self);
 
     void Touch() { last_activity_ = std::chrono::steady_clock::now(); }
+    void ListenToDebugData();
     void Resume();
     void CheckFailed() const;
 
@@ -115,6 +119,7 @@ private:
     CURL* easy_;
     HeaderSink header_sink_;
     HeaderSink sent_head_sink_;
+    HeaderSink raw_data_sink_;
     bool added_ = false;
     bool done_ = false;
     bool paused_ = false;

@@ -10,14 +10,18 @@
 
 namespace qx {
 
-/// A form file could not be read. The message names the line and the reason.
+/// A form file could not be read. The message names the file where it is known, the line and the reason.
 class EFormError : public Exception {
     QX_EXCEPTION(EFormError, Exception);
 
 public:
     EFormError(int line, const std::string& reason, RaiseSite raisedAt = RaiseSite::Here());
+    /// Names the file that the text came from in the message.
+    void SetFileName(const std::string& fileName);
 
     int Line;
+    std::string Reason;
+    std::string FileName;
 };
 
 /// Makes classes known to form files by name. Two different classes of one name are an EComponentError.
@@ -38,6 +42,7 @@ void ReadForm(std::string_view text, TComponent& root);
 Owned<TComponent> CreateForm(std::string_view text, TComponent* owner = nullptr);
 
 void SaveFormFile(TComponent& root, const std::string& fileName);
+/// An EFormError names the file.
 void LoadFormFile(const std::string& fileName, TComponent& root);
 
 }  // namespace qx

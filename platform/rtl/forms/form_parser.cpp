@@ -14,6 +14,7 @@ namespace qx {
 namespace {
 
 constexpr ResourceString RStrFormErrorFmt = "Form file, line %d: %s";
+constexpr ResourceString RStrFileFormErrorFmt = "Form file %s, line %d: %s";
 constexpr ResourceString RStrExpectedFmt = "%s expected";
 constexpr ResourceString RStrNameExpected = "Name expected";
 constexpr ResourceString RStrEndOfFileExpected = "End of file expected";
@@ -221,7 +222,12 @@ private:
 }  // namespace
 
 EFormError::EFormError(int line, const std::string& reason, RaiseSite raisedAt)
-    : Exception(Format(RStrFormErrorFmt, line, reason), 0, raisedAt), Line(line) {}
+    : Exception(Format(RStrFormErrorFmt, line, reason), 0, raisedAt), Line(line), Reason(reason) {}
+
+void EFormError::SetFileName(const std::string& fileName) {
+    FileName = fileName;
+    Message = Format(RStrFileFormErrorFmt, fileName, Line, Reason);
+}
 
 FormObject ParseForm(std::string_view text) { return Parser(text).File(); }
 

@@ -247,6 +247,14 @@ Owned<TComponent> CreateForm(std::string_view text, TComponent* owner) {
     return root;
 }
 
-void LoadFormFile(const std::string& fileName, TComponent& root) { ReadForm(ReadFileBytes(fileName), root); }
+void LoadFormFile(const std::string& fileName, TComponent& root) {
+    const std::string text = ReadFileBytes(fileName);
+    try {
+        ReadForm(text, root);
+    } catch (EFormError& error) {
+        error.SetFileName(fileName);
+        throw;
+    }
+}
 
 }  // namespace qx

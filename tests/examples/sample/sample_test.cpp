@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "examples/sample/window.h"
+#include "platform/system/module.h"
 #include "tests/support/gui/gui_testing.h"
 
 namespace qx::test {
@@ -64,6 +65,20 @@ TEST_F(Sample, TheWindowFollowsTheCurrentCustomerAndDownloadsThePrices) {
     const auto& prices = shop::Part<TControl>(*window, "PriceList");
     Click(shop::Part<TControl>(*window, "PricesButton"));
     EXPECT_TRUE(WaitFor([&] { return prices.GetText().starts_with("Tea 3.50"); }));
+}
+
+TEST(SampleProgram, WorksInTheTerminalWithoutADisplayAndStopsAtOnceOnOneItCannotOpen) {
+    const std::string program = std::filesystem::path(ExecutableFileName()).parent_path() / "sample";
+    const CommandResult console = RunCommand("env -u DISPLAY timeout 300 " + program);
+    EXPECT_EQ(console.status, 0) << console.output;
+    EXPECT_THAT(console.output, HasSubstr("Downloaded the price list:\nTea 3.50\n"));
+    // Qt's own warnings about the display are left out.
+    const std::string display = UnusedDisplay();
+    const CommandResult unreachable =
+        RunCommand("env DISPLAY=" + display + " QT_LOGGING_RULES='qt.qpa.*=false' timeout 120 " + program + " 2>&1");
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(unreachable.output,
+              "sample: Cannot show the window \"QX Shop\": the display \"" + display + "\" cannot be opened\n");
 }
 
 }  // namespace

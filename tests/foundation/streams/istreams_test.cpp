@@ -24,6 +24,49 @@ TEST(IStreamBase, CopyToTakesANegativeCountAsEverything) {
     EXPECT_EQ(StreamOf(data)->CopyTo(full, -1, nullptr, nullptr), STG_E_WRITEFAULT);
 }
 
+/// A stream whose clones are of its own class, and which can be told to answer no interface.
+class TCounted : public TQXISequentialStream {
+    QX_CLASS(TCounted, TQXISequentialStream);
+
+public:
+    static inline int alive = 0;
+    static inline bool refuse = false;
+    HRESULT QueryInterface(const IntfOut& intf) override {
+        return refuse ? E_NOINTERFACE : inherited::QueryInterface(intf);
+    }
+
+protected:
+    void Create(int mode, const WideString& name, bool refLifeTime) override {
+        inherited::Create(mode, name, refLifeTime);
+        ++alive;
+    }
+    void Destroy() override {
+        --alive;
+        inherited::Destroy();
+    }
+    ClassOf<TQXIStreamBase> CloneCreateClass() const override { return Class<TCounted>(); }
+    void InternalRead(void*, LongWord, LongWord& bytesRead) override { bytesRead = 0; }
+    void InternalWrite(const void*, LongWord, LongWord& bytesWritten) override { bytesWritten = 0; }
+};
+
+TEST(IStreamBase, ACloneLivesByItsReferencesAndGoesWhenItCannotBeHandedOut) {
+    const auto stream = NewRef<TCounted>(STGM_READ, WideString(), true);
+    ASSERT_EQ(TCounted::alive, 1);
+    {
+        Ref<IStream> clone;
+        EXPECT_EQ(stream->Clone(clone), S_OK);
+        ASSERT_TRUE(clone);
+        EXPECT_EQ(TCounted::alive, 2);
+    }
+    EXPECT_EQ(TCounted::alive, 1);
+    Ref<IStream> clone;
+    TCounted::refuse = true;
+    EXPECT_EQ(stream->Clone(clone), E_NOINTERFACE);
+    TCounted::refuse = false;
+    EXPECT_FALSE(clone);
+    EXPECT_EQ(TCounted::alive, 1);
+}
+
 TEST(SequentialStream, CollectsShortStepsAndOnlyMovesForward) {
     const auto stream = NewRef<TTrickle>("0123456789abcdefgh", 3);
     std::string text(10, '.');

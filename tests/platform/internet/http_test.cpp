@@ -99,6 +99,29 @@ TEST_F(HttpTest, FollowsRedirectsButNeverOutOfProtection) {
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
 }
 
+/// A redirect that cannot be followed says why: it leads to another scheme, or to a server that does not speak HTTP.
+TEST_F(HttpTest, TellsWhyARedirectFailed) {
+    const ScriptedServer garbage([](int socket) {
+        ScriptedServer::ReadHead(socket);
+        ScriptedServer::Send(socket, "garbage\r\n");
+    });
+    const std::pair<std::string, LongWord> redirects[] = {
+        {"ftp://127.0.0.1/file.txt", ERROR_HTTP_REDIRECT_FAILED},
+        {"file:///etc/hostname", ERROR_HTTP_REDIRECT_FAILED},
+        {"http://127.0.0.1:" + std::to_string(garbage.Port()) + "/", ERROR_HTTP_INVALID_SERVER_RESPONSE},
+    };
+    for (const auto& [target, code] : redirects) {
+        SCOPED_TRACE(target);
+        const ScriptedServer redirecting([&](int socket) {
+            ScriptedServer::ReadHead(socket);
+            ScriptedServer::Send(socket, "HTTP/1.1 302 Found\r\nLocation: " + target + "\r\nContent-Length: 0\r\n\r\n");
+        });
+        const HINTERNET request = Open(Connect("127.0.0.1", redirecting.Port()), "GET", "/away");
+        EXPECT_FALSE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+        EXPECT_EQ(GetLastError(), code);
+    }
+}
+
 TEST_F(HttpTest, LeavesNoWaivedConnectionToAStrictRequest) {
     const HINTERNET connection = Connect("localhost", server_.HttpsPort());
     const HINTERNET waived = Open(connection, "GET", "/file.txt", INTERNET_FLAG_SECURE);
@@ -185,6 +208,25 @@ TEST_F(HttpTest, EndsASilentBodyInATimeOut) {
     EXPECT_FALSE(InternetReadFile(request, block, sizeof block, &read));
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
     EXPECT_EQ(read, 0u);
+}
+
+TEST_F(HttpTest, RefusesAReplyThatIsNotHttp) {
+    const std::string replies[] = {
+        "SSH-2.0-OpenSSH_9.2\r\n",
+        "<html>hello</html>",
+        "HTTP/1.1 abc\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nX-Long: " + std::string(200'000, 'x') + "\r\nContent-Length: 0\r\n\r\n",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 30));
+        const ScriptedServer server([&](int socket) {
+            ScriptedServer::ReadHead(socket);
+            ScriptedServer::Send(socket, reply);
+        });
+        const HINTERNET request = Open(Connect("127.0.0.1", server.Port()), "GET", "/");
+        EXPECT_FALSE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+        EXPECT_EQ(GetLastError(), ERROR_HTTP_INVALID_SERVER_RESPONSE);
+    }
 }
 
 TEST_F(HttpTest, ConnectsToWhatAUrlNames) {

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/jet/fixture.h"
 #include "tests/support/child_process.h"
@@ -290,20 +292,29 @@ TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
     EXPECT_TRUE(child.Succeeds());
 }
 
-/// Reads the rows of T in another process that may not write in the folder or the file: as another user when this one
-/// may write everywhere.
+/// One who may not write everywhere, as this process may when it runs as root.
+void BecomeAnotherUser() {
+    if (geteuid() == 0) {
+        ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+    }
+}
+
+/// Reads the rows of T in another process, as another user, and checks that it may not write them.
+void ExpectRowsOfAnotherUser(const std::string& path, const std::string& rows) {
+    test::ChildProcess reader([&] {
+        BecomeAnotherUser();
+        const auto db = NewEngine()->OpenDatabase(path);
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T ORDER BY Id"), rows);
+        EXPECT_FAILS(db->Execute("INSERT INTO T VALUES (0)"), "read-only");
+    });
+    EXPECT_TRUE(reader.Succeeds());
+}
+
+/// The same where nobody may write in the folder or the file.
 void ExpectReadOnlyRows(const test::TempFolder& folder, const std::string& path, const std::string& rows) {
     chmod(folder.Path().c_str(), 0555);
     chmod(path.c_str(), 0444);
-    test::ChildProcess reader([&] {
-        if (geteuid() == 0) {
-            ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
-        }
-        const auto db = NewEngine()->OpenDatabase(path);
-        EXPECT_EQ(Rows(db, "SELECT Id FROM T"), rows);
-        EXPECT_FAILS(db->Execute("INSERT INTO T VALUES (9)"), "read-only");
-    });
-    EXPECT_TRUE(reader.Succeeds());
+    ExpectRowsOfAnotherUser(path, rows);
     chmod(path.c_str(), 0644);
     chmod(folder.Path().c_str(), 0755);
 }
@@ -333,6 +344,118 @@ TEST(ReadOnlyFiles, OpenClosedAndWhileOthersWrite) {
     EXPECT_TRUE(writer.Succeeds());
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
     ExpectReadOnlyRows(folder, path, "1|2");
+}
+
+/// One file in the mode that earlier versions wrote, nothing beside it, and a copy of it alone opens with every row in
+/// a folder where nobody may write.
+void ExpectStandsAlone(const std::string& path, const std::string& rows) {
+    EXPECT_EQ(Contents(path).substr(18, 2), "\1\1") << "the header names the rollback journal";
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    const test::TempFolder elsewhere;
+    std::filesystem::copy_file(path, elsewhere / "copy.mdb");
+    ExpectReadOnlyRows(elsewhere, elsewhere / "copy.mdb", rows);
+}
+
+std::string Ids(int count) {
+    std::vector<std::string> ids;
+    for (int id = 1; id <= count; ++id) ids.push_back(std::to_string(id));
+    return Join(ids, "|");
+}
+
+constexpr int kCommitsBeforeClosing = 3;
+
+/// Processes that commit rows each, and then close the file at one instant.
+void CloseAtOnce(const std::string& path, int processes) {
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<std::unique_ptr<test::ChildProcess>> users;
+    for (int user = 0; user < processes; ++user) {
+        users.push_back(std::make_unique<test::ChildProcess>([&] {
+            close(ready[0]);
+            close(go[1]);
+            const auto db = NewEngine()->OpenDatabase(path);
+            for (int row = 1; row <= kCommitsBeforeClosing; ++row)
+                db->Execute(Format("INSERT INTO T VALUES (%d)", user * kCommitsBeforeClosing + row));
+            char token = 'r';
+            ASSERT_EQ(write(ready[1], &token, 1), 1);
+            ASSERT_EQ(read(go[0], &token, 1), 0);  // All are let go at once, when the other end closes.
+        }));
+    }
+    close(ready[1]);
+    close(go[0]);
+    char token = 0;
+    for (int user = 0; user < processes; ++user) EXPECT_EQ(read(ready[0], &token, 1), 1);
+    close(go[1]);
+    close(ready[0]);
+    for (const auto& user : users) EXPECT_TRUE(user->Succeeds());
+}
+
+TEST(ClosedFiles, StandAloneWhenTheirUsersCloseAtOnce) {
+    const char* trials = std::getenv("QX_CLOSE_TRIALS");  // More than the few dozen that a test run can afford.
+    for (int trial = 0, wanted = trials ? std::atoi(trials) : 30; trial < wanted && !HasFailure(); ++trial) {
+        for (const int processes : {2, 3}) {
+            SCOPED_TRACE(Format("trial %d, %d processes", trial, processes));
+            const test::TempFolder folder;
+            const std::string path = NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY)"});
+            CloseAtOnce(path, processes);
+            ExpectStandsAlone(path, Ids(processes * kCommitsBeforeClosing));
+        }
+    }
+}
+
+TEST(ClosedFiles, StandAloneWhenAReaderClosesLast) {
+    const test::TempFolder folder;
+    const std::string path = NewFile(folder, "shared.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY)"});
+    Turns turns;
+    test::ChildProcess writer([&] {
+        turns.BecomeChild();
+        const auto db = NewEngine()->OpenDatabase(path);
+        db->Execute("INSERT INTO T VALUES (1)");
+        turns.Pass();  // The parent reads the file, which is in log mode now.
+    });
+    turns.BecomeParent();
+    turns.Wait();
+    {
+        const auto db = NewEngine()->OpenDatabase(path);
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T"), "1");
+        turns.Finish();
+        EXPECT_TRUE(writer.Succeeds());
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T"), "1");
+    }
+    ExpectStandsAlone(path, "1");
+
+    // Another user, who may make files in the folder but not write this one, leaves nothing beside it.
+    chmod(folder.Path().c_str(), 0777);
+    ExpectRowsOfAnotherUser(path, "1");
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+
+    // When the last to close may not write the file, the log stays beside it, empty: the file holds every commit.
+    Turns turnsOfReader;
+    test::ChildProcess reader([&] {
+        turnsOfReader.BecomeChild();
+        BecomeAnotherUser();
+        turnsOfReader.Wait();
+        const auto db = NewEngine()->OpenDatabase(path);
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T ORDER BY Id"), "1|2");
+        turnsOfReader.Pass();  // The writer closes.
+        EXPECT_EQ(Rows(db, "SELECT Id FROM T ORDER BY Id"), "1|2");
+    });
+    turnsOfReader.BecomeParent();
+    {
+        const auto db = NewEngine()->OpenDatabase(path);
+        db->Execute("INSERT INTO T VALUES (2)");
+        turnsOfReader.Pass();
+    }
+    turnsOfReader.Finish();
+    EXPECT_TRUE(reader.Succeeds());
+    EXPECT_EQ(SizeOf(path + "-wal"), 0U);
+    const test::TempFolder elsewhere;
+    std::filesystem::copy_file(path, elsewhere / "copy.mdb");
+    EXPECT_EQ(Rows(NewEngine()->OpenDatabase(elsewhere / "copy.mdb"), "SELECT Id FROM T ORDER BY Id"), "1|2");
 }
 
 TEST_F(Files, ExclusiveAndReadOnlyUse) {

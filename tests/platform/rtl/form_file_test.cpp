@@ -1,6 +1,7 @@
 #include "platform/rtl/forms/form_file.h"
 
 #include "platform/rtl/collection.h"
+#include "platform/rtl/file_stream.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
@@ -200,12 +201,19 @@ TEST_F(FormFile, DamageIsReportedWithItsLineAndLeavesNoComponents) {
         {"Text 1", "= expected"},
         {"Text = " + std::string(5000, '('), "Nested too deeply"},
     };
+    const TempFolder folder;
+    const std::string file = folder / "damaged.form";
     for (const auto& [line, reason] : cases) {
         const auto form = New<TWidget>(nullptr);
         const std::string text = "object Main: TWidget\n  object Child: TWidget\n" + line + "\n  end\nend\n";
         EXPECT_EQ(ThrownMessage<EFormError>([&] { ReadForm(text, *form); }), "Form file, line 3: " + reason);
         EXPECT_EQ(form->GetComponentCount(), 0) << line;
         EXPECT_FALSE(form->IsLoading());
+        // Read from a file, the message names it.
+        WriteFileBytes(file, text);
+        EXPECT_EQ(ThrownMessage<EFormError>([&] { LoadFormFile(file, *form); }),
+                  "Form file " + file + ", line 3: " + reason);
+        EXPECT_EQ(form->GetComponentCount(), 0) << line;
     }
     for (std::size_t size = 0; size < sizeof kForm - 2; ++size)
         EXPECT_THROW(CreateForm({kForm, size}), EFormError) << size;

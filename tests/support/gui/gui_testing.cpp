@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+#include <filesystem>
 
 #include "platform/gui/internal/peer.h"
 #include "platform/rtl/enum_array.h"
@@ -318,5 +319,13 @@ void ClickMenuItem(const std::string& caption) {
 }
 
 std::string ShownHint() { return QToolTip::isVisible() ? FromQt(QToolTip::text()) : std::string(); }
+
+std::string UnusedDisplay() {
+    for (int number = 700;; ++number) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock)) return ":" + std::to_string(number);
+    }
+}
 
 }  // namespace qx::test

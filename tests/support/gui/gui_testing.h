@@ -97,4 +97,7 @@ void ClickMenuItem(const std::string& caption);
 /// The hint that is showing, as rich text; empty when there is none.
 std::string ShownHint();
 
+/// A value for DISPLAY that names an X server nobody runs.
+std::string UnusedDisplay();
+
 }  // namespace qx::test

@@ -1,6 +1,7 @@
 #include "tools/designer/host/designer_form.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "platform/gui/controls/application.h"
@@ -104,7 +105,12 @@ TEST(DesignerProgram, SaysHowItIsUsedAndWhyItCannotRun) {
         {program + " --nonsense 2>&1", 2, "usage: designer [FORM]"},
         {program + " one.form two.form 2>&1", 2, "usage: designer [FORM]"},
         // Without a display it says so at once, where it used to wait for nobody.
-        {"env -u DISPLAY " + program + " " + form + " 2>&1", 1, "designer: there is no display"},
+        {"env -u DISPLAY " + program + " " + form + " 2>&1", 1,
+         "designer: cannot show the window: there is no display (DISPLAY is not set)"},
+        // Qt's own warnings about the display are left out.
+        {"env DISPLAY=" + UnusedDisplay() + " QT_LOGGING_RULES='qt.qpa.*=false' timeout 120 " + program + " " + form +
+             " 2>&1",
+         1, "designer: cannot show the window: the display \"" + UnusedDisplay() + "\" cannot be opened"},
     };
     for (const auto& c : cases) {
         const CommandResult result = RunCommand(c.command);
@@ -148,7 +154,7 @@ TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
     }
     Screenshot("designer_all_components", host.get());
     EXPECT_TRUE(host->GetDesigner().GetModified());
-    const std::string file = folder / "all.qxf";
+    const std::string file = folder / "all.form";
     host->SaveForm(file);
     EXPECT_FALSE(host->GetDesigner().GetModified());
 
@@ -163,6 +169,125 @@ TEST_F(Designer, EveryComponentOnThePaletteIsSavedAndLoadedBackEqual) {
     EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
     EXPECT_TRUE(other.GetRoot().GetComponents().front()->IsDesigning());
     other.Free();
+}
+
+TEST_F(Designer, EveryPropertyRowCanBeChosenAndSetFromItsValueList) {
+    // Switching tracing on starts a trace file in the working folder.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const std::shared_ptr<void> back(nullptr, [&](void*) { std::filesystem::current_path(working); });
+    ShowForm(*host);
+    std::vector<std::string> shown;
+    const ScopedValue handler(Application().OnException,
+                              TExceptionEvent([&](TObject*, Exception& error) { shown.push_back(error.Message); }));
+    TListBox& rows = host->GetPropertyList();
+    TComboBox& values = host->GetValueBox();
+    int chosen = 0;
+    for (const TPalettePage& page : PalettePages()) {
+        for (TComponentClass type : page.Classes) {
+            // The row chosen last stays chosen, so adding lands on a row of the new component.
+            TComponent& component = host->AddComponent(type);
+            for (int row = 0; row < rows.GetItems().GetCount(); ++row) {
+                rows.SetItemIndex(row);
+                rows.Click();
+                const std::string name = host->PropertyNames().at(row);
+                SCOPED_TRACE(type->ClassName() + std::string(".") + name);
+                ASSERT_EQ(host->GetSelected(), &component);
+                ASSERT_EQ(rows.GetItemIndex(), row);
+                const int count = values.GetItems().GetCount();
+                if (count == 0) continue;
+                // Another value than the present one, where the list has one.
+                int index = 0;
+                while (index + 1 < count && values.GetItems().Get(index) == values.GetText()) ++index;
+                const std::string value = values.GetItems().Get(index);
+                const auto errors = shown.size();
+                values.SetItemIndex(index);
+                values.Click();
+                ++chosen;
+                if (shown.size() == errors) {
+                    EXPECT_EQ(host->Property(name)->GetValue(), value);
+                }
+                ASSERT_EQ(host->PropertyNames().at(row), name);
+                EXPECT_EQ(rows.GetItemIndex(), row);
+            }
+        }
+    }
+    Screenshot("designer_value_lists", host.get());
+    EXPECT_GT(chosen, 100);
+    const std::string file = folder / "values.form";
+    shown.clear();
+    ASSERT_TRUE(host->SaveForm(file));
+    designer::TDesignerForm& other = *New<designer::TDesignerForm>(nullptr).release();
+    other.OpenForm(file);
+    EXPECT_EQ(shown, std::vector<std::string>());
+    EXPECT_EQ(WriteForm(other.GetRoot()), WriteForm(host->GetRoot()));
+    other.Free();
+    host->NewForm();  // The connections write to their trace file until they go.
+}
+
+/// The button of the toolbar, or of any panel, that has the caption.
+TButton& ButtonOf(const TWinControl& parent, const std::string& caption) {
+    for (TControl* control : parent.GetControls()) {
+        if (auto* button = As<TButton>(control); button && button->GetCaption() == caption) return *button;
+        if (auto* inner = As<TWinControl>(control)) {
+            try {
+                return ButtonOf(*inner, caption);
+            } catch (const std::out_of_range&) {
+            }
+        }
+    }
+    throw std::out_of_range("no button " + caption);
+}
+
+TEST_F(Designer, TheFileDialogsOpenAndSaveFormFiles) {
+    ShowForm(*host);
+    WriteFileBytes(folder / "shop.form", ReadFileBytes(SourcePath("examples/sample/shop.form")));
+    // A name without an extension is one of the files that the dialog lists.
+    {
+        const WhenBlocked blocked([&] { ChooseFile(folder / "shop"); });
+        Click(ButtonOf(*host, "Open ..."));
+    }
+    EXPECT_EQ(host->GetFileName(), folder / "shop.form");
+    EXPECT_TRUE(host->GetRoot().FindComponent("Customers"));
+    {
+        const WhenBlocked blocked([&] { ChooseFile(folder / "copy"); });
+        Click(ButtonOf(*host, "Save As ..."));
+    }
+    EXPECT_EQ(host->GetFileName(), folder / "copy.form");
+    EXPECT_EQ(ReadFileBytes(folder / "copy.form"), ReadFileBytes(folder / "shop.form"));
+}
+
+TEST_F(Designer, TheFormItselfIsChosenAndEditedLikeItsComponents) {
+    ShowForm(*host);
+    host->AddComponent(GetClass("TButton"));
+    TListBox& components = host->GetComponentList();
+    ASSERT_EQ(components.GetItems().GetCount(), 2);
+    EXPECT_EQ(components.GetItems().Get(0), "Form1: TForm");
+    EXPECT_EQ(components.GetItems().Get(1), "Button1: TButton");
+    components.SetItemIndex(0);
+    components.Click();
+    EXPECT_EQ(host->GetSelected(), &host->GetRoot());
+    host->SetProperty("Caption", "Orders");
+    host->SetProperty("Name", "OrdersForm");
+    EXPECT_EQ(components.GetItemIndex(), 0);
+    EXPECT_EQ(components.GetItems().Get(0), "OrdersForm: TForm");
+    components.SetItemIndex(1);
+    components.Click();
+    EXPECT_EQ(host->GetSelected(), host->GetRoot().FindComponent("Button1"));
+
+    const std::string file = folder / "orders.form";
+    ASSERT_TRUE(host->SaveForm(file));
+    const std::string text = ReadFileBytes(file);
+    EXPECT_TRUE(text.starts_with("object OrdersForm: TForm\n")) << text;
+    EXPECT_NE(text.find("  Caption = \"Orders\"\n"), std::string::npos) << text;
+    Owned<TComponent> loaded = CreateForm(text);
+    EXPECT_EQ(loaded->GetName(), "OrdersForm");
+    EXPECT_EQ(As<TForm>(loaded.get())->GetCaption(), "Orders");
+
+    // A new form has a name again.
+    host->NewForm();
+    EXPECT_EQ(host->GetRoot().GetName(), "Form1");
+    EXPECT_EQ(host->GetSelected(), nullptr);
 }
 
 /// The lines of a text, for comparing what changed.
@@ -292,10 +417,13 @@ TEST_F(Designer, AFailingEditorShowsItsErrorAndLeavesTheFormIntact) {
     EXPECT_NE(shown.find("three"), std::string::npos);
     EXPECT_EQ(storage.GetTag(), 3);
 
-    // A file that is no form leaves the present form as it was.
-    const std::string bad = folder / "bad.qxf";
+    // A file that is no form leaves the present form as it was, and the message names the file and the line.
+    const std::string bad = folder / "bad.form";
     New<TFileStream>(bad, fmCreate)->WriteBytes("object X: TForm\n  object Y: TNoSuchClass\n  end\nend\n");
-    EXPECT_FALSE(ShownError([&] { host->OpenForm(bad); }).empty());
+    EXPECT_EQ(ShownError([&] { host->OpenForm(bad); }), "Form file " + bad + ", line 2: Class TNoSuchClass not found");
+    const std::string garbled = folder / "garbled.form";
+    WriteFileBytes(garbled, "object X: TForm\n  Hint = \"open\nend\n");
+    EXPECT_EQ(ShownError([&] { host->OpenForm(garbled); }), "Form file " + garbled + ", line 2: Invalid text");
     EXPECT_EQ(host->GetRoot().GetComponentCount(), 1);
     EXPECT_EQ(host->GetSelected(), &storage);
     EXPECT_EQ(host->Verbs().size(), 2u);

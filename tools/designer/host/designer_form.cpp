@@ -14,7 +14,7 @@ namespace qx::designer {
 
 namespace {
 
-constexpr char kFormFilter[] = "Form Files (*.qxf)|*.qxf|All Files (*.*)|*.*";
+constexpr char kFormFilter[] = "Form Files (*.form)|*.form|All Files (*.*)|*.*";
 constexpr char kCaption[] = "QX Designer";
 constexpr char kSaveChangesFmt[] = "Save the changes to %s?";
 
@@ -48,6 +48,13 @@ std::string FreeName(const TComponent& root, const ClassInfo& type) {
     }
 }
 
+/// The root of a new form.
+Owned<TComponent> NewForm1() {
+    Owned<TComponent> form = New<TForm>(nullptr);
+    form->SetName("Form1");
+    return form;
+}
+
 std::string ShownValue(TPropertyEditor& editor) {
     try {
         return editor.GetValue();
@@ -66,7 +73,7 @@ void TDesignerForm::Create(TComponent* owner) {
     auto& left = Put<TPanel>(*this, alLeft, 260);
     CreatePalette(left);
     CreateInspector(*this);
-    NewRoot(New<TForm>(nullptr), "");
+    NewRoot(NewForm1(), "");
 }
 
 void TDesignerForm::Destroy() {
@@ -107,10 +114,13 @@ void TDesignerForm::CreatePalette(TWinControl& parent) {
     palette_image_->SetParent(&bar);
     palette_image_->SetBounds(110, 7, 24, 24);
     component_list_ = &Put<TListBox>(parent, alClient);
+    // The form comes first, then what it holds.
     component_list_->OnClick = [this](TObject&) {
         const int index = component_list_->GetItemIndex();
         const auto& components = root_->GetComponents();
-        Select(index >= 0 && index < std::ssize(components) ? components[index] : nullptr);
+        Select(index == 0                                     ? root_.get()
+               : index > 0 && index <= std::ssize(components) ? components[index - 1]
+                                                              : nullptr);
     };
     component_list_->OnDblClick = [this](TObject&) { EditComponent(); };
 }
@@ -177,12 +187,15 @@ void TDesignerForm::Refresh() {
     if (!designer_) return;
     const int chosen = property_list_ ? property_list_->GetItemIndex() : -1;
     component_list_->Clear();
+    component_list_->GetItems().Add(root_->GetName() + ": " + root_->ClassName());
     for (TComponent* component : root_->GetComponents()) {
         component_list_->GetItems().Add(component->GetName() + ": " + component->ClassName());
     }
     const auto& components = root_->GetComponents();
     const auto found = std::ranges::find(components, selected_);
-    component_list_->SetItemIndex(found == components.end() ? -1 : static_cast<int>(found - components.begin()));
+    component_list_->SetItemIndex(selected_ == root_.get()    ? 0
+                                  : found == components.end() ? -1
+                                                              : static_cast<int>(found - components.begin()) + 1);
 
     rows_.clear();
     if (selected_) {
@@ -225,7 +238,8 @@ void TDesignerForm::ShowValue() {
     }
     const TPropertyAttributes attributes = editor->GetAttributes();
     if (attributes.Contains(paValueList)) {
-        Guard([&] { editor->GetValues([&](const std::string& value) { value_box_->GetItems().Add(value); }); });
+        // Not through `Guard`: it shows the value again, which would fill the list again.
+        Attempt([&] { editor->GetValues([&](const std::string& value) { value_box_->GetItems().Add(value); }); });
     }
     value_box_->SetText(ShownValue(*editor));
     value_box_->SetEnabled(!attributes.Contains(paReadOnly) || attributes.Contains(paValueList));
@@ -277,10 +291,16 @@ void TDesignerForm::EditComponent() {
 void TDesignerForm::OpenForm(const std::string& fileName) {
     Guard([&] {
         std::string text = ReadFileBytes(fileName);
-        const TComponentClass type = GetClass(FormClassName(text));
-        Owned<TComponent> root = type ? type.New(nullptr) : Owned<TComponent>(New<TForm>(nullptr));
-        root->SetDesigning(true);
-        ReadForm(text, *root);
+        Owned<TComponent> root;
+        try {
+            const TComponentClass type = GetClass(FormClassName(text));
+            root = type ? type.New(nullptr) : Owned<TComponent>(New<TForm>(nullptr));
+            root->SetDesigning(true);
+            ReadForm(text, *root);
+        } catch (EFormError& error) {
+            error.SetFileName(fileName);
+            throw;
+        }
         file_name_ = fileName;
         NewRoot(std::move(root), std::move(text));
     });
@@ -301,7 +321,7 @@ bool TDesignerForm::SaveForm(const std::string& fileName) {
 void TDesignerForm::NewForm() {
     if (!ConfirmDiscard()) return;
     file_name_.clear();
-    NewRoot(New<TForm>(nullptr), "");
+    NewRoot(NewForm1(), "");
 }
 
 bool TDesignerForm::ConfirmDiscard() {
@@ -317,15 +337,19 @@ bool TDesignerForm::ConfirmDiscard() {
 bool TDesignerForm::CloseQuery() { return inherited::CloseQuery() && ConfirmDiscard(); }
 
 bool TDesignerForm::Guard(const std::function<void()>& action) {
-    bool done = false;
-    try {
-        action();
-        done = true;
-    } catch (const Exception&) {
-        Application().HandleException(this);
-    }
+    const bool done = Attempt(action);
     Refresh();
     return done;
+}
+
+bool TDesignerForm::Attempt(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const Exception&) {
+        Application().HandleException(this);
+        return false;
+    }
 }
 
 TComponentClass TDesignerForm::ChosenPaletteClass() const {
@@ -355,7 +379,7 @@ void TDesignerForm::OpenClick(TObject&) {
     if (!ConfirmDiscard()) return;
     Owned<TOpenDialog> dialog = New<TOpenDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
-    dialog->SetDefaultExt("qxf");
+    dialog->SetDefaultExt("form");
     dialog->SetOptions({ofHideReadOnly, ofFileMustExist, ofEnableSizing});
     if (dialog->Execute()) OpenForm(dialog->GetFileName());
 }
@@ -365,7 +389,7 @@ bool TDesignerForm::Save() { return file_name_.empty() ? SaveAs() : SaveForm(fil
 bool TDesignerForm::SaveAs() {
     Owned<TSaveDialog> dialog = New<TSaveDialog>(nullptr);
     dialog->SetFilter(kFormFilter);
-    dialog->SetDefaultExt("qxf");
+    dialog->SetDefaultExt("form");
     dialog->SetFileName(file_name_);
     dialog->SetOptions({ofHideReadOnly, ofOverwritePrompt, ofEnableSizing});
     return dialog->Execute() && SaveForm(dialog->GetFileName());

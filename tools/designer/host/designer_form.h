@@ -29,7 +29,7 @@ public:
 
     /// Adds a component of the class to the form, named after the class, and chooses it.
     TComponent& AddComponent(TComponentClass type);
-    /// Chooses a component of the form, or none.
+    /// Chooses the form itself, one of its components, or none.
     void Select(TComponent* component);
     TComponent* GetSelected() const { return selected_; }
 
@@ -51,7 +51,7 @@ public:
     /// Writes the form into the file. A form that was read from a file keeps that file's text but for what has
     /// changed since; a link to a form that is not loaded stays as it was read. Answers whether it was written.
     bool SaveForm(const std::string& fileName);
-    /// Replaces the form by an empty one, once unsaved changes are saved or given up.
+    /// Replaces the form by an empty one named Form1, once unsaved changes are saved or given up.
     void NewForm();
     /// Where the form has unsaved changes, asks whether to save them: answers false when the user cancels, or when
     /// saving failed.
@@ -85,6 +85,8 @@ private:
     void CreatePalette(TWinControl& parent);
     void CreateInspector(TWinControl& parent);
     void NewRoot(Owned<TComponent> root, std::string source);
+    /// As `Guard`, but shows nothing again.
+    bool Attempt(const std::function<void()>& action);
     bool Save();
     bool SaveAs();
     void Refresh();

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +35,7 @@
 namespace qx::jet {
 namespace {
 
+using namespace std::chrono_literals;
 using namespace std::string_view_literals;
 
 constexpr auto kMagic = "\0\1\0\0Standard Jet DB\0"sv;
@@ -64,8 +69,22 @@ std::span<T*> ItemsOf(GPtrArray* array) {
 
 /// What the child has done: pages read for the first time, rows fetched and tables made.
 volatile std::sig_atomic_t gProgress = 0;
+/// Set while the child works on what it has read, such as a long value to convert or a row to store: that takes time
+/// in proportion to pages already read, so it cannot hide a loop.
+volatile std::sig_atomic_t gBoundedWork = 0;
 
 void Progress() { gProgress = gProgress + 1; }
+
+/// Runs work whose time is bounded by what has been read, which counts as progress however long it takes.
+template <class Work>
+decltype(auto) Bounded(Work&& work) {
+    gBoundedWork = 1;
+    const ScopeExit done([] {
+        gBoundedWork = 0;
+        Progress();
+    });
+    return work();
+}
 
 /// The processor time that the child may spend without progress is between two and three of these ticks.
 constexpr suseconds_t kStallTick = 20'000;
@@ -77,7 +96,7 @@ void WatchForStalls() {
     action.sa_handler = [](int) {
         static std::sig_atomic_t seen = -1;
         static bool idle = false;
-        if (gProgress != seen) {
+        if (gProgress != seen || gBoundedWork) {
             seen = gProgress;
             idle = false;
         } else if (std::exchange(idle, true)) {
@@ -181,9 +200,13 @@ private:
     }
 
     std::string Text(std::string_view bytes) const {
-        std::string text(bytes.size() * 4 + 1, '\0');
-        text.resize(bytes.empty() ? 0 : mdb_unicode2ascii(mdb_, bytes.data(), bytes.size(), text.data(), text.size()));
-        return text;
+        if (bytes.empty()) return "";
+        // Room for the longest text that the bytes can give, which is rarely filled, so none of it is cleared first.
+        const std::size_t room = bytes.size() * 4 + 1;
+        const auto text = std::make_unique_for_overwrite<char[]>(room);
+        const int length = mdb_unicode2ascii(mdb_, bytes.data(), bytes.size(), text.get(), room);
+        Require(length >= 0);
+        return {text.get(), static_cast<std::size_t>(length)};
     }
 
     std::string LongValue(std::string_view header) const {
@@ -191,6 +214,7 @@ private:
         const std::size_t size = flags & (kInOnePiece - 1);
         Require(size <= file_size_);
         std::string value(flags & kInRow ? header.substr(MDB_MEMO_OVERHEAD) : "");
+        value.reserve(size);  // Filled to no more than this: growing it would copy it all, with nothing read meanwhile.
         for (auto next = Load<std::int32_t>(header, 4); value.size() < size;) {
             void* page = nullptr;
             int start = 0;
@@ -198,7 +222,7 @@ private:
             Require(next != 0 && mdb_find_pg_row(mdb_, next, &page, &start, &length) == 0 && length > 0);
             const std::string_view piece(static_cast<const char*>(page) + start, length);
             next = flags & kInOnePiece ? 0 : Load<std::int32_t>(piece);
-            value += piece.substr(flags & kInOnePiece ? 0 : sizeof next);
+            value += piece.substr(flags & kInOnePiece ? 0 : sizeof next).substr(0, size - value.size());
         }
         value.resize(size);
         return value;
@@ -217,7 +241,11 @@ private:
             case MDB_DOUBLE: return Load<double>(bytes);
             case MDB_DATETIME: return TDateTime(Load<double>(bytes));
             case MDB_TEXT: return Text(bytes);
-            case MDB_MEMO: return Text(bytes.empty() ? "" : LongValue(bytes));
+            case MDB_MEMO: {
+                std::string stored = bytes.empty() ? "" : LongValue(bytes);
+                // Converting it and letting it go take time in proportion to its size, with nothing read meanwhile.
+                return Bounded([&] { return Variant(Text(std::exchange(stored, {}))); });
+            }
             case MDB_OLE: return Variant::Bytes(bytes.empty() ? "" : LongValue(bytes));
             case MDB_REPID: return GUIDToString(Load<TGUID>(bytes));
             case MDB_NUMERIC:
@@ -282,13 +310,21 @@ private:
         ForEachRow(source, [&](auto fields) {
             Assignments values;
             for (int i = 0; i < std::ssize(fields); ++i) values.emplace_back(i, Value(*columns[i], fields[i]));
-            writer.Insert(values);
+            Bounded([&] {
+                writer.Insert(values);
+                values.clear();
+            });
         });
     }
 
     MdbHandle* mdb_;
     std::size_t file_size_;
 };
+
+/// The limit of the child's processor time, in seconds.
+rlim_t ProcessorSeconds(const SharedFile& file) {
+    return static_cast<rlim_t>(3 + (file.Size() >> 18));  // A quarter of a megabyte in each.
+}
 
 [[noreturn]] void ImportAndExit(std::unique_ptr<SharedFile> file, const std::string& copyPath) {
     // Nothing of the application may run here: not its handlers, and not its clean-up.
@@ -297,13 +333,15 @@ private:
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (const int output : {STDOUT_FILENO, STDERR_FILENO}) dup2(open("/dev/null", O_WRONLY), output);
-    const auto seconds = static_cast<rlim_t>(3 + (file->Size() >> 18));  // A quarter of a megabyte in each.
-    const rlimit time{seconds, seconds};
+    const rlimit time{ProcessorSeconds(*file), ProcessorSeconds(*file)};
     setrlimit(RLIMIT_CPU, &time);
+    // Never closed: closing the copy or the file takes locks that other threads of the parent may have held when it
+    // forked. The process ends as soon as the copy is committed.
+    static std::shared_ptr<Store> store;
     TryIgnore([&] {
         WatchForStalls();
         JetReader reader(file->Path());
-        const auto store = std::make_shared<Store>(std::move(file), copyPath);
+        store = std::make_shared<Store>(std::move(file), copyPath);
         store->Db().Run("PRAGMA synchronous = OFF");
         store->Write([&] {
             reader.CopyInto(*store);
@@ -311,6 +349,22 @@ private:
         });
     });
     _exit(0);
+}
+
+/// Waits for the child's end, or ends it once it has taken far longer than its processor time allows: a child that
+/// waits for something, rather than working, is stopped by no limit of its own.
+bool EndsInTime(pid_t child, rlim_t processorSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * processorSeconds + 4);
+    for (auto pause = std::chrono::microseconds(200);; pause = std::min<std::chrono::microseconds>(pause * 2, 5ms)) {
+        const pid_t ended = waitpid(child, nullptr, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) return true;
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(pause);
+    }
+    kill(child, SIGKILL);  // Not yet waited for, so the number is still the child's.
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return false;
 }
 
 }  // namespace
@@ -336,11 +390,11 @@ std::shared_ptr<Store> ImportJetFile(std::unique_ptr<SharedFile> file) {
         unlink((copyPath + "-journal").c_str());
     });
 
-    const pid_t child = fork();
+    const rlim_t processorSeconds = ProcessorSeconds(*file);
+    const pid_t child = ForkOutsideSqlite();
     if (child < 0) Fail("Could not open file '%s'.", path);
     if (child == 0) ImportAndExit(std::move(file), copyPath);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (!EndsInTime(child, processorSeconds)) Fail(kDamagedFile, path);
     auto store = std::make_shared<Store>(std::move(file), copyPath);
     if (store->Db().Scalar("SELECT 1 FROM sqlite_schema").IsEmpty()) Fail(kDamagedFile, path);
     store->Seal();

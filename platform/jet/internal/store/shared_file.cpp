@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "platform/jet/internal/failure.h"
 #include "platform/rtl/library.h"
@@ -15,10 +17,16 @@
 namespace qx::jet {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::int64_t kFirstClaimByte = std::int64_t{1} << 56;
 /// Far less than a person takes from one action to the next, so that each action sees what other processes committed
 /// before it; a scan reads the counter a few hundred times a second, not once a row.
 constexpr std::chrono::nanoseconds kPollInterval = std::chrono::milliseconds(5);
+/// Far longer than a close takes, even one that takes a long log into the file; only a stopped process holds it longer.
+constexpr auto kMostClosingWait = std::chrono::seconds(10);
+/// Just below the claims.
+constexpr std::int64_t kClosing = -1;
 
 flock LockOf(std::int64_t place, std::int64_t count, short type) {
     return {.l_type = type, .l_whence = SEEK_SET, .l_start = kFirstClaimByte + place, .l_len = count};
@@ -53,12 +61,15 @@ SharedFile::SharedFile(const std::string& path) {
     auto state = known.lock();
     if (!state) known = state = std::make_shared<State>();
     if (state->idle.empty()) {
-        descriptor_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a descriptor that may write can take the lock that keeps out every other close.
+        descriptor_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (descriptor_ < 0) descriptor_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor_ < 0) Fail("Could not open file '%s'.", path);
     } else {
         descriptor_ = state->idle.back();
         state->idle.pop_back();
     }
+    writable_ = (fcntl(descriptor_, F_GETFL) & O_ACCMODE) == O_RDWR;
     state_ = std::move(state);
 }
 
@@ -86,8 +97,23 @@ void SharedFile::Poll() {
 }
 
 void SharedFile::SetLock(std::int64_t place, short type) const {
+    if (!TryLock(place, type) && type != F_UNLCK) Fail("Could not lock file '%s'.", path_);
+}
+
+bool SharedFile::TryLock(std::int64_t place, short type) const {
     flock lock = LockOf(place, 1, type);
-    if (fcntl(descriptor_, F_OFD_SETLK, &lock) != 0 && type != F_UNLCK) Fail("Could not lock file '%s'.", path_);
+    return fcntl(descriptor_, F_OFD_SETLK, &lock) == 0;
+}
+
+Lock SharedFile::HoldClosing() {
+    const short type = writable_ ? F_WRLCK : F_RDLCK;
+    const auto deadline = std::chrono::steady_clock::now() + kMostClosingWait;
+    for (auto pause = std::chrono::microseconds(100); !TryLock(kClosing, type);
+         pause = std::min<std::chrono::microseconds>(pause * 2, 10ms)) {
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() > deadline) return nullptr;
+        std::this_thread::sleep_for(pause);
+    }
+    return {this, [this](void*) { TryLock(kClosing, F_UNLCK); }};
 }
 
 Lock SharedFile::Claim(std::int64_t place) {

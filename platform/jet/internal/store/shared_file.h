@@ -38,6 +38,10 @@ public:
     /// What `Poll` asks: a number that changes whenever others have committed, and is 0 when that is unknown.
     void WatchCommits(std::function<std::int64_t()> commits) { watch_ = std::move(commits); }
 
+    /// Keeps other connections to the file, here or elsewhere, from closing until the lock is dropped, so that of
+    /// several closes at one moment the last finds the file to itself. Closes that cannot write the file may overlap
+    /// one another. A close that is kept waiting too long goes on without the lock. Must be dropped before this object.
+    Lock HoldClosing();
     /// The claim must be dropped before this object.
     Lock Claim(std::int64_t place);
     bool IsClaimedHere(std::int64_t place) const { return claims_.contains(place); }
@@ -56,10 +60,12 @@ private:
     struct Registry;
 
     void SetLock(std::int64_t place, short type) const;
+    bool TryLock(std::int64_t place, short type) const;
 
     std::string path_;
     std::shared_ptr<State> state_;
     int descriptor_ = -1;
+    bool writable_ = false;
     std::map<std::int64_t, int> claims_;
     std::function<std::int64_t()> watch_;
     std::int64_t commits_ = 0;

@@ -1,5 +1,9 @@
 #include "platform/jet/internal/store/sqlite.h"
 
+#include <unistd.h>
+
+#include <ranges>
+
 #include "platform/jet/internal/failure.h"
 #include "platform/rtl/text/text.h"
 
@@ -55,6 +59,17 @@ auto Store(const Variant& value, Target... target) {
 }
 
 }  // namespace
+
+pid_t ForkOutsideSqlite() {
+    // The locks that a connection of its own takes outside itself, outer ones first, as SQLite nests them.
+    constexpr int kShared[] = {SQLITE_MUTEX_STATIC_PRNG, SQLITE_MUTEX_STATIC_MAIN, SQLITE_MUTEX_STATIC_VFS1,
+                               SQLITE_MUTEX_STATIC_LRU,  SQLITE_MUTEX_STATIC_PMEM, SQLITE_MUTEX_STATIC_MEM};
+    sqlite3_initialize();
+    for (const int lock : kShared) sqlite3_mutex_enter(sqlite3_mutex_alloc(lock));
+    const pid_t child = fork();
+    for (const int lock : kShared | std::views::reverse) sqlite3_mutex_leave(sqlite3_mutex_alloc(lock));
+    return child;
+}
 
 std::string QuoteName(std::string_view name) { return QuotedStr(name, '"'); }
 
@@ -151,14 +166,20 @@ Sqlite::Sqlite(const std::string& path) {
     Run("PRAGMA cache_spill = 5000");
 }
 
-Sqlite::~Sqlite() {
+void Sqlite::Close() {
+    if (!handle_) return;
     prepared_.clear();
     data_version_.reset();
-    if (!logging_) return;
-    // Only the last connection gets the file to itself; the others are refused at once rather than kept waiting.
-    sqlite3_busy_timeout(Handle(), 0);
-    TryPragma("synchronous = FULL");
-    TryPragma("journal_mode = DELETE");
+    if (InTransaction()) sqlite3_exec(Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // Any connection that may write can be the last one, whether it wrote or only read. The others are refused at
+    // once rather than kept waiting: they are still open, and one of them switches back when it closes.
+    if (!IsReadOnly() && TryPragma("journal_mode") == "wal") {
+        sqlite3_busy_timeout(Handle(), 0);
+        TryPragma("synchronous = FULL");
+        // Should the last to close be one who may not write the file, the file itself still holds every commit.
+        if (TryPragma("journal_mode = DELETE") != "delete") TryPragma("wal_checkpoint(TRUNCATE)");
+    }
+    handle_.reset();
 }
 
 void Sqlite::BeginWriting() {
@@ -177,7 +198,6 @@ void Sqlite::StartLog() {
     if (IsReadOnly() || TryPragma("journal_mode = WAL") != "wal") return;
     // A commit in the log is whole or absent, so it need not be synced; the log is synced before the file takes it in.
     TryPragma("synchronous = NORMAL");
-    logging_ = true;
 }
 
 std::int64_t Sqlite::DataVersion() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,10 @@ inline constexpr char kCollate[] = " COLLATE DAO";
 std::string QuoteName(std::string_view name);
 /// "?N", for the N-th value.
 std::string Placeholder(std::size_t number);
+
+/// Forks while no other thread of this process is inside SQLite, so that the child may use it too: a lock that another
+/// thread held at the fork would stay held in the child for ever.
+pid_t ForkOutsideSqlite();
 
 /// A stored value as a field of the type hands it out.
 Variant ReadValue(sqlite3_value* value, int type);
@@ -74,8 +79,12 @@ public:
     explicit Sqlite(const std::string& path);
     Sqlite(const Sqlite&) = delete;
     Sqlite& operator=(const Sqlite&) = delete;
-    /// A file whose commits went to a log is left standing alone again, unless others still use it.
-    ~Sqlite();
+    ~Sqlite() { Close(); }
+
+    /// A file in log mode is left standing alone again, in the mode that older versions read, unless others still use
+    /// it; then every commit so far is taken into the file, and the last of them to close switches it back. Closes
+    /// that may meet must not overlap (see `SharedFile::HoldClosing`).
+    void Close();
 
     sqlite3* Handle() const { return handle_.get(); }
     bool InTransaction() const { return !sqlite3_get_autocommit(Handle()); }
@@ -112,7 +121,6 @@ private:
     std::unordered_map<std::string, Statement> prepared_;
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> data_version_{nullptr, sqlite3_finalize};
     bool log_wanted_ = false;
-    bool logging_ = false;
 };
 
 }  // namespace qx::jet

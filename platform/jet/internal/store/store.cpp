@@ -22,9 +22,14 @@ std::int64_t Place(const TableInfo& table, std::int64_t offset) { return (std::i
 }  // namespace
 
 Store::Store(std::unique_ptr<SharedFile> file, const std::string& copyPath)
-    : file_(std::move(file)), db_(copyPath.empty() ? file_->Path() : copyPath) {
+    : file_(std::move(file)), db_(copyPath.empty() ? file_->Path() : copyPath), is_copy_(!copyPath.empty()) {
     RegisterFunctions(db_);
     file_->WatchCommits([this] { return db_.DataVersion(); });
+}
+
+Store::~Store() {
+    const Lock closing = is_copy_ ? nullptr : file_->HoldClosing();
+    db_.Close();
 }
 
 std::shared_ptr<const Catalog> Store::GetCatalog() {

@@ -15,6 +15,9 @@ class Store : public Participant, public std::enable_shared_from_this<Store> {
 public:
     /// With `copyPath`, the contents are in that database, and `file` is only where they came from.
     explicit Store(std::unique_ptr<SharedFile> file, const std::string& copyPath = {});
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store() override;
 
     Sqlite& Db() { return db_; }
     SharedFile& File() { return *file_; }
@@ -51,6 +54,7 @@ private:
 
     std::unique_ptr<SharedFile> file_;  // Outlives `db_`.
     Sqlite db_;
+    bool is_copy_;
     bool sealed_ = false;
     bool writing_ = false;
     bool joined_ = false;

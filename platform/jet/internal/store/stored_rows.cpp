@@ -2,7 +2,6 @@
 
 #include "platform/jet/internal/failure.h"
 #include "platform/jet/internal/sql/statements.h"
-#include "platform/jet/internal/store/table_writer.h"
 
 namespace qx::jet {
 namespace {
@@ -38,9 +37,14 @@ Values StoredRows::NewValues() const {
 template <class Steps>
 void StoredRows::Write(Steps&& steps) {
     store_->Write([&] {
-        TableWriter writer(*store_, table_.name);
-        if (writer.Table().id != table_.id) Fail(kObjectInvalid);  // Dropped, and another one made under its name.
-        steps(writer);
+        if (writer_ && writer_->Follows(*store_->GetCatalog())) {
+            writer_->Refresh();
+        } else {
+            writer_.reset();
+            writer_.emplace(*store_, table_.name);
+        }
+        if (writer_->Table().id != table_.id) Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+        steps(*writer_);
     });
 }
 

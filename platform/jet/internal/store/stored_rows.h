@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/jet/internal/store/store.h"
+#include "platform/jet/internal/store/table_writer.h"
 
 namespace qx::jet {
 
@@ -28,6 +31,8 @@ private:
 
     std::shared_ptr<Store> store_;
     TableInfo table_;
+    /// Kept from one write to the next while the table stays as it is.
+    std::optional<TableWriter> writer_;
     std::vector<std::string> fields_;
     bool writable_;
     Lock lock_;

@@ -65,10 +65,14 @@ RowId TableWriter::Insert(const Assignments& values) {
     if (insert_sql_.empty()) {
         insert_sql_ = "INSERT INTO " + QuoteName(table_.name) + " VALUES (NULL";
         for (const Column& column : table_.columns) {
+            if (!column.defaultValue.empty()) computed_defaults_.push_back(static_cast<int>(defaults_.size()));
             defaults_.push_back(DefaultValue(store_, column));
             insert_sql_ += ", ?";
         }
         insert_sql_ += ")";
+    } else {
+        for (const int position : computed_defaults_)
+            defaults_[position] = DefaultValue(store_, table_.columns[position]);
     }
     Values row = defaults_;
     for (const auto& [position, value] : values) row[position] = value;

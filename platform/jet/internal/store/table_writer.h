@@ -11,6 +11,11 @@ public:
     TableWriter(Store& store, std::string_view table);
 
     const TableInfo& Table() const { return table_; }
+    /// Whether the writer still describes the table as the catalog does; one that does may serve later writes, once
+    /// `Refresh`ed.
+    bool Follows(const Catalog& catalog) const { return catalog_.get() == &catalog; }
+    /// Looks again for the locks that others hold on the table's rows.
+    void Refresh() { rows_locked_ = store_.CheckWritable(table_); }
 
     RowId Insert(const Assignments& values);
     // These answer false when the row does not exist.
@@ -36,8 +41,9 @@ private:
     std::vector<const RelationInfo*> parents_;
     std::vector<const RelationInfo*> children_;
     int depth_ = 0;
-    // Made by the first Insert.
+    // Made by the first Insert. The defaults that are expressions are computed for each row.
     Values defaults_;
+    std::vector<int> computed_defaults_;
     std::string insert_sql_;
 };
 
