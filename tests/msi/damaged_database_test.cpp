@@ -289,6 +289,35 @@ TEST(DamagedDatabase, ASoundDatabaseWithATableNamedTooLongForAStreamIsReadAndWri
     EXPECT_TRUE(rows->GetEOF());
 }
 
+// libmsi decodes the name of each stream that is marked as a table's into a buffer of 64 bytes, as it opens the file.
+TEST(DamagedDatabase, AStreamNamedAsATableWhoseNameDecodesTooLongIsRefused) {
+    const TempFolder folder;
+    const std::string file = folder / "named.msi";
+    WriteFileBytes(file, BuildTables(folder, 1));
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
+        Ref<IStream> stream;
+        ASSERT_EQ(root->CreateStream(ToUtf8(u"\x4840" + WideString(30, u'\x4E00')),
+                                     STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream),
+                  S_OK);
+        stream = nullptr;
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+        database->SetAccessMode(mode);
+        try {
+            ReadEverything(*database);
+            ADD_FAILURE() << "read";
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(Pos(file + " is damaged: ", error.Message)) << error.Message;
+        }
+        database->Close();
+    }
+}
+
 /// Damages a database over and over, and reads or writes each mutant; notes in `note` each mutant before it is opened,
 /// and at the end how many were refused and how many read.
 void ReadMutants(const std::string& whole, int tables, const std::string& file, const std::string& note) {

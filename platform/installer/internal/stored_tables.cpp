@@ -29,6 +29,7 @@ constexpr ResourceString RStrMissingTextFmt = "row %d of the table %s names text
 constexpr ResourceString RStrNoTableNameFmt = "row %d of the table _Tables names no table";
 constexpr ResourceString RStrColumnNumbersFmt = "the columns of the table %s are not numbered 1 to %d";
 constexpr ResourceString RStrColumnRowFmt = "row %d of the table _Columns lacks a value";
+constexpr ResourceString RStrPartNameFmt = "the name of part %d of it is too long for the name of a table";
 constexpr ResourceString RStrUnlistedFmt = "the table %s is stored, but the table _Tables does not name it";
 
 // A column's type, as the catalogue stores it.
@@ -40,6 +41,8 @@ constexpr unsigned kSizeMask = 0x00FF;
 constexpr unsigned kNumberBias = 0x8000;
 /// The most characters that libmsi gives the name of a table's stream after its mark.
 constexpr std::size_t kLongestStreamName = 29;
+/// The size of the buffer into which libmsi decodes the name of a table's stream, with its terminating NUL.
+constexpr std::size_t kDecodedNameSize = 0x40;
 
 [[noreturn]] void Damaged(const std::string& fileName, const std::string& what) {
     throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, what));
@@ -300,10 +303,13 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
         // libmsi finds no stream for a name too long to name one, and reads the table as empty.
         if (!StreamName(table).empty()) stored(table, std::move(types));
     }
-    // libmsi keeps every table that the file stores, and cannot write one back that the catalogue lacks.
-    for (int part = 0; forWriting && part < gsf_infile_num_children(root); ++part) {
+    for (int part = 0; part < gsf_infile_num_children(root); ++part) {
         const std::optional<std::string> table = TableOfStream(gsf_infile_name_by_index(root, part));
-        if (table && !listed.contains(*table)) Damaged(fileName, Format(RStrUnlistedFmt, *table));
+        if (!table) continue;
+        // libmsi decodes the name of each table that the file stores into a buffer of this size as it opens it.
+        if (table->size() >= kDecodedNameSize) Damaged(fileName, Format(RStrPartNameFmt, part + 1));
+        // It keeps every one of those tables, and cannot write one back that the catalogue lacks.
+        if (forWriting && !listed.contains(*table)) Damaged(fileName, Format(RStrUnlistedFmt, *table));
     }
 }
 
