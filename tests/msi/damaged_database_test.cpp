@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -193,10 +194,10 @@ struct StreamDamage {
 
 /// Rewrites the stream of one table in the file, which stays a sound compound file; `change` is given its bytes.
 template <class Change>
-void Rewrite(const std::string& file, const std::string& table, Change change) {
+void Rewrite(const std::string& file, const WideString& stored, Change change) {
     Ref<IStorage> root;
     ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
-    const std::string name = ToUtf8(StreamName(table));
+    const std::string name = ToUtf8(stored);
     Ref<IStream> stream;
     std::string bytes;
     if (Succeeded(root->OpenStream(name, STGM_READ | STGM_SHARE_EXCLUSIVE, stream))) {
@@ -214,7 +215,7 @@ void Rewrite(const std::string& file, const std::string& table, Change change) {
 }
 
 void Damage(const std::string& file, const StreamDamage& damage) {
-    Rewrite(file, damage.table, [&](std::string& bytes) { damage.ApplyTo(bytes); });
+    Rewrite(file, StreamName(damage.table), [&](std::string& bytes) { damage.ApplyTo(bytes); });
 }
 
 // libmsi reads the string pool when it opens a database, and adds the lengths of its texts in 32 bits: a length that
@@ -230,8 +231,10 @@ TEST(DamagedDatabase, AStringPoolWhoseLengthsWrapRoundIsRefusedBeforeTheInstalle
             bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
         return bytes;
     };
-    Rewrite(file, "_StringPool", [&](std::string& bytes) { bytes = words({0, 0, 32, 1, 0, 1, 0xFFF0, 0xFFFF}); });
-    Rewrite(file, "_StringData", [](std::string& bytes) { bytes.assign(4096, 'x'); });
+    Rewrite(file, StreamName("_StringPool"), [&](std::string& bytes) {
+        bytes = words({0, 0, 32, 1, 0, 1, 0xFFF0, 0xFFFF});
+    });
+    Rewrite(file, StreamName("_StringData"), [](std::string& bytes) { bytes.assign(4096, 'x'); });
     const auto database = New<TQXMsiDatabase>(nullptr);
     database->SetMsiDBFileName(file);
     for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
@@ -289,33 +292,45 @@ TEST(DamagedDatabase, ASoundDatabaseWithATableNamedTooLongForAStreamIsReadAndWri
     EXPECT_TRUE(rows->GetEOF());
 }
 
-// libmsi decodes the name of each stream that is marked as a table's into a buffer of 64 bytes, as it opens the file.
-TEST(DamagedDatabase, AStreamNamedAsATableWhoseNameDecodesTooLongIsRefused) {
+// libmsi decodes the name of each stream that is marked as a table's into a buffer of 64 bytes as it opens the file,
+// and the names of the others into one of 62 bytes when it lists them.
+TEST(DamagedDatabase, AStreamWhoseNameDecodesLongerThanTheInstallerHasRoomForIsRefused) {
     const TempFolder folder;
-    const std::string file = folder / "named.msi";
-    WriteFileBytes(file, BuildTables(folder, 1));
-    {
-        Ref<IStorage> root;
-        ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
-        Ref<IStream> stream;
-        ASSERT_EQ(root->CreateStream(ToUtf8(u"\x4840" + WideString(30, u'\x4E00')),
-                                     STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream),
-                  S_OK);
-        stream = nullptr;
-        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
-    }
+    const std::string whole = BuildTables(folder, 1), file = folder / "named.msi";
     const auto database = New<TQXMsiDatabase>(nullptr);
     database->SetMsiDBFileName(file);
-    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
-        database->SetAccessMode(mode);
-        try {
-            ReadEverything(*database);
-            ADD_FAILURE() << "read";
-        } catch (const EMsiError& error) {
-            EXPECT_TRUE(Pos(file + " is damaged: ", error.Message)) << error.Message;
+    for (const WideString& name : {u"\x4840" + WideString(30, u'\x4E00'), WideString(31, u'\x4E00')}) {
+        WriteFileBytes(file, whole);
+        Rewrite(file, name, [](std::string& bytes) { bytes = "data"; });
+        for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+            database->SetAccessMode(mode);
+            try {
+                ReadEverything(*database);
+                const auto streams = New<TQXMsiRecordset>(nullptr);
+                streams->SetMsiDatabase(database);
+                streams->GetSQL().GetSQLText().SetText("SELECT * FROM _Streams");
+                streams->Open();
+                ADD_FAILURE() << "read";
+            } catch (const EMsiError& error) {
+                EXPECT_TRUE(Pos(file + " is damaged: the name of part", error.Message)) << error.Message;
+            }
+            database->Close();
         }
-        database->Close();
     }
+    // The longest name that the installer gives a value of a table of streams itself is read.
+    WriteFileBytes(file, whole);
+    Rewrite(file, StreamName(std::string(62, 'B')).substr(1), [](std::string& bytes) { bytes = "data"; });
+    database->SetAccessMode(maReadonly);
+    const auto streams = New<TQXMsiRecordset>(nullptr);
+    streams->SetMsiDatabase(database);
+    streams->GetSQL().GetSQLText().SetText("SELECT * FROM _Streams");
+    streams->Open();
+    Log names;
+    for (int row = 1; row <= streams->GetCount(); ++row) {
+        streams->SetPosition(row);
+        names.push_back(streams->GetFieldValue("Name").AsString());
+    }
+    EXPECT_EQ(std::ranges::count(names, std::string(62, 'B')), 1) << testing::PrintToString(names);
 }
 
 /// Damages a database over and over, and reads or writes each mutant; notes in `note` each mutant before it is opened,
