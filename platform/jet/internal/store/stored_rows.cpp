@@ -19,6 +19,7 @@ StoredRows::StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std
       writable_(!(options & dbReadOnly) && store_->IsWritable() && !table.IsSystem()),
       lock_(store_->LockTable(table, options)) {
     store_->CheckReadable(table);
+    for (const std::string& field : fields_) positions_.push_back(field.empty() ? -1 : table_.PositionOf(field));
 }
 
 bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
@@ -28,24 +29,26 @@ bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
 
 Values StoredRows::NewValues() const {
     Values values;
-    for (const std::string& field : fields_) {
-        values.push_back(field.empty() ? Null : DefaultValue(*store_, table_.columns[table_.PositionOf(field)]));
-    }
+    for (const int position : positions_)
+        values.push_back(position < 0 ? Null : DefaultValue(*store_, table_.columns[position]));
     return values;
 }
 
 template <class Steps>
 void StoredRows::Write(Steps&& steps) {
-    store_->Write([&] {
-        if (writer_ && writer_->Follows(*store_->GetCatalog())) {
-            writer_->Refresh();
-        } else {
-            writer_.reset();
-            writer_.emplace(*store_, table_.name);
-        }
-        if (writer_->Table().id != table_.id) Fail(kObjectInvalid);  // Dropped, and another one made under its name.
-        steps(*writer_);
-    });
+    store_->Write(
+        [&] {
+            if (writer_ && writer_->Follows(*store_->GetCatalog())) {
+                writer_->Refresh();
+            } else {
+                writer_.reset();
+                writer_.emplace(*store_, table_.name);
+            }
+            if (writer_->Table().id != table_.id)
+                Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+            steps(*writer_);
+        },
+        Store::Changes::RowsOnly);
 }
 
 Assignments StoredRows::ForTable(const TableInfo& table, const Assignments& values) const {

@@ -34,6 +34,8 @@ private:
     /// Kept from one write to the next while the table stays as it is.
     std::optional<TableWriter> writer_;
     std::vector<std::string> fields_;
+    /// Where each field is in `table_`; -1 for a computed one.
+    std::vector<int> positions_;
     bool writable_;
     Lock lock_;
 };
