@@ -37,6 +37,9 @@ constexpr ResourceString RStrValueInText = "Values must be passed as parameters"
 constexpr ResourceString RStrParameterCount = "The parameters do not match the statement";
 constexpr ResourceString RStrColumnCannotHoldFmt = "The column %s (%s) cannot hold the value '%s'";
 constexpr ResourceString RStrNotInCodePageFmt = "The text '%s' cannot be stored in code page %d";
+constexpr ResourceString RStrUnreadableCommitFmt =
+    "%s is left as it was, and the changes are dropped: the installer would write them in a form that it cannot read "
+    "back (%s)";
 constexpr ResourceString RStrNulInTextFmt = "The column %s cannot hold a text with a NUL character";
 
 constexpr char kCopyName[] = "/database";
@@ -324,26 +327,40 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
     const int mode = persist & ~MSIDBOPEN_PATCHFILE;
     if (mode < MSIDBOPEN_READONLY || mode > MSIDBOPEN_CREATEDIRECT)
         throw EInstallerError(MSI_ERROR_INVALID_PARAMETER, {});
-    const bool create = mode >= MSIDBOPEN_CREATE;
+    create_ = mode >= MSIDBOPEN_CREATE;
     direct_ = mode == MSIDBOPEN_DIRECT || mode == MSIDBOPEN_CREATEDIRECT;
-    modified_ = create;
+    modified_ = create_;
 
     std::string path = file_name_;
     if (mode != MSIDBOPEN_READONLY) {
         scratch_ = std::make_unique<ScratchFolder>();
         path = scratch_->Path() + kCopyName;
-        if (!create) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(fileName, fmOpenRead));
+        if (!create_) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(fileName, fmOpenRead));
     }
-    const guint flags = (create     ? LIBMSI_DB_FLAGS_CREATE
-                         : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
-                                    : LIBMSI_DB_FLAGS_READONLY) |
-                        (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
-    const GObjectPtr<GsfInfile> root = create ? nullptr : CheckParts(path, fileName);
-    CallError error;
-    database_.reset(libmsi_database_new(path.c_str(), flags, nullptr, error));
-    if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, fileName));
-    if (root) CheckStoredTables(root.get(), fileName, scratch_ != nullptr);
+    flags_ = (create_    ? LIBMSI_DB_FLAGS_CREATE
+              : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
+                         : LIBMSI_DB_FLAGS_READONLY) |
+             (mode != persist ? LIBMSI_DB_FLAGS_PATCH : 0);
+    Open(path, fileName);
     if (direct_) Commit();
+}
+
+void Database::Open(const std::string& path, const std::string& shownName) {
+    // libmsi reads the string pool as it opens the file.
+    if (!(flags_ & LIBMSI_DB_FLAGS_CREATE))
+        CheckStoredTables(CheckParts(path, shownName).get(), shownName, scratch_ != nullptr);
+    CallError error;
+    database_.reset(libmsi_database_new(path.c_str(), flags_, nullptr, error));
+    if (!database_) throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrNoDatabaseFmt, shownName));
+}
+
+void Database::StartAgain() {
+    database_.reset();
+    const std::string path = scratch_->Path() + kCopyName;
+    std::filesystem::remove(path);
+    if (!create_) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(file_name_, fmOpenRead));
+    Open(path, file_name_);
+    modified_ = create_;
 }
 
 GObjectPtr<LibmsiQuery> Database::Prepare(const std::string& sql) {
@@ -508,8 +525,19 @@ void Database::Commit() {
     if (!modified_) return;
     CallError error;
     error.Check(libmsi_database_commit(database_.get(), error), file_name_);
+    const std::string written = scratch_->Path() + kCopyName;
+    // libmsi writes some values, such as a text of 128 KiB or more, in a form that it then reads as damage: such a
+    // file must not take the place of one that can still be read.
+    try {
+        CheckStoredTables(CheckParts(written, file_name_).get(), file_name_, false);
+    } catch (const EInstallerError& damage) {
+        // libmsi has read back what it wrote, and would go on from there.
+        const std::string message = Format(RStrUnreadableCommitFmt, file_name_, damage.Message);
+        StartAgain();
+        throw EInstallerError(MSI_ERROR_FUNCTION_FAILED, message);
+    }
     // The lock only keeps two commits from sharing a draft: of two writers, the later commit still wins.
-    LockedFile(file_name_, {.Wait = true, .Create = true}).Replace(ReadFileBytes(scratch_->Path() + kCopyName));
+    LockedFile(file_name_, {.Wait = true, .Create = true}).Replace(ReadFileBytes(written));
     modified_ = false;
 }
 

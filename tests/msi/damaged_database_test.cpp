@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -191,11 +192,12 @@ struct StreamDamage {
     }
 };
 
-/// Rewrites the stream of one table in the file, which stays a sound compound file.
-void Damage(const std::string& file, const StreamDamage& damage) {
+/// Rewrites the stream of one table in the file, which stays a sound compound file; `change` is given its bytes.
+template <class Change>
+void Rewrite(const std::string& file, const WideString& stored, Change change) {
     Ref<IStorage> root;
     ASSERT_EQ(StgOpenStorage(file, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root), S_OK);
-    const std::string name = ToUtf8(StreamName(damage.table));
+    const std::string name = ToUtf8(stored);
     Ref<IStream> stream;
     std::string bytes;
     if (Succeeded(root->OpenStream(name, STGM_READ | STGM_SHARE_EXCLUSIVE, stream))) {
@@ -205,11 +207,46 @@ void Damage(const std::string& file, const StreamDamage& damage) {
         ASSERT_EQ(stream->Read(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
         stream = nullptr;
     }
-    damage.ApplyTo(bytes);
+    change(bytes);
     ASSERT_EQ(root->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream), S_OK);
     ASSERT_EQ(stream->Write(bytes.data(), static_cast<LongWord>(bytes.size()), nullptr), S_OK);
     stream = nullptr;
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+void Damage(const std::string& file, const StreamDamage& damage) {
+    Rewrite(file, StreamName(damage.table), [&](std::string& bytes) { damage.ApplyTo(bytes); });
+}
+
+// libmsi reads the string pool when it opens a database, and adds the lengths of its texts in 32 bits: a length that
+// wraps the sum round has it read a text far past the end of the data.
+TEST(DamagedDatabase, AStringPoolWhoseLengthsWrapRoundIsRefusedBeforeTheInstallerReadsIt) {
+    const TempFolder folder;
+    const std::string file = folder / "wrapping.msi";
+    WriteFileBytes(file, BuildTables(folder, 1));
+    // A text of 32 bytes, then one of 0xFFFFFFF0 bytes, stored as a long one: no length, then its two halves.
+    const auto words = [](std::initializer_list<std::uint16_t> values) {
+        std::string bytes;
+        for (const std::uint16_t value : values)
+            bytes += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+        return bytes;
+    };
+    Rewrite(file, StreamName("_StringPool"), [&](std::string& bytes) {
+        bytes = words({0, 0, 32, 1, 0, 1, 0xFFF0, 0xFFFF});
+    });
+    Rewrite(file, StreamName("_StringData"), [](std::string& bytes) { bytes.assign(4096, 'x'); });
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+        database->SetAccessMode(mode);
+        try {
+            ReadEverything(*database);
+            ADD_FAILURE() << "read";
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(Pos(file + " is damaged: its string pool counts", error.Message)) << error.Message;
+        }
+        database->Close();
+    }
 }
 
 // Past 65,535 texts, a table refers to a text with three bytes, not two.
@@ -227,6 +264,73 @@ TEST(DamagedDatabase, ASoundDatabaseOfManyTextsIsRead) {
     rows->GetSQL().GetSQLText().SetText("SELECT * FROM Many WHERE Key = 'key 32999'");
     rows->Open();
     EXPECT_EQ(rows->GetFieldValue("Text"), "text 32999");
+}
+
+// libmsi keeps a table whose name is too long to name a stream, and reads it as empty.
+TEST(DamagedDatabase, ASoundDatabaseWithATableNamedTooLongForAStreamIsReadAndWritten) {
+    const TempFolder folder;
+    const std::string file = folder / "long.msi", name(62, 'L');
+    ASSERT_EQ(RunCommand("msibuild " + file + " -q 'CREATE TABLE " + name +
+                         " (A SHORT NOT NULL PRIMARY KEY A)' -q 'CREATE TABLE T (A SHORT NOT NULL PRIMARY KEY A)' -q "
+                         "'INSERT INTO T (A) VALUES (1)'")
+                  .status,
+              0);
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+        database->SetAccessMode(mode);
+        EXPECT_EQ(ReadEverything(*database), Log({name, "T"}));
+        database->Close();
+    }
+    database->ExecuteSQL("DELETE FROM T");
+    database->Close();
+    database->SetAccessMode(maReadonly);
+    const auto rows = New<TQXMsiRecordset>(nullptr);
+    rows->SetMsiDatabase(database);
+    rows->GetSQL().GetSQLText().SetText("SELECT * FROM T");
+    rows->Open();
+    EXPECT_TRUE(rows->GetEOF());
+}
+
+// libmsi decodes the name of each stream that is marked as a table's into a buffer of 64 bytes as it opens the file,
+// and the names of the others into one of 62 bytes when it lists them.
+TEST(DamagedDatabase, AStreamWhoseNameDecodesLongerThanTheInstallerHasRoomForIsRefused) {
+    const TempFolder folder;
+    const std::string whole = BuildTables(folder, 1), file = folder / "named.msi";
+    const auto database = New<TQXMsiDatabase>(nullptr);
+    database->SetMsiDBFileName(file);
+    for (const WideString& name : {u"\x4840" + WideString(30, u'\x4E00'), WideString(31, u'\x4E00')}) {
+        WriteFileBytes(file, whole);
+        Rewrite(file, name, [](std::string& bytes) { bytes = "data"; });
+        for (const TMsiDBAccessMode mode : {maReadonly, maTransact}) {
+            database->SetAccessMode(mode);
+            try {
+                ReadEverything(*database);
+                const auto streams = New<TQXMsiRecordset>(nullptr);
+                streams->SetMsiDatabase(database);
+                streams->GetSQL().GetSQLText().SetText("SELECT * FROM _Streams");
+                streams->Open();
+                ADD_FAILURE() << "read";
+            } catch (const EMsiError& error) {
+                EXPECT_TRUE(Pos(file + " is damaged: the name of part", error.Message)) << error.Message;
+            }
+            database->Close();
+        }
+    }
+    // The longest name that the installer gives a value of a table of streams itself is read.
+    WriteFileBytes(file, whole);
+    Rewrite(file, StreamName(std::string(62, 'B')).substr(1), [](std::string& bytes) { bytes = "data"; });
+    database->SetAccessMode(maReadonly);
+    const auto streams = New<TQXMsiRecordset>(nullptr);
+    streams->SetMsiDatabase(database);
+    streams->GetSQL().GetSQLText().SetText("SELECT * FROM _Streams");
+    streams->Open();
+    Log names;
+    for (int row = 1; row <= streams->GetCount(); ++row) {
+        streams->SetPosition(row);
+        names.push_back(streams->GetFieldValue("Name").AsString());
+    }
+    EXPECT_EQ(std::ranges::count(names, std::string(62, 'B')), 1) << testing::PrintToString(names);
 }
 
 /// Damages a database over and over, and reads or writes each mutant; notes in `note` each mutant before it is opened,

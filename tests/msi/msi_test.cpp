@@ -437,6 +437,41 @@ TEST_F(Msi, AFailedCommitKeepsTheDatabaseOpenAndItsChanges) {
     EXPECT_EQ(Exported(), "");
 }
 
+// libmsi stores a text of 128 KiB or more in a form that it then reads as a damaged string pool, and reads the file
+// back after each commit.
+TEST_F(Msi, ACommitThatTheInstallerCouldNotReadBackLeavesTheFileAsItWasAndDropsTheChanges) {
+    Build({"CREATE TABLE L (`Key` CHAR(72) NOT NULL, `Value` CHAR(0) PRIMARY KEY `Key`)",
+           "INSERT INTO L (`Key`, `Value`) VALUES ('short', 's')"});
+    // A direct database has committed the update before the insert.
+    database.SetAttributes({});
+    for (const auto& [mode, kept] : {std::pair{maTransact, "short,s|"}, {maDirect, "short,changed|"}}) {
+        SCOPED_TRACE(kept);
+        database.SetAccessMode(mode);
+        database.ExecuteSQL("UPDATE L SET `Value` = 'changed' WHERE `Key` = 'short'");
+        const std::string before = ReadFileBytes(file);
+        try {
+            database.ExecuteSQL("INSERT INTO L (`Key`, `Value`) VALUES ('long', '" + std::string(140000, 'v') + "')");
+            database.CommitTransaction();
+            ADD_FAILURE() << "committed";
+        } catch (const EMsiError& error) {
+            EXPECT_TRUE(Pos(file + " is left as it was", error.Message)) << error.Message;
+        }
+        EXPECT_TRUE(ReadFileBytes(file) == before);
+        EXPECT_EQ(Exported("L"), kept);
+        TQXMsiRecordset& rows = Open("SELECT * FROM L");
+        EXPECT_EQ(rows.GetCount(), 1);
+        EXPECT_EQ(rows.GetFieldValue("Key").AsString() + "," + rows.GetFieldValue("Value").AsString() + "|", kept);
+        rows.Free();
+        database.ExecuteSQL("INSERT INTO L (`Key`, `Value`) VALUES ('next', 'n')");
+        database.CommitTransaction();
+        EXPECT_EQ(Exported("L"), kept + std::string("next,n|"));
+        database.ExecuteSQL("DELETE FROM L WHERE `Key` = 'next'");
+        database.ExecuteSQL("UPDATE L SET `Value` = 's' WHERE `Key` = 'short'");
+        database.CommitTransaction();
+        database.Close();
+    }
+}
+
 TEST_F(Msi, AReadOnlyDatabaseRefusesChanges) {
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     EXPECT_EQ(ThrownMessage([&] { database.Open(); }),

@@ -70,9 +70,15 @@ public:
     void CheckSyntax(const std::string& sql);
     Rows Execute(const std::string& sql, std::vector<Variant> parameters);
     Record PrimaryKeys(const std::string& table);
+    /// A commit that libmsi could not read back leaves the file as it was, and drops the changes: the database then
+    /// holds what the file holds.
     void Commit();
 
 private:
+    /// Opens `path` with `flags_`; `shownName` names the file in errors.
+    void Open(const std::string& path, const std::string& shownName);
+    /// The private copy holds the file again, or nothing for a database being created.
+    void StartAgain();
     GObjectPtr<LibmsiQuery> Prepare(const std::string& sql);
     Rows Select(const std::string& sql, const std::vector<Variant>& parameters);
     Rows Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch);
@@ -85,7 +91,9 @@ private:
 
     std::string file_name_;
     bool direct_;
+    bool create_;
     bool modified_;
+    unsigned flags_ = 0;                      // For libmsi.
     std::unique_ptr<ScratchFolder> scratch_;  // Null for a read-only database.
     GObjectPtr<LibmsiDatabase> database_;
 };

@@ -27,9 +27,9 @@ constexpr ResourceString RStrPoolLengthFmt = "its string pool counts %u bytes of
 constexpr ResourceString RStrPartRowsFmt = "the table %s does not hold whole rows";
 constexpr ResourceString RStrMissingTextFmt = "row %d of the table %s names text %u, which the string pool lacks";
 constexpr ResourceString RStrNoTableNameFmt = "row %d of the table _Tables names no table";
-constexpr ResourceString RStrLongNameFmt = "the name of the table in row %d of _Tables is too long";
 constexpr ResourceString RStrColumnNumbersFmt = "the columns of the table %s are not numbered 1 to %d";
 constexpr ResourceString RStrColumnRowFmt = "row %d of the table _Columns lacks a value";
+constexpr ResourceString RStrPartNameFmt = "the name of part %d of it is too long";
 constexpr ResourceString RStrUnlistedFmt = "the table %s is stored, but the table _Tables does not name it";
 
 // A column's type, as the catalogue stores it.
@@ -41,6 +41,10 @@ constexpr unsigned kSizeMask = 0x00FF;
 constexpr unsigned kNumberBias = 0x8000;
 /// The most characters that libmsi gives the name of a table's stream after its mark.
 constexpr std::size_t kLongestStreamName = 29;
+/// The size of the buffer into which libmsi decodes the name of a table's stream, with its terminating NUL.
+constexpr std::size_t kDecodedNameSize = 0x40;
+/// The size of the buffer into which it decodes the name of another stream.
+constexpr std::size_t kDecodedStreamNameSize = 62;
 
 [[noreturn]] void Damaged(const std::string& fileName, const std::string& what) {
     throw EInstallerError(MSI_ERROR_OPEN_FAILED, Format(RStrDamagedFmt, fileName, what));
@@ -81,10 +85,8 @@ std::string StreamName(std::string_view table) {
     return characters <= kLongestStreamName ? name : std::string();
 }
 
-/// The name of the table that a stream holds; nothing for another stream.
-std::optional<std::string> TableOfStream(std::string_view stream) {
-    std::size_t at = 0;
-    if (stream.empty() || NextCodePoint(stream, at) != kTableMark) return std::nullopt;
+/// A stream's name as libmsi decodes it, after the mark of a table's stream if it has one.
+std::string DecodedName(std::string_view stream, std::size_t at) {
     std::string table;
     while (at < stream.size()) {
         const std::size_t start = at;
@@ -99,6 +101,13 @@ std::optional<std::string> TableOfStream(std::string_view stream) {
         }
     }
     return table;
+}
+
+/// The name of the table that a stream holds; nothing for another stream.
+std::optional<std::string> TableOfStream(std::string_view stream) {
+    std::size_t at = 0;
+    if (stream.empty() || NextCodePoint(stream, at) != kTableMark) return std::nullopt;
+    return DecodedName(stream, at);
 }
 
 /// The texts of the database, by number, as libmsi reads them from the pool of their lengths and the data.
@@ -289,7 +298,6 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
         const std::string table = strings.Text(id);
         listed.insert(table);
         if (table.empty()) Damaged(fileName, Format(RStrNoTableNameFmt, static_cast<int>(row + 1)));
-        if (StreamName(table).empty()) Damaged(fileName, Format(RStrLongNameFmt, static_cast<int>(row + 1)));
         if (table == "_Tables" || table == "_Columns" || table == "_Streams" || table == "_Storages") continue;
         const std::map<unsigned, unsigned>& found = tableColumns[id];
         std::vector<unsigned> types;
@@ -299,12 +307,26 @@ void CheckStoredTables(GsfInfile* root, const std::string& fileName, bool forWri
             types.push_back(type);
         }
         if (types.empty()) Damaged(fileName, Format(RStrColumnNumbersFmt, table, 0));
-        stored(table, std::move(types));
+        // libmsi finds no stream for a name too long to name one, and reads the table as empty.
+        if (!StreamName(table).empty()) stored(table, std::move(types));
     }
-    // libmsi keeps every table that the file stores, and cannot write one back that the catalogue lacks.
-    for (int part = 0; forWriting && part < gsf_infile_num_children(root); ++part) {
-        const std::optional<std::string> table = TableOfStream(gsf_infile_name_by_index(root, part));
-        if (table && !listed.contains(*table)) Damaged(fileName, Format(RStrUnlistedFmt, *table));
+    for (int part = 0; part < gsf_infile_num_children(root); ++part) {
+        const GObjectPtr<GsfInput> child(gsf_infile_child_by_index(root, part));
+        if (!child || (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0)) continue;
+        const char* const stored = gsf_input_name(child.get());
+        const std::string_view name = stored ? stored : "";
+        const std::optional<std::string> table = TableOfStream(name);
+        // libmsi decodes the names of the other streams into a smaller buffer when it lists them. The longest name
+        // that it writes itself, of 31 packed pairs, fills that buffer but for its NUL, and is let pass.
+        if (!table) {
+            if (DecodedName(name, 0).size() > kDecodedStreamNameSize)
+                Damaged(fileName, Format(RStrPartNameFmt, part + 1));
+            continue;
+        }
+        // It decodes the name of each table that the file stores into a buffer of this size as it opens it.
+        if (table->size() >= kDecodedNameSize) Damaged(fileName, Format(RStrPartNameFmt, part + 1));
+        // It keeps every one of those tables, and cannot write one back that the catalogue lacks.
+        if (forWriting && !listed.contains(*table)) Damaged(fileName, Format(RStrUnlistedFmt, *table));
     }
 }
 
