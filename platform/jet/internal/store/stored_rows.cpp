@@ -41,8 +41,7 @@ void StoredRows::Write(Steps&& steps) {
             if (writer_ && writer_->Follows(*store_->GetCatalog())) {
                 writer_->Refresh();
             } else {
-                writer_.reset();
-                writer_.emplace(*store_, table_.name);
+                MakeWriter();
             }
             if (writer_->Table().id != table_.id)
                 Fail(kObjectInvalid);  // Dropped, and another one made under its name.
@@ -51,15 +50,27 @@ void StoredRows::Write(Steps&& steps) {
         Store::Changes::RowsOnly);
 }
 
-Assignments StoredRows::ForTable(const TableInfo& table, const Assignments& values) const {
+void StoredRows::MakeWriter() {
+    writer_.reset();
+    writer_.emplace(*store_, table_.name);
+    const std::vector<Column>& columns = writer_->Table().columns;
+    writer_positions_.clear();
+    for (const std::string& field : fields_) writer_positions_.push_back(FindColumn(columns, field));
+}
+
+Assignments StoredRows::ForTable(const Assignments& values) const {
     Assignments result;
-    for (const auto& [position, value] : values) result.emplace_back(table.PositionOf(fields_[position]), value);
+    for (const auto& [position, value] : values) {
+        // A field that the table has lost since the cursor was opened.
+        if (writer_positions_[position] < 0) writer_->Table().PositionOf(fields_[position]);
+        result.emplace_back(writer_positions_[position], value);
+    }
     return result;
 }
 
 RowId StoredRows::Insert(const Assignments& values) {
     RowId id = 0;
-    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(writer.Table(), values)); });
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); });
     return id;
 }
 
@@ -70,7 +81,7 @@ void StoredRows::Update(const Row& original, const Assignments& values, const st
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             if (!fields_[i].empty() && now->values[i] != original.values[i]) Fail(kDataChanged);
         }
-        writer.Update(original.id, ForTable(writer.Table(), values));
+        writer.Update(original.id, ForTable(values));
     });
 }
 
