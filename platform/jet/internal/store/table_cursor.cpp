@@ -158,7 +158,6 @@ bool TableCursor::Locate(RowId id) {
     return false;
 }
 
-/// Adds the rows that follow `from`, which is the window's last row in that direction or not in it at all.
 void TableCursor::Trim(Direction direction) {
     if (window_.size() <= kRowsKept) return;
     const bool forward = direction == Forward;
@@ -173,6 +172,7 @@ void TableCursor::Trim(Direction direction) {
     Reaches(forward ? Backward : Forward) = false;
 }
 
+/// Adds the rows that follow `from`, which is the window's last row in that direction or not in it at all.
 void TableCursor::Extend(const Row* from, Direction direction) {
     const bool forward = direction == Forward;
     Trim(direction);
