@@ -129,7 +129,7 @@ void TQXDBFieldImpl::SetAsVariant(const Variant& value) {
 void TQXDBFieldImpl::Clear() {
     edit_value_ = Null;
     modified_ = true;
-    auto* dataset = As<TQXComDataset>(field_->GetDataSet());
+    TQXComDataset* dataset = field_->GetDataSet() ? ComDataset() : nullptr;
     if (!dataset) return;
     if (dataset->IsClearingRecord()) old_value_ = Null;
     if (dataset->ActiveRecordIsEdited()) NotifyFieldchange();

@@ -292,6 +292,51 @@ TEST(TwoProcesses, SeeEachOthersCommitsAndNeverLoseAnUpdate) {
     EXPECT_TRUE(child.Succeeds());
 }
 
+/// The ids from the last row to the first.
+std::string IdsBackwards(Recordset* rows) {
+    std::vector<std::string> ids;
+    for (rows->MoveLast(); !rows->GetBOF(); rows->MovePrevious()) ids.push_back(Show(rows->GetCollect("Id")));
+    return Join(ids, ",");
+}
+
+TEST(TwoProcesses, AnAppendRightAfterTheOthersCommitSeesIt) {
+    const test::TempFolder folder;
+    const std::string path = NewFile(folder, "appends.mdb", {"CREATE TABLE T (Id LONG PRIMARY KEY, V LONG)"});
+    Turns turns;
+    test::ChildProcess child([&] {
+        turns.BecomeChild();
+        const auto db = NewEngine()->OpenDatabase(path);
+        turns.Wait();
+        db->Execute("INSERT INTO T VALUES (2, 20)");
+        turns.Pass();
+        db->Execute("ALTER TABLE T ADD COLUMN W LONG");
+        db->Execute("INSERT INTO T VALUES (4, 40, 400)");
+        turns.Finish();
+    });
+    turns.BecomeParent();
+    const auto db = NewEngine()->OpenDatabase(path);
+    const auto rows = db->OpenRecordset("T", dbOpenTable);
+    const auto append = [&](int id) {
+        rows->AddNew();
+        rows->SetCollect("Id", id);
+        rows->Update();
+        rows->MoveLast();  // The recordset now knows where the table ends.
+    };
+    append(1);
+    turns.Pass();
+    append(3);
+    EXPECT_EQ(IdsBackwards(rows), "3,2,1");
+    EXPECT_EQ(rows->GetRecordCount(), 3);
+    turns.Pass();
+    db->BeginTrans();
+    append(5);
+    EXPECT_EQ(IdsBackwards(rows), "5,4,3,2,1");
+    EXPECT_EQ(rows->GetRecordCount(), 5);
+    db->CommitTrans();
+    EXPECT_EQ(Rows(db, "SELECT Id, W FROM T ORDER BY Id"), "1,null|2,null|3,null|4,400|5,null");
+    EXPECT_TRUE(child.Succeeds());
+}
+
 /// One who may not write everywhere, as this process may when it runs as root.
 void BecomeAnotherUser() {
     if (geteuid() == 0) {

@@ -87,9 +87,9 @@ std::string SharedFile::Read(std::int64_t offset, std::size_t size) const {
     return bytes;
 }
 
-void SharedFile::Poll() {
+void SharedFile::Poll(bool atOnce) {
     const std::int64_t now = std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (now - polled_at_ < kPollInterval.count()) return;
+    if (!atOnce && now - polled_at_ < kPollInterval.count()) return;
     polled_at_ = now;
     const std::int64_t commits = watch_ ? watch_() : 0;
     if (commits == 0 || commits != commits_) NoteChange();

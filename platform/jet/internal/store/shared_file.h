@@ -32,9 +32,13 @@ public:
 
     /// Grows with every change that this process has made or noticed.
     std::uint64_t Version() const { return state_->version.load(std::memory_order_relaxed); }
-    void NoteChange() { ++state_->version; }
-    /// Notices the commits of other processes. Cheap enough to be called for every row.
-    void Poll();
+    /// Answers the version that the change made.
+    std::uint64_t NoteChange() { return ++state_->version; }
+    /// Notices the commits of other processes, once they are a few milliseconds old. Cheap enough to be called for
+    /// every row.
+    void Poll() { Poll(false); }
+    /// The same at once, for a connection that is about to write.
+    void PollNow() { Poll(true); }
     /// What `Poll` asks: a number that changes whenever others have committed, and is 0 when that is unknown.
     void WatchCommits(std::function<std::int64_t()> commits) { watch_ = std::move(commits); }
 
@@ -59,6 +63,7 @@ private:
     };
     struct Registry;
 
+    void Poll(bool atOnce);
     void SetLock(std::int64_t place, short type) const;
     bool TryLock(std::int64_t place, short type) const;
 

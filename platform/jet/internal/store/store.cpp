@@ -42,8 +42,17 @@ std::shared_ptr<const Catalog> Store::GetCatalog() {
     return catalog_;
 }
 
-void Store::Write(const std::function<void()>& steps) {
-    const ScopeExit changed([this] { file_->NoteChange(); });
+void Store::Write(const std::function<void()>& steps, Changes changes) {
+    last_write_ = {};
+    std::uint64_t before = 0;
+    bool done = false;
+    const ScopeExit changed([&] {
+        const std::uint64_t after = file_->NoteChange();
+        if (!done) return;
+        last_write_ = {before, after};
+        // Rows alone leave the catalog as it was.
+        if (changes == Changes::RowsOnly && catalog_version_ == before && after == before + 1) catalog_version_ = after;
+    });
     if (writing_) return steps();
     if (sealed_)
         Fail("The Jet file '%s' can only be read. Compact it to get a database that can be written.", file_->Path());
@@ -51,9 +60,11 @@ void Store::Write(const std::function<void()>& steps) {
     if (const auto transactions = transactions_.lock()) transactions->Join(shared_from_this());
     const ScopedValue writing(writing_, true);
     db_.Atomically([&] {
-        file_->NoteChange();  // Others may have committed up to this moment.
+        file_->PollNow();  // Others may have committed up to this moment.
+        before = file_->Version();
         steps();
     });
+    done = true;
 }
 
 /// SQLite gives up a transaction after some failures, such as a full disk.

@@ -31,8 +31,15 @@ public:
     /// As it is now. The answer does not change with later definitions.
     std::shared_ptr<const Catalog> GetCatalog();
 
+    /// What the steps of a write may change.
+    enum class Changes { Anything, RowsOnly };
     /// Runs the steps wholly or not at all, as part of the workspace's transaction. Calls may nest.
-    void Write(const std::function<void()>& steps);
+    void Write(const std::function<void()>& steps, Changes changes = Changes::Anything);
+    /// Whether the last write succeeded and was the only change to the file, here or elsewhere, since it was at the
+    /// version: then what was read at that version differs from the file only by what the write did.
+    bool WroteAloneSince(std::uint64_t version) const {
+        return last_write_.first == version && last_write_.second == version + 1 && file_->Version() == version + 1;
+    }
 
     // Locks against other workspaces and processes. Each fails when it meets one of theirs.
     Lock LockFile(bool exclusive);
@@ -62,6 +69,8 @@ private:
     std::weak_ptr<Transactions> transactions_;
     std::shared_ptr<const Catalog> catalog_;
     std::uint64_t catalog_version_ = 0;
+    /// The versions of the file just before and just after the last write that succeeded.
+    std::pair<std::uint64_t, std::uint64_t> last_write_;
 };
 
 }  // namespace qx::jet

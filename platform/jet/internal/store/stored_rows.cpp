@@ -19,6 +19,7 @@ StoredRows::StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std
       writable_(!(options & dbReadOnly) && store_->IsWritable() && !table.IsSystem()),
       lock_(store_->LockTable(table, options)) {
     store_->CheckReadable(table);
+    for (const std::string& field : fields_) positions_.push_back(field.empty() ? -1 : table_.PositionOf(field));
 }
 
 bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
@@ -28,35 +29,48 @@ bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
 
 Values StoredRows::NewValues() const {
     Values values;
-    for (const std::string& field : fields_) {
-        values.push_back(field.empty() ? Null : DefaultValue(*store_, table_.columns[table_.PositionOf(field)]));
-    }
+    for (const int position : positions_)
+        values.push_back(position < 0 ? Null : DefaultValue(*store_, table_.columns[position]));
     return values;
 }
 
 template <class Steps>
 void StoredRows::Write(Steps&& steps) {
-    store_->Write([&] {
-        if (writer_ && writer_->Follows(*store_->GetCatalog())) {
-            writer_->Refresh();
-        } else {
-            writer_.reset();
-            writer_.emplace(*store_, table_.name);
-        }
-        if (writer_->Table().id != table_.id) Fail(kObjectInvalid);  // Dropped, and another one made under its name.
-        steps(*writer_);
-    });
+    store_->Write(
+        [&] {
+            if (writer_ && writer_->Follows(*store_->GetCatalog())) {
+                writer_->Refresh();
+            } else {
+                MakeWriter();
+            }
+            if (writer_->Table().id != table_.id)
+                Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+            steps(*writer_);
+        },
+        Store::Changes::RowsOnly);
 }
 
-Assignments StoredRows::ForTable(const TableInfo& table, const Assignments& values) const {
+void StoredRows::MakeWriter() {
+    writer_.reset();
+    writer_.emplace(*store_, table_.name);
+    const std::vector<Column>& columns = writer_->Table().columns;
+    writer_positions_.clear();
+    for (const std::string& field : fields_) writer_positions_.push_back(FindColumn(columns, field));
+}
+
+Assignments StoredRows::ForTable(const Assignments& values) const {
     Assignments result;
-    for (const auto& [position, value] : values) result.emplace_back(table.PositionOf(fields_[position]), value);
+    for (const auto& [position, value] : values) {
+        // A field that the table has lost since the cursor was opened.
+        if (writer_positions_[position] < 0) writer_->Table().PositionOf(fields_[position]);
+        result.emplace_back(writer_positions_[position], value);
+    }
     return result;
 }
 
 RowId StoredRows::Insert(const Assignments& values) {
     RowId id = 0;
-    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(writer.Table(), values)); });
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); });
     return id;
 }
 
@@ -67,7 +81,7 @@ void StoredRows::Update(const Row& original, const Assignments& values, const st
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             if (!fields_[i].empty() && now->values[i] != original.values[i]) Fail(kDataChanged);
         }
-        writer.Update(original.id, ForTable(writer.Table(), values));
+        writer.Update(original.id, ForTable(values));
     });
 }
 

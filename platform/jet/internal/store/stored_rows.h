@@ -27,13 +27,18 @@ public:
 private:
     template <class Steps>
     void Write(Steps&& steps);
-    Assignments ForTable(const TableInfo& table, const Assignments& values) const;
+    void MakeWriter();
+    Assignments ForTable(const Assignments& values) const;
 
     std::shared_ptr<Store> store_;
     TableInfo table_;
     /// Kept from one write to the next while the table stays as it is.
     std::optional<TableWriter> writer_;
+    /// Where the writer's table has each field; -1 where it has none.
+    std::vector<int> writer_positions_;
     std::vector<std::string> fields_;
+    /// Where each field is in `table_`; -1 for a computed one.
+    std::vector<int> positions_;
     bool writable_;
     Lock lock_;
 };

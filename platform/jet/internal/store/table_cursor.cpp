@@ -43,6 +43,7 @@ TableCursor::TableCursor(const StoredRows& rows, const IndexInfo* index)
     }
     index_fields_ = terms_.size();
     terms_.push_back({kRowColumn, -1, false});
+    read_sql_ = select_sql_ + " FROM " + QuoteName(Table().name) + " WHERE " + kRowColumn + " = ?";
 }
 
 std::shared_ptr<TableCursor> TableCursor::WithIndex(std::string_view name) const {
@@ -123,8 +124,7 @@ RowPtr TableCursor::FirstIn(std::span<const Range> ranges, const Values& key, Di
 
 RowPtr TableCursor::ReadRow(RowId id) {
     RowPtr row;
-    db_.ForEach(select_sql_ + " FROM " + QuoteName(Table().name) + " WHERE " + kRowColumn + " = ?", {id},
-                [&](Statement& found) { row = MakeRow(found); });
+    db_.ForEach(read_sql_, {id}, [&](Statement& found) { row = MakeRow(found); });
     return row;
 }
 
@@ -142,6 +142,7 @@ RowPtr TableCursor::Restart(RowPtr row, std::optional<int> position) {
     if (row) window_.push_back(row);
     current_ = 0;
     window_position_ = position;
+    reaches_first_ = reaches_last_ = false;
     return row;
 }
 
@@ -157,19 +158,24 @@ bool TableCursor::Locate(RowId id) {
     return false;
 }
 
+void TableCursor::Trim(Direction direction) {
+    if (window_.size() <= kRowsKept) return;
+    const bool forward = direction == Forward;
+    const std::size_t surplus = window_.size() - kRowsKept;
+    const auto begin = forward ? window_.begin() : window_.end() - surplus;
+    for (auto row = begin; row != begin + surplus; ++row) {
+        if (row->use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(*row)));
+    }
+    window_.erase(begin, begin + surplus);
+    if (forward && window_position_) *window_position_ += static_cast<int>(surplus);
+    current_ = forward ? current_ - std::min(current_, surplus) : std::min(current_, window_.size() - 1);
+    Reaches(forward ? Backward : Forward) = false;
+}
+
 /// Adds the rows that follow `from`, which is the window's last row in that direction or not in it at all.
 void TableCursor::Extend(const Row* from, Direction direction) {
     const bool forward = direction == Forward;
-    if (window_.size() > kRowsKept) {
-        const std::size_t surplus = window_.size() - kRowsKept;
-        const auto begin = forward ? window_.begin() : window_.end() - surplus;
-        for (auto row = begin; row != begin + surplus; ++row) {
-            if (row->use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(*row)));
-        }
-        window_.erase(begin, begin + surplus);
-        if (forward && window_position_) *window_position_ += static_cast<int>(surplus);
-        current_ = forward ? window_.size() - 1 : 0;
-    }
+    Trim(direction);
     read_ahead_.Start(!window_.empty());
     const Values key = from ? KeyOf(*from) : Values();
     bool more = true;
@@ -188,6 +194,23 @@ void TableCursor::Extend(const Row* from, Direction direction) {
             });
         }
     });
+    if (!from && !window_.empty()) Reaches(forward ? Backward : Forward) = true;
+    if (more) Reaches(direction) = true;
+}
+
+void TableCursor::Added(RowId id) {
+    version_ = Version();
+    if (count_) ++*count_;
+    if (index_fields_ > 0) {
+        Restart(nullptr);  // The new row may lie anywhere in the order.
+        return;
+    }
+    // New rows come last in the order of their ids, so a window that does not reach the end stays as it is.
+    if (!reaches_last_ || window_.empty()) return;
+    RowPtr row = ReadRow(id);
+    if (!row) return void(Restart(nullptr));
+    window_.push_back(std::move(row));
+    Trim(Forward);
 }
 
 int TableCursor::Count() {
@@ -198,6 +221,10 @@ int TableCursor::Count() {
 
 RowPtr TableCursor::Step(const Row* from, Direction direction) {
     Revalidate();
+    if (!from && !window_.empty() && Reaches(direction == Forward ? Backward : Forward)) {
+        current_ = direction == Forward ? 0 : window_.size() - 1;
+        return window_[current_];
+    }
     if (!from || !Locate(from->id)) {
         const RowPtr now = from ? ReadRow(from->id) : nullptr;  // Its key may have changed.
         Restart(now, from ? std::nullopt : std::optional(direction == Forward ? 0 : Count()));
@@ -207,7 +234,7 @@ RowPtr TableCursor::Step(const Row* from, Direction direction) {
         }
     }
     const auto atEnd = [&] { return current_ == (direction == Forward ? window_.size() - 1 : 0); };
-    if (atEnd()) Extend(RowPtr(window_[current_]).get(), direction);
+    if (atEnd() && !Reaches(direction)) Extend(RowPtr(window_[current_]).get(), direction);
     return atEnd() ? nullptr : window_[current_ += static_cast<std::size_t>(direction)];
 }
 
@@ -259,6 +286,13 @@ RowPtr TableCursor::Seek(std::string_view comparison, std::span<const Variant> k
     RowPtr row = comparison.ends_with('=') ? FirstIn({&same, 1}, key, direction) : nullptr;
     if (!row && !equal) row = FirstIn(RangesBeyond(key, direction), key, direction);
     return Restart(std::move(row));
+}
+
+RowId TableCursor::Insert(const Assignments& values) {
+    const bool current = version_ == Version();
+    const RowId id = rows_.Insert(values);
+    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id);
+    return id;
 }
 
 void TableCursor::Update(const Row& original, const Assignments& values) {

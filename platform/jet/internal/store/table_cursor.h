@@ -30,7 +30,7 @@ public:
 
     Values NewValues() override { return rows_.NewValues(); }
     Lock LockRow(RowId id) override { return rows_.GetStore().LockRow(Table(), id); }
-    RowId Insert(const Assignments& values) override { return rows_.Insert(values); }
+    RowId Insert(const Assignments& values) override;
     void Update(const Row& original, const Assignments& values) override;
     void Delete(const Row& row) override { rows_.Delete(row.id); }
 
@@ -66,7 +66,13 @@ private:
     void Revalidate();
     RowPtr Restart(RowPtr row, std::optional<int> position = std::nullopt);
     bool Locate(RowId id);
+    /// Whether the window holds the last row in that direction.
+    bool& Reaches(Direction direction) { return direction == Direction::Forward ? reaches_last_ : reaches_first_; }
+    /// Keeps the rows nearest to the end of the window in that direction.
+    void Trim(Direction direction);
     void Extend(const Row* from, Direction direction);
+    /// Takes in a row that this cursor has just added, and nobody else changed the file meanwhile.
+    void Added(RowId id);
 
     StoredRows rows_;
     SharedFile& file_;
@@ -74,6 +80,7 @@ private:
     std::string index_name_;
     std::string from_sql_;
     std::string select_sql_;
+    std::string read_sql_;
     std::vector<Term> terms_;
     std::size_t index_fields_ = 0;
     std::map<std::pair<Range, Use>, Statement> prepared_;
@@ -86,6 +93,8 @@ private:
     std::optional<int> window_position_;
     std::optional<int> count_;
     std::uint64_t version_ = 0;
+    bool reaches_first_ = false;
+    bool reaches_last_ = false;
     ReadAhead read_ahead_;
 };
 
