@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/scope.h"
 #include "platform/rtl/text/numbers.h"
@@ -187,6 +189,20 @@ TEST_F(JetFiles, OpenWhileOtherThreadsUseTheEngine) {
         }
     });
     EXPECT_TRUE(opener.Succeeds());
+}
+
+TEST_F(JetFiles, OpenInSeveralProcessesAtOnce) {
+    // Each reader claims the rows of the copy that it writes: readers of one file at one moment must not meet there.
+    std::vector<std::unique_ptr<test::ChildProcess>> openers;
+    for (int process = 0; process < 4; ++process) {
+        openers.push_back(std::make_unique<test::ChildProcess>([&] {
+            alarm(120);
+            for (int round = 0; round < 10 && !testing::Test::HasFailure(); ++round) {
+                for (const std::string& file : files) EXPECT_FALSE(Tables(engine->OpenDatabase(file)).empty()) << file;
+            }
+        }));
+    }
+    for (const auto& opener : openers) EXPECT_TRUE(opener->Succeeds());
 }
 
 TEST_F(JetFiles, AReaderThatStopsIsEndedInTime) {

@@ -326,22 +326,23 @@ rlim_t ProcessorSeconds(const SharedFile& file) {
     return static_cast<rlim_t>(3 + (file.Size() >> 18));  // A quarter of a megabyte in each.
 }
 
-[[noreturn]] void ImportAndExit(std::unique_ptr<SharedFile> file, const std::string& copyPath) {
+/// Writes the rows of `file` into the database of `copy`, and ends the process.
+[[noreturn]] void ImportAndExit(const SharedFile& file, std::unique_ptr<SharedFile> copy) {
     // Nothing of the application may run here: not its handlers, and not its clean-up.
     std::atexit([] { _exit(1); });
     for (const int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGTRAP, SIGXCPU}) std::signal(signal, SIG_DFL);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (const int output : {STDOUT_FILENO, STDERR_FILENO}) dup2(open("/dev/null", O_WRONLY), output);
-    const rlimit time{ProcessorSeconds(*file), ProcessorSeconds(*file)};
+    const rlimit time{ProcessorSeconds(file), ProcessorSeconds(file)};
     setrlimit(RLIMIT_CPU, &time);
     // Never closed: closing the copy or the file takes locks that other threads of the parent may have held when it
     // forked. The process ends as soon as the copy is committed.
     static std::shared_ptr<Store> store;
     TryIgnore([&] {
         WatchForStalls();
-        JetReader reader(file->Path());
-        store = std::make_shared<Store>(std::move(file), copyPath);
+        JetReader reader(file.Path());
+        store = std::make_shared<Store>(std::move(copy));
         store->Db().Run("PRAGMA synchronous = OFF");
         store->Write([&] {
             reader.CopyInto(*store);
@@ -390,10 +391,14 @@ std::shared_ptr<Store> ImportJetFile(std::unique_ptr<SharedFile> file) {
         unlink((copyPath + "-journal").c_str());
     });
 
+    // The child's store claims its rows in the copy, which is its own: in the Jet file they would meet the claims of
+    // other processes that read the same file at the same moment. Opened here, as the child may take no lock.
+    auto copy = std::make_unique<SharedFile>(copyPath);
     const rlim_t processorSeconds = ProcessorSeconds(*file);
     const pid_t child = ForkOutsideSqlite();
     if (child < 0) Fail("Could not open file '%s'.", path);
-    if (child == 0) ImportAndExit(std::move(file), copyPath);
+    if (child == 0) ImportAndExit(*file, std::move(copy));
+    copy.reset();
     if (!EndsInTime(child, processorSeconds)) Fail(kDamagedFile, path);
     auto store = std::make_shared<Store>(std::move(file), copyPath);
     if (store->Db().Scalar("SELECT 1 FROM sqlite_schema").IsEmpty()) Fail(kDamagedFile, path);
