@@ -1,6 +1,7 @@
 #include "platform/system/message_loop.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -176,7 +177,22 @@ void WaitInWorker(int timeout, std::span<const int> descriptors) {
 
 void (*MakeQtApplication)(int&, char**) = MakeCoreApplication;
 
-bool IsMainThread() { return gettid() == getpid(); }
+// Asked before and after every database call (the wait cursor), so the answer is kept per thread rather than taken
+// from two system calls each time. A forked child's thread inherits the parent's answer, so forking starts a new
+// generation of answers.
+bool IsMainThread() {
+    static std::atomic<unsigned> generation = [] {
+        pthread_atfork(nullptr, nullptr, [] { generation.fetch_add(1, std::memory_order_relaxed); });
+        return 0u;
+    }();
+    thread_local struct {
+        unsigned generation = ~0u;
+        bool main = false;
+    } known;
+    const unsigned current = generation.load(std::memory_order_relaxed);
+    if (known.generation != current) known = {current, gettid() == getpid()};
+    return known.main;
+}
 
 void StartMessageLoop() {
     if (!QCoreApplication::instance()) {
