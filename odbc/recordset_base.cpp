@@ -68,9 +68,15 @@ void TQXOdbcRecordsetBase::Create(TComponent* owner) {
     cascaded_contents_ = New<TQXCascadedContentsProperties>(this);
     ResetMembers();
     for (const TGUID& iid : kRecordsetSinkIIDs) CreateConnectionPoint(iid);
-    Ref<IConnectionPoint> point;
-    FindConnectionPoint(IQXPositionChangeNotifications::IID, point);
-    position_point_ = &Cast<TQXConnectionPointImpl>(point.get());
+    const auto pointOf = [this](const TGUID& iid) {
+        Ref<IConnectionPoint> point;
+        FindConnectionPoint(iid, point);
+        return Ref<TQXConnectionPointImpl>(&Cast<TQXConnectionPointImpl>(point.get()));
+    };
+    position_point_ = pointOf(IQXPositionChangeNotifications::IID);
+    value_change_point_ = pointOf(IQXNamedValueChange::IID);
+    operation_point_ = pointOf(IQXOperationNotifications::IID);
+    validate_point_ = pointOf(IQXValidateValues::IID);
 }
 
 bool TQXOdbcRecordsetBase::PositionChangeListened() { return position_point_->HasConnections(); }
@@ -411,7 +417,8 @@ int TQXOdbcRecordsetBase::AskInteger(int valueId) {
 bool TQXOdbcRecordsetBase::CanModify() { return inherited::CanModify() && update_strategy_ != usReadOnly; }
 
 void TQXOdbcRecordsetBase::AfterValueChange(const std::string& fieldName) {
-    NotifySinks(IQXNamedValueChange::IID, QXCallSinkAfterFieldValueChange, {fieldName});
+    if (value_change_point_->HasConnections())
+        NotifySinks(IQXNamedValueChange::IID, QXCallSinkAfterFieldValueChange, {fieldName});
     if (DoCallEvents()) OnAfterFieldValueChange(*this, fieldName);
 }
 
@@ -537,19 +544,21 @@ void TQXOdbcRecordsetBase::NotifyConnectedObjectsAfterPositionChange() {
 void TQXOdbcRecordsetBase::NotifyBeforeOperation(int operation, IUnknown* parameter) {
     inherited::NotifyBeforeOperation(operation, parameter);
     if (DoCallEvents()) OnBeforeOperation(*this, static_cast<TQXOperation>(operation));
-    NotifySinks(IQXOperationNotifications::IID, QXCallSinkBeforeOperation, {operation, Variant(parameter)});
+    if (operation_point_->HasConnections())
+        NotifySinks(IQXOperationNotifications::IID, QXCallSinkBeforeOperation, {operation, Variant(parameter)});
     QXNotifyFieldsBeforeOperation(fields_by_position_, operation, parameter);
 }
 
 void TQXOdbcRecordsetBase::NotifyAfterOperation(int operation, IUnknown* parameter) {
     inherited::NotifyAfterOperation(operation, parameter);
     QXNotifyFieldsAfterOperation(fields_by_position_, operation, parameter);
-    NotifySinks(IQXOperationNotifications::IID, QXCallSinkAfterOperation, {operation, Variant(parameter)});
+    if (operation_point_->HasConnections())
+        NotifySinks(IQXOperationNotifications::IID, QXCallSinkAfterOperation, {operation, Variant(parameter)});
     if (DoCallEvents()) OnAfterOperation(*this, static_cast<TQXOperation>(operation));
 }
 
 void TQXOdbcRecordsetBase::NotifyValidateFieldValues() {
-    NotifySinks(IQXValidateValues::IID, QXCallSinkValidateValue);
+    if (validate_point_->HasConnections()) NotifySinks(IQXValidateValues::IID, QXCallSinkValidateValue);
     if (DoCallEvents()) OnValidateFieldValues(*this);
 }
 

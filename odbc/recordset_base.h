@@ -242,7 +242,11 @@ private:
     bool shows_inserted_row_ = false;
     TQXFetchResult fetch_result_;
     SQLUSMALLINT row_status_ = 0;
+    // Row after row, finding out whether a sink listens costs less than telling nobody.
     Ref<TQXConnectionPointImpl> position_point_;
+    Ref<TQXConnectionPointImpl> value_change_point_;
+    Ref<TQXConnectionPointImpl> operation_point_;
+    Ref<TQXConnectionPointImpl> validate_point_;
     std::optional<bool> moving_listened_;  // From the start of a move to its end.
 };
 

@@ -82,7 +82,7 @@ protected:
     }
 
     /// Notes what a sink of the recordset hears.
-    void Listen(TObject& source) {
+    TQXRecordsetIntfSource& Listen(TObject& source) {
         auto& listener = *listeners_.emplace_back(New<TQXRecordsetIntfSource>(nullptr));
         const auto name = [](int operation) { return std::string(EnumName(static_cast<TQXOperation>(operation))); };
         listener.OnBeforePositionChange = [this] { heard.push_back("moving"); };
@@ -94,6 +94,7 @@ protected:
             heard.push_back("after " + name(operation));
         };
         listener.SetInterfaceSourceObject(&source);
+        return listener;
     }
 
     Log heard;

@@ -169,6 +169,22 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
 }
 
+// A sink hears each step of an insert, in order, from each field it sets to the move onto the new row.
+TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsert) {
+    MakeTable("heard", 1);
+    TQXOdbcRecordset& rows = Open("SELECT id, name, amount FROM heard ORDER BY id");
+    auto& listener = Listen(rows);
+    listener.OnAfterFieldValueChange = [this](IUnknown*, const std::string& name) { heard.push_back("set " + name); };
+    listener.OnValidateFieldValues = [this] { heard.push_back("validate"); };
+    rows.Insert(nullptr);
+    rows.SetFieldValue("id", 7);
+    rows.SetFieldValue("name", "seven");
+    rows.Applychanges();
+    EXPECT_EQ(heard, Log({"before roInsert", "after roInsert", "set id", "set name", "validate",
+                          "before roApplyChanges", "after roApplyChanges", "moving", "moved"}));
+    EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("seven"));
+}
+
 // A forward-only cursor shows the row after a deleted one, and writes only to the row it stands on: a new row is
 // shown after its insert, but it is written to only once the cursor reaches it, after the last row.
 TEST_P(Recordsets, WriteForwardOnlyToTheRowShown) {
