@@ -86,8 +86,13 @@ decltype(auto) Bounded(Work&& work) {
     return work();
 }
 
-/// The processor time that the child may spend without progress is between two and three of these ticks.
+/// The processor time that the child may spend without progress is between two and three of these ticks. Code built
+/// with the address sanitizer takes several times as long for the same work, more so on a busy machine.
+#ifdef __SANITIZE_ADDRESS__
+constexpr suseconds_t kStallTick = 100'000;
+#else
 constexpr suseconds_t kStallTick = 20'000;
+#endif
 
 /// Ends the child when it makes no progress for a few ticks of its processor time. A sound file makes progress every
 /// few microseconds; a loop over a damaged one makes none.
