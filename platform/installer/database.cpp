@@ -334,8 +334,7 @@ Database::Database(const std::string& fileName, int persist) : file_name_(std::f
     std::string path = file_name_;
     if (mode != MSIDBOPEN_READONLY) {
         scratch_ = std::make_unique<ScratchFolder>();
-        path = scratch_->Path() + kCopyName;
-        if (!create_) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(fileName, fmOpenRead));
+        path = FreshCopy();
     }
     flags_ = (create_    ? LIBMSI_DB_FLAGS_CREATE
               : scratch_ ? LIBMSI_DB_FLAGS_TRANSACT
@@ -356,11 +355,17 @@ void Database::Open(const std::string& path, const std::string& shownName) {
 
 void Database::StartAgain() {
     database_.reset();
-    const std::string path = scratch_->Path() + kCopyName;
+    Open(FreshCopy(), file_name_);
+    modified_ = create_;
+}
+
+std::string Database::CopyPath() const { return scratch_->Path() + kCopyName; }
+
+std::string Database::FreshCopy() const {
+    const std::string path = CopyPath();
     std::filesystem::remove(path);
     if (!create_) New<TFileStream>(path, fmCreateNew)->CopyFrom(*New<TFileStream>(file_name_, fmOpenRead));
-    Open(path, file_name_);
-    modified_ = create_;
+    return path;
 }
 
 GObjectPtr<LibmsiQuery> Database::Prepare(const std::string& sql) {
@@ -525,7 +530,7 @@ void Database::Commit() {
     if (!modified_) return;
     CallError error;
     error.Check(libmsi_database_commit(database_.get(), error), file_name_);
-    const std::string written = scratch_->Path() + kCopyName;
+    const std::string written = CopyPath();
     // libmsi writes some values, such as a text of 128 KiB or more, in a form that it then reads as damage: such a
     // file must not take the place of one that can still be read.
     try {

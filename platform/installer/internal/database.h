@@ -79,6 +79,10 @@ private:
     void Open(const std::string& path, const std::string& shownName);
     /// The private copy holds the file again, or nothing for a database being created.
     void StartAgain();
+    /// Where libmsi works on a database that may be written.
+    std::string CopyPath() const;
+    /// Makes the copy anew from the file (none for a database being created) and answers its path.
+    std::string FreshCopy() const;
     GObjectPtr<LibmsiQuery> Prepare(const std::string& sql);
     Rows Select(const std::string& sql, const std::vector<Variant>& parameters);
     Rows Run(const std::string& sql, const std::vector<Variant>& parameters, bool fetch);
