@@ -104,6 +104,13 @@ Values Changed(Values row, const ClientCursor::Changes& values) {
     return row;
 }
 
+/// Whether a write may still be refused once its statement has run: by the read-back, which refuses a text that came
+/// back other than it was sent. A row kept as sent is not read back, and one that the server answers can only differ
+/// in a text holding a NUL.
+bool MayRefuseAfterWriting(bool asSent, bool returned, const ClientCursor::Changes& values) {
+    return !asSent && !(returned && !HoldsNul(values));
+}
+
 Values Changed(Values row, ClientCursor::Changes&& values) {
     for (auto& [column, value] : values) row.at(column) = std::move(value);
     return row;
@@ -405,7 +412,7 @@ int ClientCursor::Insert(Changes values) {
     // it need not be read at all.
     const bool returned = StorageOfTable().returnsInserted;
     const bool asSent = !returned && keyGiven && KeepsAsSent(values, true);
-    Atomically(!asSent && !(returned && !HoldsNul(values)), [&] {
+    Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
         if (returned) {
             row = RunReturningRow(insert);
         } else if (server_ == Server::PostgreSql) {
@@ -457,7 +464,7 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const bool returned = StorageOfTable().returnsUpdated;
     const bool asSent = !returned && KeepsAsSent(values, false);
     Values row;
-    Atomically(!asSent && !(returned && !HoldsNul(values)), [&] {
+    Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
         Values now = LockUnchanged(slot, values, guard);
         if (returned) {
             row = RunReturningRow(update);
