@@ -35,7 +35,7 @@ Values StoredRows::NewValues() const {
 }
 
 template <class Steps>
-void StoredRows::Write(Steps&& steps) {
+void StoredRows::Write(Steps&& steps, Store::Changes changes) {
     store_->Write(
         [&] {
             if (writer_ && writer_->Follows(*store_->GetCatalog())) {
@@ -47,7 +47,7 @@ void StoredRows::Write(Steps&& steps) {
                 Fail(kObjectInvalid);  // Dropped, and another one made under its name.
             steps(*writer_);
         },
-        Store::Changes::RowsOnly);
+        changes);
 }
 
 void StoredRows::MakeWriter() {
@@ -70,7 +70,7 @@ Assignments StoredRows::ForTable(const Assignments& values) const {
 
 RowId StoredRows::Insert(const Assignments& values) {
     RowId id = 0;
-    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); });
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); }, Store::Changes::OneStatement);
     return id;
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     template <class Steps>
-    void Write(Steps&& steps);
+    void Write(Steps&& steps, Store::Changes changes = Store::Changes::RowsOnly);
     void MakeWriter();
     Assignments ForTable(const Assignments& values) const;
 

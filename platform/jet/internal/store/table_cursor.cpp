@@ -215,7 +215,7 @@ void TableCursor::Added(RowId id) {
 
 int TableCursor::Count() {
     Revalidate();
-    if (!count_) count_ = RowCount(db_, Table());
+    if (!count_) count_ = rows_.GetStore().RowCount(Table());
     return *count_;
 }
 

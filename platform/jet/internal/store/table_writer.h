@@ -24,7 +24,7 @@ public:
 
 private:
     Variant Fit(int position, const Variant& value) const;
-    void Count(Values& row);
+    Variant Counter(Values& row);
     /// Empty when the row does not exist.
     Values ReadFields(RowId id, const std::vector<std::string>& fields);
     std::vector<RowId> RowsWith(const std::string& table, const std::vector<std::string>& fields, const Values& key);
