@@ -124,6 +124,14 @@ bool TableWriter::Delete(RowId id) {
     return true;
 }
 
+std::optional<int> TableWriter::DeleteAll() {
+    if (rows_locked_ || !children_.empty()) return std::nullopt;
+    db_.Run("DELETE FROM " + QuoteName(table_.name));
+    const int rows = sqlite3_changes(db_.Handle());
+    store_.Counted(table_, -rows);
+    return rows;
+}
+
 Values TableWriter::ReadFields(RowId id, const std::vector<std::string>& fields) {
     Values values;
     for (const std::string& field : fields) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/jet/internal/store/store.h"
 
 namespace qx::jet {
@@ -21,6 +23,9 @@ public:
     // These answer false when the row does not exist.
     bool Update(RowId id, const Assignments& values);
     bool Delete(RowId id);
+    /// Deletes every row at once, and answers how many; nothing, and deletes none, where others' locks on rows or
+    /// enforced relations to the table's key need the rows one by one.
+    std::optional<int> DeleteAll();
 
 private:
     Variant Fit(int position, const Variant& value) const;
