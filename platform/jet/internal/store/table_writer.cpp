@@ -70,7 +70,8 @@ RowId TableWriter::Insert(const Assignments& values) {
         for (const int position : computed_defaults_)
             defaults_[position] = DefaultValue(store_, table_.columns[position]);
     }
-    Values row = defaults_;
+    Values& row = inserted_;
+    row = defaults_;
     for (const auto& [position, value] : values) row[position] = value;
     for (int i = 0; i < std::ssize(row); ++i) row[i] = Fit(i, row[i]);
     const Variant counter = Counter(row);

@@ -20,6 +20,8 @@ public:
     void Refresh() { rows_locked_ = store_.CheckWritable(table_); }
 
     RowId Insert(const Assignments& values);
+    /// The values that the last `Insert` stored, in the order of the table's columns.
+    const Values& Inserted() const { return inserted_; }
     // These answer false when the row does not exist.
     bool Update(RowId id, const Assignments& values);
     bool Delete(RowId id);
@@ -50,6 +52,7 @@ private:
     Values defaults_;
     std::vector<int> computed_defaults_;
     std::string insert_sql_;
+    Values inserted_;
 };
 
 }  // namespace qx::jet
