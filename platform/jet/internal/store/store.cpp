@@ -61,7 +61,9 @@ void Store::Write(const std::function<void()>& steps, Changes changes) {
     const ScopedValue writing(writing_, true);
     counts_at_write_ = count_changes_;
     const auto write = [&] {
-        file_->PollNow();  // Others may have committed up to this moment.
+        // Others may have committed up to this moment, but not since this transaction first wrote.
+        if (!joined_ || !polled_in_transaction_) file_->PollNow();
+        polled_in_transaction_ = joined_;
         before = file_->Version();
         steps();
         // Outside a transaction, this write is the commit.
@@ -89,6 +91,7 @@ void Store::CheckTransactionAlive() const {
 void Store::BeginLevel(int level) {
     level == 1 ? db_.BeginWriting() : db_.Run("SAVEPOINT level");
     joined_ = true;
+    polled_in_transaction_ &= level > 1;
     counts_at_level_.push_back(count_changes_);
 }
 

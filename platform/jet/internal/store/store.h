@@ -90,6 +90,7 @@ private:
     bool writing_ = false;
     bool joined_ = false;
     bool lone_statement_ = false;
+    bool polled_in_transaction_ = false;
     int rollbacks_ = 0;
     std::weak_ptr<Transactions> transactions_;
     std::vector<CountChange> count_changes_;
