@@ -60,6 +60,7 @@ void StoredRows::MakeWriter() {
 
 Assignments StoredRows::ForTable(const Assignments& values) const {
     Assignments result;
+    result.reserve(values.size());
     for (const auto& [position, value] : values) {
         // A field that the table has lost since the cursor was opened.
         if (writer_positions_[position] < 0) writer_->Table().PositionOf(fields_[position]);
