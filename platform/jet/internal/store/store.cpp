@@ -116,17 +116,21 @@ void Store::RollbackLevel(int level) {
     file_->NoteChange();
 }
 
-Store::CountChange& Store::CountChangeOf(const TableInfo& table) {
+Store::CountChange* Store::FindCountChange(const TableInfo& table) {
     const auto change = std::find_if(count_changes_.begin(), count_changes_.end(),
                                      [&](const CountChange& change) { return change.table == table.id; });
-    return change != count_changes_.end() ? *change : count_changes_.emplace_back(CountChange{table.id});
+    return change != count_changes_.end() ? &*change : nullptr;
+}
+
+Store::CountChange& Store::CountChangeOf(const TableInfo& table) {
+    CountChange* change = FindCountChange(table);
+    return change ? *change : count_changes_.emplace_back(CountChange{table.id});
 }
 
 int Store::RowCount(const TableInfo& table) {
-    const auto change = std::find_if(count_changes_.begin(), count_changes_.end(),
-                                     [&](const CountChange& change) { return change.table == table.id; });
+    const CountChange* change = FindCountChange(table);
     const int stored = db_.Scalar("SELECT row_count FROM qx$counts WHERE table_id = ?", {table.id}, dbLong).AsInteger();
-    return stored + (change != count_changes_.end() ? change->rows : 0);
+    return stored + (change ? change->rows : 0);
 }
 
 std::int64_t Store::NextCounter(const TableInfo& table) {

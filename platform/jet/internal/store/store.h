@@ -78,6 +78,7 @@ private:
         std::optional<std::pair<std::int64_t, std::int64_t>> counter;
         bool counter_moved = false;
     };
+    CountChange* FindCountChange(const TableInfo& table);
     CountChange& CountChangeOf(const TableInfo& table);
 
     /// The lock keeps this connection alive.

@@ -72,15 +72,16 @@ Assignments StoredRows::ForTable(const Assignments& values) const {
 RowId StoredRows::Insert(const Assignments& values, Values* stored) {
     RowId id = 0;
     Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); }, Store::Changes::OneStatement);
-    if (stored) {
-        stored->clear();
-        const std::vector<Column>& columns = writer_->Table().columns;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const int position = writer_positions_[i];
-            if (position < 0 || positions_[i] < 0 || columns[position].type != table_.columns[positions_[i]].type)
-                return stored->clear(), id;
-            stored->push_back(writer_->Inserted()[position]);
+    if (!stored) return id;
+    stored->clear();
+    const std::vector<Column>& columns = writer_->Table().columns;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int position = writer_positions_[i];
+        if (position < 0 || positions_[i] < 0 || columns[position].type != table_.columns[positions_[i]].type) {
+            stored->clear();
+            break;
         }
+        stored->push_back(writer_->Inserted()[position]);
     }
     return id;
 }

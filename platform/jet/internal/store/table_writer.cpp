@@ -76,7 +76,7 @@ RowId TableWriter::Insert(const Assignments& values) {
     for (int i = 0; i < std::ssize(row); ++i) row[i] = Fit(i, row[i]);
     const Variant counter = Counter(row);
     RowId id = 0;
-    // The row's parents can only be looked for once it is in.
+    // Its parents are looked for once it is in, so a missing one must take it out again.
     const auto insert = [&] {
         db_.Run(insert_sql_, row);
         const std::int64_t rowId = sqlite3_last_insert_rowid(db_.Handle());
