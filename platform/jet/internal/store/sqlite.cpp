@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <ranges>
 
 #include "platform/jet/internal/failure.h"
@@ -75,16 +76,31 @@ private:
     int storage_;
 };
 
+/// The value, where it is an integer that T holds.
 template <class T, class Held>
-bool HoldsA(const Held& value) {
-    return value.Storage() == SQLITE_INTEGER && value.Integer() == static_cast<T>(value.Integer());
+std::optional<T> IntegerIn(const Held& value) {
+    const std::int64_t number = value.Integer();
+    if (value.Storage() != SQLITE_INTEGER || number != static_cast<T>(number)) return std::nullopt;
+    return static_cast<T>(number);
+}
+
+/// Whether an integer reads as the type, which may hold fewer bits.
+template <class Held>
+bool InRange(const Held& value, int type) {
+    switch (type) {
+        case dbByte: return IntegerIn<std::uint8_t>(value).has_value();
+        case dbInteger: return IntegerIn<std::int16_t>(value).has_value();
+        case dbLong: return IntegerIn<std::int32_t>(value).has_value();
+        default: return true;
+    }
 }
 
 /// SQLite goes over to floating point when a computation leaves 64 bits.
 template <class T, class Held>
 T IntegerOf(const Held& value) {
-    if (!HoldsA<T>(value)) Fail(kOverflow);
-    return static_cast<T>(value.Integer());
+    const std::optional<T> number = IntegerIn<T>(value);
+    if (!number) Fail(kOverflow);
+    return *number;
 }
 
 /// The storage class in which a column of the type keeps every value of that class.
@@ -171,11 +187,7 @@ void ReadInto(sqlite3_value* value, int type, Variant& into) { ReadHeld(HeldValu
 bool ReadAsStored(const Variant& bound, int type, Variant& into) {
     const BoundValue value(bound);
     if (value.Storage() != SQLITE_NULL && value.Storage() != StorageKept(type)) return false;
-    const bool reads = value.Storage() != SQLITE_INTEGER || (type == dbByte      ? HoldsA<std::uint8_t>(value)
-                                                             : type == dbInteger ? HoldsA<std::int16_t>(value)
-                                                             : type == dbLong    ? HoldsA<std::int32_t>(value)
-                                                                                 : true);
-    if (!reads) return false;
+    if (value.Storage() == SQLITE_INTEGER && !InRange(value, type)) return false;
     ReadHeld(value, type, into);
     return true;
 }
