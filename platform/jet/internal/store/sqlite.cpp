@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <optional>
 #include <ranges>
 
 #include "platform/jet/internal/failure.h"
@@ -39,6 +38,8 @@ std::string_view BytesOf(sqlite3_value* value) {
     const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
     return data ? std::string_view(data, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
+
+// Values are handed on by value: each is one or two words.
 
 /// A value that SQLite holds, in its storage class.
 class HeldValue {
@@ -76,31 +77,29 @@ private:
     int storage_;
 };
 
-/// The value, where it is an integer that T holds.
+/// Whether the value is an integer that T holds.
 template <class T, class Held>
-std::optional<T> IntegerIn(const Held& value) {
-    const std::int64_t number = value.Integer();
-    if (value.Storage() != SQLITE_INTEGER || number != static_cast<T>(number)) return std::nullopt;
-    return static_cast<T>(number);
+bool Holds(Held value, std::int64_t number) {
+    return value.Storage() == SQLITE_INTEGER && number == static_cast<T>(number);
 }
 
 /// Whether an integer reads as the type, which may hold fewer bits.
 template <class Held>
-bool InRange(const Held& value, int type) {
+bool InRange(Held value, int type) {
     switch (type) {
-        case dbByte: return IntegerIn<std::uint8_t>(value).has_value();
-        case dbInteger: return IntegerIn<std::int16_t>(value).has_value();
-        case dbLong: return IntegerIn<std::int32_t>(value).has_value();
+        case dbByte: return Holds<std::uint8_t>(value, value.Integer());
+        case dbInteger: return Holds<std::int16_t>(value, value.Integer());
+        case dbLong: return Holds<std::int32_t>(value, value.Integer());
         default: return true;
     }
 }
 
 /// SQLite goes over to floating point when a computation leaves 64 bits.
 template <class T, class Held>
-T IntegerOf(const Held& value) {
-    const std::optional<T> number = IntegerIn<T>(value);
-    if (!number) Fail(kOverflow);
-    return *number;
+T IntegerOf(Held value) {
+    const std::int64_t number = value.Integer();
+    if (!Holds<T>(value, number)) Fail(kOverflow);
+    return static_cast<T>(number);
 }
 
 /// The storage class in which a column of the type keeps every value of that class.
@@ -118,7 +117,7 @@ int StorageKept(int type) {
 }
 
 template <class Held>
-void ReadHeld(const Held& value, int type, Variant& into) {
+void ReadHeld(Held value, int type, Variant& into) {
     const int stored = value.Storage();
     if (stored == SQLITE_NULL) return void(into = Null);
     switch (type) {
