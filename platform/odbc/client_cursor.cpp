@@ -1,9 +1,9 @@
 #include "platform/odbc/client_cursor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/odbc/sql_text.h"
@@ -65,8 +65,10 @@ char AffinityOf(const std::string& declared) {
 
 bool SurvivesFifteenDigits(double number) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.15g", number);
-    return std::strtod(text, nullptr) == number;
+    const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
+    double back = 0;
+    std::from_chars(text, written.ptr, back);
+    return back == number;
 }
 
 /// Whether SQLite stores the value in a column of that affinity as it is, and reads it back the same through a column
