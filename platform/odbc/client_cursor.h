@@ -119,7 +119,7 @@ private:
     std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
     Values ReadWritten(const Command& where) const;
     /// The row as the server has it now, locked where the server can lock it.
-    Values LockUnchanged(int slot, const Changes& values, Guard guard) const;
+    Values LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const;
     void RunOnOneRow(const Command& command) const;
     Values RunReturningRow(const Command& command) const;
     /// `refusesAfterWriting`: the steps may refuse the write once a statement of theirs has changed the data.
