@@ -264,8 +264,7 @@ Values ClientCursor::ReadWritten(const Command& where) const {
     return std::move(*row);
 }
 
-Values ClientCursor::LockUnchanged(int slot, const Changes& values, Guard guard) const {
-    const Values before = ValuesAt(slot);
+Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const {
     auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
     if (!now) RefuseConflict();
     for (int i = 0; i < std::ssize(columns_); ++i) {
@@ -478,12 +477,13 @@ int ClientCursor::Insert(Changes values) {
 void ClientCursor::Update(int slot, Changes values, Guard guard) {
     RequireWriting();
     if (values.empty()) return;
+    const Values before = ValuesAt(slot);
     Command update{"UPDATE " + table_ + " SET "};
     for (const auto& [column, value] : values) {
         update.arguments.push_back(ArgumentFor(column, value, true));
         update.sql += (update.arguments.size() > 1 ? ", " : "") + base_names_[column] + " = ?";
     }
-    const Command where = WhereKey(ValuesAt(slot));
+    const Command where = WhereKey(before);
     update.sql += where.sql;
     update.arguments.insert(update.arguments.end(), where.arguments.begin(), where.arguments.end());
     // The row is locked once it has been read, and so holds then what it holds after the update, unless the server
@@ -492,7 +492,7 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const bool asSent = !returned && KeepsAsSent(values, false);
     Values row;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
-        Values now = LockUnchanged(slot, values, guard);
+        Values now = LockUnchanged(slot, before, values, guard);
         if (returned) {
             row = RunReturningRow(update);
         } else {
@@ -501,22 +501,23 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
                 row = Changed(std::move(now), std::move(values));
                 return;
             }
-            row = ReadWritten(WhereKey(Changed(KeyOf(ValuesAt(slot)), values)));
+            row = ReadWritten(WhereKey(Changed(KeyOf(before), values)));
         }
         RefuseCutTexts(values, row, columns_);
     });
-    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(before));
     Show(slot, std::move(row));
 }
 
 void ClientCursor::Delete(int slot, Guard guard) {
     RequireWriting();
-    const Command where = WhereKey(ValuesAt(slot));
+    const Values before = ValuesAt(slot);
+    const Command where = WhereKey(before);
     Atomically(false, [&] {
-        LockUnchanged(slot, {}, guard);
+        LockUnchanged(slot, before, {}, guard);
         RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
     });
-    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(before));
     Show(slot, std::nullopt);
 }
 

@@ -120,7 +120,7 @@ private:
     std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
     Values ReadWritten(const Command& where) const;
     /// The row as the server has it now, locked where the server can lock it.
-    Values LockUnchanged(int slot, const Changes& values, Guard guard) const;
+    Values LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const;
     void RunOnOneRow(const Command& command) const;
     Values RunReturningRow(const Command& command) const;
     /// Of PostgreSQL inside a transaction: whether the driver undoes a failed statement alone, so that the
