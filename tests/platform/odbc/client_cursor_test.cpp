@@ -260,5 +260,28 @@ TEST_P(ClientCursors, FollowARollback) {
     EXPECT_TRUE(Shown(cursor) == before);
 }
 
+// A failed write inside the caller's transaction leaves that transaction usable, with what it had written before.
+TEST_P(ClientCursors, KeepTheCallersTransactionThroughAFailedWrite) {
+    // PostgreSQL's driver undoes a failed statement on its own only when it is set to.
+    std::vector<std::string> settings = {""};
+    if (GetParam() == test::Dbms::PostgreSql) settings = {"", ";Protocol=7.4-0", ";Protocol=7.4-2"};
+    for (const std::string& setting : settings) {
+        SCOPED_TRACE(setting);
+        const OwnedHandle connection(SQL_HANDLE_DBC, environment);
+        Connect(connection, server.ConnectionString() + setting);
+        ClientCursor cursor = Open(connection, "SELECT id, name FROM items ORDER BY id");
+        SetAutoCommit(connection, false);
+        cursor.Insert({{0, 10}, {1, "kept"}});
+        EXPECT_NE(FailureState([&] { cursor.Insert({{0, 10}, {1, "twice"}}); }), "none");
+        EXPECT_NE(FailureState([&] { cursor.Update(0, {{0, 10}}); }), "none");
+        EXPECT_EQ(FailureState([&] { cursor.Insert({{0, 11}, {1, "after"}}); }), "none");
+        EndTransaction(connection, SQL_COMMIT);
+        SetAutoCommit(connection, true);
+        EXPECT_TRUE(Shown(Open(theirs, "SELECT id, name FROM items WHERE id >= 10 ORDER BY id")) ==
+                    (std::vector<Values>{{10, "kept"}, {11, "after"}}));
+        Run("DELETE FROM items WHERE id >= 10");
+    }
+}
+
 }  // namespace
 }  // namespace qx::odbc
