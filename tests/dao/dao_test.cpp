@@ -696,6 +696,7 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     rows->SetRecordSetType(rtQuery);
     rows->SetSQLText("SELECT * FROM T");
     rows->SetCachedRecordCount(7);
+    rows->SetODBCUpdateOptions({ouCriteriaAllCols, ouCriteriaDeleteInsert});
     rows->Open();
     EXPECT_EQ(DBError([&] { rows->Execute(0); }), "Execute: The Execute Method can't be used for SELECT Statements.");
     const auto copy = New<TQXDaoDataset>(nullptr);
@@ -704,11 +705,15 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_TRUE(copy->GetActive());
     EXPECT_EQ(copy->GetCachedRecordCount(), 3);
     EXPECT_EQ(copy->GetRecordCount(), 2);
-    // A dataset made with an open one as its owner starts as a copy of it.
+    // A dataset made with an open one as its owner starts as a copy of it, and its own construction keeps that.
+    rows->SetLockEditedPages(false);
+    rows->SetAutoFillUpRecordSet(false);
     auto* owned = New<TQXDaoDataset>(rows.get()).release();
     EXPECT_TRUE(owned->GetActive());
     EXPECT_EQ(owned->FieldByName("Name").GetAsString(), "Name 1");
-    EXPECT_TRUE(owned->GetAutoFillUpRecordSet());
+    EXPECT_FALSE(owned->GetLockEditedPages());
+    EXPECT_FALSE(owned->GetAutoFillUpRecordSet());
+    EXPECT_EQ(owned->GetODBCUpdateOptions(), TODBCUpdateOptions({ouCriteriaAllCols, ouCriteriaDeleteInsert}));
     Log names;
     rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
     rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });
