@@ -303,7 +303,6 @@ void TQXDaoBaseDataset::CreateCOMObject() {
     }
     com_recordset_ = recordset_;
     if (!recordset_) return;
-    fields_ = recordset_->GetFields();
     const bool jet = WorkspaceType() == wtUseJet;
     const TRecordSetType type = GetRecordSetType();
     if (!GetIndex().empty() && jet && type == rtTable) recordset_->SetIndex(GetIndex());
@@ -316,7 +315,6 @@ void TQXDaoBaseDataset::CreateCOMObject() {
 
 void TQXDaoBaseDataset::ReleaseCOMObject() {
     cursor_at_.clear();
-    fields_.reset();
     recordset_.reset();
     inherited::ReleaseCOMObject();
 }
