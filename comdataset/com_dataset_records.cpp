@@ -288,7 +288,7 @@ const std::vector<TQXComDataset::BoundField>& TQXComDataset::BoundFields() {
     if (bound_fields_version_ == GetFieldsVersion()) return bound_fields_;
     bound_fields_.clear();
     for (TField* field : GetFields()) {
-        // The field holds the reference that the query gives.
+        // Borrowed: a field lives while it is one of the dataset's, and leaving them changes the version.
         if (const Ref<IQXField> edit = Query<IQXField>(field)) bound_fields_.push_back({field, edit.get()});
     }
     bound_fields_version_ = GetFieldsVersion();
