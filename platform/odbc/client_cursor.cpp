@@ -1,9 +1,9 @@
 #include "platform/odbc/client_cursor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/odbc/sql_text.h"
@@ -65,8 +65,10 @@ char AffinityOf(const std::string& declared) {
 
 bool SurvivesFifteenDigits(double number) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.15g", number);
-    return std::strtod(text, nullptr) == number;
+    const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
+    double back = 0;
+    std::from_chars(text, written.ptr, back);
+    return back == number;
 }
 
 /// Whether SQLite stores the value in a column of that affinity as it is, and reads it back the same through a column
@@ -262,8 +264,7 @@ Values ClientCursor::ReadWritten(const Command& where) const {
     return std::move(*row);
 }
 
-Values ClientCursor::LockUnchanged(int slot, const Changes& values, Guard guard) const {
-    const Values before = ValuesAt(slot);
+Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const {
     auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
     if (!now) RefuseConflict();
     for (int i = 0; i < std::ssize(columns_); ++i) {
@@ -289,11 +290,36 @@ Values ClientCursor::RunReturningRow(const Command& command) const {
 
 std::string ClientCursor::Returning() const { return " RETURNING " + Join(base_names_, ", "); }
 
+bool ClientCursor::DriverUndoesFailedStatements() const {
+    if (!undoes_failed_statements_) undoes_failed_statements_ = SendsStatementsBehindSavepoints();
+    return *undoes_failed_statements_;
+}
+
+bool ClientCursor::SendsStatementsBehindSavepoints() const try {
+    // The server answers the whole text that came with the probe: what the driver put before it shows. The first
+    // statement of a transaction comes behind its BEGIN, and the next one shows whether a savepoint would follow.
+    constexpr std::string_view kProbe = "SELECT current_query()";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const OwnedHandle statement(SQL_HANDLE_STMT, connection_);
+        Execute(statement, std::string(kProbe));
+        const auto row = FetchRow(statement, {ColumnInfo{}});
+        const std::string sent = row ? UpperCase(VarToStr((*row)[0])) : std::string();
+        if (!sent.ends_with(UpperCase(kProbe))) return false;
+        const std::string_view before = std::string_view(sent).substr(0, sent.size() - kProbe.size());
+        if (before.find("SAVEPOINT") != std::string_view::npos) return true;
+        if (before.find("BEGIN") == std::string_view::npos) return false;
+    }
+    return false;
+} catch (const EOdbcFailure&) {
+    return false;
+}
+
 void ClientCursor::Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const {
     const bool own = IsAutoCommit(connection_);
-    // On PostgreSQL a failed statement ends the transaction, unless the driver is set to put each one under a
-    // savepoint of its own, which is not to be found out from here.
-    const bool savepoint = !own && server_ != Server::Other && (refusesAfterWriting || server_ == Server::PostgreSql);
+    // A failed statement leaves the transaction usable on SQLite and MariaDB, which undo that statement alone; on
+    // PostgreSQL it ends the transaction, unless the driver puts each statement under a savepoint of its own.
+    const bool savepoint = !own && server_ != Server::Other &&
+                           (refusesAfterWriting || (server_ == Server::PostgreSql && !DriverUndoesFailedStatements()));
     if (own) SetAutoCommit(connection_, false);
     const auto direct = [&](const char* sql) { Execute(OwnedHandle(SQL_HANDLE_STMT, connection_), sql); };
     if (savepoint) direct("SAVEPOINT qx_row");
@@ -451,12 +477,13 @@ int ClientCursor::Insert(Changes values) {
 void ClientCursor::Update(int slot, Changes values, Guard guard) {
     RequireWriting();
     if (values.empty()) return;
+    const Values before = ValuesAt(slot);
     Command update{"UPDATE " + table_ + " SET "};
     for (const auto& [column, value] : values) {
         update.arguments.push_back(ArgumentFor(column, value, true));
         update.sql += (update.arguments.size() > 1 ? ", " : "") + base_names_[column] + " = ?";
     }
-    const Command where = WhereKey(ValuesAt(slot));
+    const Command where = WhereKey(before);
     update.sql += where.sql;
     update.arguments.insert(update.arguments.end(), where.arguments.begin(), where.arguments.end());
     // The row is locked once it has been read, and so holds then what it holds after the update, unless the server
@@ -465,7 +492,7 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const bool asSent = !returned && KeepsAsSent(values, false);
     Values row;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
-        Values now = LockUnchanged(slot, values, guard);
+        Values now = LockUnchanged(slot, before, values, guard);
         if (returned) {
             row = RunReturningRow(update);
         } else {
@@ -474,22 +501,23 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
                 row = Changed(std::move(now), std::move(values));
                 return;
             }
-            row = ReadWritten(WhereKey(Changed(KeyOf(ValuesAt(slot)), values)));
+            row = ReadWritten(WhereKey(Changed(KeyOf(before), values)));
         }
         RefuseCutTexts(values, row, columns_);
     });
-    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(before));
     Show(slot, std::move(row));
 }
 
 void ClientCursor::Delete(int slot, Guard guard) {
     RequireWriting();
-    const Command where = WhereKey(ValuesAt(slot));
+    const Values before = ValuesAt(slot);
+    const Command where = WhereKey(before);
     Atomically(false, [&] {
-        LockUnchanged(slot, {}, guard);
+        LockUnchanged(slot, before, {}, guard);
         RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
     });
-    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(ValuesAt(slot)));
+    if (!written_.contains(slot)) written_.emplace(slot, KeyOf(before));
     Show(slot, std::nullopt);
 }
 

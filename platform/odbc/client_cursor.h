@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/odbc/packed_row.h"
 
@@ -119,9 +120,13 @@ private:
     std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
     Values ReadWritten(const Command& where) const;
     /// The row as the server has it now, locked where the server can lock it.
-    Values LockUnchanged(int slot, const Changes& values, Guard guard) const;
+    Values LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const;
     void RunOnOneRow(const Command& command) const;
     Values RunReturningRow(const Command& command) const;
+    /// Of PostgreSQL inside a transaction: whether the driver undoes a failed statement alone, so that the
+    /// transaction stays usable. Found out once, by a query that cannot fail.
+    bool DriverUndoesFailedStatements() const;
+    bool SendsStatementsBehindSavepoints() const;
     /// `refusesAfterWriting`: the steps may refuse the write once a statement of theirs has changed the data.
     void Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const;
     void Show(int slot, std::optional<Values> row);
@@ -144,6 +149,7 @@ private:
     // Found out on the first write that needs them.
     mutable std::optional<Storage> storage_;
     mutable Prepared statements_;
+    mutable std::optional<bool> undoes_failed_statements_;
 };
 
 }  // namespace qx::odbc

@@ -103,13 +103,15 @@ void TQXDBField::AfterActiveChange(bool newActive) {
 void TQXDBField::AfterOperation(int operation, IUnknown*) {
     switch (static_cast<TQXOperation>(operation)) {
         case roEdit:
-        case roInsert:
             ValueBuffer(vbiValue).FetchData(false);
             ValueBuffer(vbiOldValue).AssignFromIntf(&ValueBuffer(vbiValue));
-            if (operation == Ord(roInsert)) {
-                ValueBuffer(vbiValue).SetValue(Null);
-                ValueBuffer(vbiValue).SetModified(false);
-            }
+            break;
+        case roInsert:
+            // A new row starts from NULL, so the row's values become the old ones as they are, without a copy.
+            ValueBuffer(vbiValue).FetchData(false);
+            SwapBufferMap();
+            ValueBuffer(vbiValue).SetValue(Null);
+            ValueBuffer(vbiValue).SetModified(false);
             break;
         case roCancelChanges:
             SwapBufferMap();

@@ -147,6 +147,14 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT name FROM edited WHERE id = 2")[0][0], Variant("n2"));
     EXPECT_EQ(rows.GetPosition(), 3);
 
+    // A cancelled insert shows the row it started from again.
+    rows.Insert(nullptr);
+    EXPECT_TRUE(rows.GetFieldValue("name").IsNull());
+    rows.SetFieldValue("name", "cancelled");
+    rows.CancelChanges();
+    EXPECT_EQ(rows.GetFieldValue("name"), Variant("n3"));
+    EXPECT_EQ(rows.GetFieldValue("amount"), Variant(30));
+
     EXPECT_EQ(rows.AskBoolean(Ord(bvPositionalInsert)), Ord(barFalse));  // A new row comes last.
     rows.Insert(nullptr);
     EXPECT_EQ(ThrownMessage([&] { rows.Applychanges(); }), RStrNoFieldValueSet.str());

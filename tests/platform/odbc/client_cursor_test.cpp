@@ -180,6 +180,73 @@ TEST_P(ClientCursors, RefuseWhatWouldLoseData) {
     }
 }
 
+// Another connection changes or deletes a row after the cursor has read it: a write of a column that they changed is
+// refused, whatever the column holds, and leaves the caller's transaction as it was; a write of another column goes
+// ahead and shows their change.
+TEST_P(ClientCursors, RefuseToOverwriteWhatAnotherChanged) {
+    Run("DROP TABLE IF EXISTS guarded");
+    Run(
+        Format("CREATE TABLE guarded (id INTEGER PRIMARY KEY, amount INTEGER, price %s, name VARCHAR(20), note %s, "
+               "data %s, seen %s, flag INTEGER)",
+               server.Pick("REAL", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TEXT", "TEXT", "LONGTEXT"),
+               server.Pick("BLOB", "BYTEA", "LONGBLOB"), server.Pick("TIMESTAMP", "TIMESTAMP", "DATETIME(3)")));
+    std::string longNote;
+    while (longNote.size() < 70'000) longNote += "€ und ü, ";
+    std::string longData(70'000, '\0');
+    std::generate(longData.begin(), longData.end(), std::minstd_rand());
+    const TDateTime seen = ComposeDateTime(EncodeDate(2020, 2, 29), EncodeTime(23, 59, 58, 250));
+    struct Case {
+        int column;
+        Variant before, theirs;
+    };
+    const std::vector<Case> cases = {
+        {1, 5, 6},
+        {1, Null, 0},
+        {2, 0.1, 1.0 / 3},
+        {2, 2.5, Null},
+        {3, "grüße", "grüsse"},
+        {3, "", Null},
+        {4, longNote, longNote + "."},
+        {4, Null, longNote},
+        {5, Variant::Bytes(longData), Variant::Bytes(longData.substr(1))},
+        {5, Variant::Bytes("\x01\x00\x02"), Null},
+        {6, seen, ComposeDateTime(EncodeDate(2021, 3, 1), EncodeTime(0, 0, 0, 0))},
+    };
+    const std::string sql = "SELECT id, amount, price, name, note, data, seen, flag FROM guarded ORDER BY id";
+    const auto set = [&](int id, int column, const Variant& value) {
+        const std::vector<const char*> names = {"id", "amount", "price", "name", "note", "data", "seen", "flag"};
+        const OwnedHandle statement(SQL_HANDLE_STMT, theirs);
+        const SQLSMALLINT type = column == 5 ? SQL_LONGVARBINARY : column == 6 ? SQL_TYPE_TIMESTAMP : SQL_UNKNOWN_TYPE;
+        Execute(statement, Format("UPDATE guarded SET %s = ? WHERE id = ?", names[column]), {{value, type}, {id}});
+    };
+    for (const Case& shape : cases) {
+        for (const bool own : {true, false}) {
+            SCOPED_TRACE(Format("column %d, %s", shape.column, own ? "auto-commit" : "in a transaction"));
+            Run("DELETE FROM guarded");
+            Run("INSERT INTO guarded (id, flag) VALUES (1, 0), (2, 0), (3, 0)");
+            for (const int id : {1, 2, 3}) set(id, shape.column, shape.before);
+            ClientCursor cursor = Open(mine, sql);
+            set(1, shape.column, shape.theirs);
+            Run("DELETE FROM guarded WHERE id = 2");
+            SetAutoCommit(mine, own);
+            cursor.Update(2, {{7, 3}});
+
+            EXPECT_EQ(FailureState([&] { cursor.Update(0, {{shape.column, shape.before}}); }), kConflictState);
+            EXPECT_EQ(FailureState([&] { cursor.Update(1, {{shape.column, shape.before}}); }), kConflictState);
+            EXPECT_EQ(FailureState([&] { cursor.Update(1, {{7, 1}}); }), kConflictState);
+            cursor.Update(0, {{7, 1}});
+            if (!own) EndTransaction(mine, SQL_COMMIT);
+            SetAutoCommit(mine, true);
+            const auto stored = Shown(Open(theirs, sql));
+            ASSERT_EQ(stored.size(), 2u);
+            EXPECT_FALSE(stored[0][shape.column] == shape.before);
+            EXPECT_EQ(stored[0][7], 1);
+            EXPECT_EQ(stored[1][7], 3);
+            EXPECT_TRUE(cursor.ValuesAt(0) == stored[0]);
+        }
+    }
+}
+
 TEST_P(ClientCursors, FollowARollback) {
     ClientCursor cursor = Open(mine, "SELECT id, name FROM items ORDER BY id");
     const auto before = Shown(cursor);
@@ -191,6 +258,29 @@ TEST_P(ClientCursors, FollowARollback) {
     EndTransaction(mine, SQL_ROLLBACK);
     cursor.RefreshWritten();
     EXPECT_TRUE(Shown(cursor) == before);
+}
+
+// A failed write inside the caller's transaction leaves that transaction usable, with what it had written before.
+TEST_P(ClientCursors, KeepTheCallersTransactionThroughAFailedWrite) {
+    // PostgreSQL's driver undoes a failed statement on its own only when it is set to.
+    std::vector<std::string> settings = {""};
+    if (GetParam() == test::Dbms::PostgreSql) settings = {"", ";Protocol=7.4-0", ";Protocol=7.4-2"};
+    for (const std::string& setting : settings) {
+        SCOPED_TRACE(setting);
+        const OwnedHandle connection(SQL_HANDLE_DBC, environment);
+        Connect(connection, server.ConnectionString() + setting);
+        ClientCursor cursor = Open(connection, "SELECT id, name FROM items ORDER BY id");
+        SetAutoCommit(connection, false);
+        cursor.Insert({{0, 10}, {1, "kept"}});
+        EXPECT_NE(FailureState([&] { cursor.Insert({{0, 10}, {1, "twice"}}); }), "none");
+        EXPECT_NE(FailureState([&] { cursor.Update(0, {{0, 10}}); }), "none");
+        EXPECT_EQ(FailureState([&] { cursor.Insert({{0, 11}, {1, "after"}}); }), "none");
+        EndTransaction(connection, SQL_COMMIT);
+        SetAutoCommit(connection, true);
+        EXPECT_TRUE(Shown(Open(theirs, "SELECT id, name FROM items WHERE id >= 10 ORDER BY id")) ==
+                    (std::vector<Values>{{10, "kept"}, {11, "after"}}));
+        Run("DELETE FROM items WHERE id >= 10");
+    }
 }
 
 }  // namespace
