@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "comdataset/db_error.h"
 #include "comdataset/fields/com_column.h"
@@ -335,6 +337,16 @@ protected:
 private:
     class ScratchBuffer;
 
+    /// A field that keeps an edit of its own, with the interface through which the dataset loads and writes it.
+    struct BoundField {
+        TField* field;
+        IQXField* edit;
+    };
+
+    /// The fields that keep an edit of their own, in field order; each is asked for its interface once for every
+    /// change to the fields.
+    const std::vector<BoundField>& BoundFields();
+
     IQXSqlStatementParts& Clauses() const;
     void CheckPropertyCanChange(const std::string& name);
     TGetResult MoveCursor(TGetMode mode);
@@ -359,6 +371,9 @@ private:
     Owned<TQXRecordsetDataLink> master_link_;
     Owned<TQXTimer> detail_timer_;
 
+    std::vector<BoundField> bound_fields_;
+    /// The fields' version for which `bound_fields_` was made; none before the first.
+    std::optional<unsigned> bound_fields_version_;
     TRecordBuffer key_buffer_ = nullptr;
     int field_area_size_ = 0;
     int record_buffer_size_ = 0;

@@ -49,13 +49,6 @@ void PutText(std::byte* slot, const char* text, std::size_t maxBytes) {
     std::memcpy(slot, &copy, sizeof copy);
 }
 
-template <class Step>
-void ForBoundFields(const TDataSet& dataset, Step step) {
-    for (TField* field : dataset.GetFields()) {
-        if (const auto bound = Query<IQXField>(field)) step(*field, *bound);
-    }
-}
-
 void CopyRecord(const TDataSet& source, TDataSet& dest) {
     for (TField* field : source.GetFields()) {
         TField* target = dest.FindField(field->GetFieldName());
@@ -291,11 +284,22 @@ Variant TQXComDataset::Lookup(const std::string& keyFields, const Variant& keyVa
     return result;
 }
 
+const std::vector<TQXComDataset::BoundField>& TQXComDataset::BoundFields() {
+    if (bound_fields_version_ == GetFieldsVersion()) return bound_fields_;
+    bound_fields_.clear();
+    for (TField* field : GetFields()) {
+        // Borrowed: a field lives while it is one of the dataset's, and leaving them changes the version.
+        if (const Ref<IQXField> edit = Query<IQXField>(field)) bound_fields_.push_back({field, edit.get()});
+    }
+    bound_fields_version_ = GetFieldsVersion();
+    return bound_fields_;
+}
+
 void TQXComDataset::InternalEdit() {
-    ForBoundFields(*this, [](TField&, IQXField& bound) {
-        bound.GetCOMValue();
-        bound.SetModified(false);
-    });
+    for (const BoundField& bound : BoundFields()) {
+        bound.edit->GetCOMValue();
+        bound.edit->SetModified(false);
+    }
     SetModifyFlag(ActiveBuffer(), mfEdited);
     inherited::InternalEdit();
 }
@@ -304,7 +308,7 @@ void TQXComDataset::InternalEdit() {
 void TQXComDataset::InternalInsert() {
     SetModifyFlag(ActiveBuffer(), mfInserted);
     const ScopedValue clearing(clearing_record_, true);
-    ForBoundFields(*this, [](TField& field, IQXField&) { field.Clear(); });
+    for (const BoundField& bound : BoundFields()) bound.field->Clear();
 }
 
 void TQXComDataset::DoOnNewRecord() {
@@ -317,7 +321,7 @@ void TQXComDataset::DoOnNewRecord() {
 void TQXComDataset::ClearDataFields() {
     const ScopedValue clearing(clearing_record_, true);
     for (TField* field : GetFields()) field->Clear();
-    ForBoundFields(*this, [](TField&, IQXField& bound) { bound.SetModified(false); });
+    for (const BoundField& bound : BoundFields()) bound.edit->SetModified(false);
 }
 
 void TQXComDataset::InternalPost() {
@@ -327,7 +331,7 @@ void TQXComDataset::InternalPost() {
     } else if (!ComInserted()) {
         ComAddNew();
     }
-    ForBoundFields(*this, [](TField&, IQXField& bound) { bound.SetCOMValue(); });
+    for (const BoundField& bound : BoundFields()) bound.edit->SetCOMValue();
     ComPost();
     SetModifyFlag(ActiveBuffer(), mfNone);
 }
@@ -339,7 +343,7 @@ void TQXComDataset::DoBeforeCancel() {
 
 void TQXComDataset::InternalCancel() {
     ComCancel();
-    ForBoundFields(*this, [](TField&, IQXField& bound) { bound.SetModified(false); });
+    for (const BoundField& bound : BoundFields()) bound.edit->SetModified(false);
     if (GetBookmarkFlag(ActiveBuffer()) == bfEOF && !ComRecordsetEmpty()) ComMoveLast();
     inherited::InternalCancel();
 }

@@ -129,12 +129,10 @@ void TQXDaoDataset::Publish(Publisher<TQXDaoDataset> published) {
 }
 
 void TQXDaoBaseDataset::Create(TComponent* owner) {
-    inherited::Create(owner);
+    // The base's construction ends by copying a dataset that owns this one, which may open it: everything that takes
+    // part in that is set up already, and nothing here may overwrite what it copied.
     dataset_kind_ = dkDAO;
-    lock_edited_pages_ = true;
-    odbc_update_options_ = kDefaultODBCUpdateOptions;
-    cached_record_count_ = 0;
-    auto_fill_up_record_set_ = true;
+    inherited::Create(owner);
 }
 
 void TQXDaoBaseDataset::Destroy() {
@@ -255,7 +253,6 @@ int TQXDaoBaseDataset::BuildDAOOptionsForCOMObj() {
 
 void TQXDaoBaseDataset::CreateCOMObject() {
     if (COMObjDefined()) return;
-    dataset_kind_ = dkDAO;  // Also when the construction opens the dataset, before the constructor sets it.
     cursor_at_.clear();
     CheckForAbleToOpen();
     const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
@@ -306,7 +303,6 @@ void TQXDaoBaseDataset::CreateCOMObject() {
     }
     com_recordset_ = recordset_;
     if (!recordset_) return;
-    fields_ = recordset_->GetFields();
     const bool jet = WorkspaceType() == wtUseJet;
     const TRecordSetType type = GetRecordSetType();
     if (!GetIndex().empty() && jet && type == rtTable) recordset_->SetIndex(GetIndex());
@@ -319,7 +315,6 @@ void TQXDaoBaseDataset::CreateCOMObject() {
 
 void TQXDaoBaseDataset::ReleaseCOMObject() {
     cursor_at_.clear();
-    fields_.reset();
     recordset_.reset();
     inherited::ReleaseCOMObject();
 }

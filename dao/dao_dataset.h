@@ -301,9 +301,9 @@ private:
     Ref<dao::QueryDef> StoredQuery();
     bool IsPositionedByNumber() const;
 
-    /// The recordset as the engine's interface, and its fields, while there is one.
+    /// The recordset as the engine's interface, while there is one: the object that `com_recordset_` holds for the
+    /// base, set and dropped together with it.
     Ref<dao::Recordset> recordset_;
-    Ref<dao::Fields> fields_;
     /// The bookmark of the row on which this dataset last saw or put the engine's cursor; empty once anything else may
     /// have moved it. Every field read puts the cursor on its row, and this spares the engine those that change
     /// nothing.

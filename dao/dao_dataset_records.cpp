@@ -461,8 +461,9 @@ void TQXDaoBaseDataset::DAOClose() {
 void TQXDaoBaseDataset::ComPost() {
     Assert(COMObjDefined(), "COMObjDefined");
     Update(dao::dbUpdateRegular, false);
-    SetRecordBufferBookmark(ActiveBuffer(), recordset_->GetLastModified());
-    SetCOMBookmark(recordset_->GetLastModified());
+    const Variant posted = recordset_->GetLastModified();
+    SetRecordBufferBookmark(ActiveBuffer(), posted);
+    SetCOMBookmark(posted);
 }
 
 void TQXDaoBaseDataset::InternalDelete() {

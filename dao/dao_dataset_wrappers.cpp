@@ -79,7 +79,7 @@ Ref<dao::Database> TQXDaoBaseDataset::COMDatabase() {
     return Member("COMDatabase", Ref<dao::Database>(), [](dao::Recordset& rows) { return rows.GetParent(); });
 }
 
-Ref<IUnknown> TQXDaoBaseDataset::COMFields() { return fields_; }
+Ref<IUnknown> TQXDaoBaseDataset::COMFields() { return COMObjDefined() ? recordset_->GetFields() : nullptr; }
 
 THandle TQXDaoBaseDataset::hStmt() {
     return Member("hStmt", THandle{0}, [](dao::Recordset& rows) { return rows.GethStmt(); });

@@ -131,8 +131,12 @@ void TQXDBFieldImpl::Clear() {
     modified_ = true;
     TQXComDataset* dataset = field_->GetDataSet() ? ComDataset() : nullptr;
     if (!dataset) return;
-    if (dataset->IsClearingRecord()) old_value_ = Null;
-    if (dataset->ActiveRecordIsEdited()) NotifyFieldchange();
+    // The dataset tells nobody of the fields that it clears for a new record.
+    if (dataset->IsClearingRecord()) {
+        old_value_ = Null;
+    } else if (dataset->ActiveRecordIsEdited()) {
+        NotifyFieldchange();
+    }
 }
 
 void TQXDBFieldImpl::GetCOMValue() {
@@ -152,7 +156,8 @@ void TQXDBStringFieldImpl::SetAsString(const std::string& value) {
 }
 
 void TQXDBStringFieldImpl::ValidateValue() {
-    if (EditValue().Type() != varString) return;
+    // A text has no more characters than bytes.
+    if (EditValue().Type() != varString || std::ssize(EditValue().Text()) <= Size()) return;
     if (const int length = Utf8Length(EditValue().Text()); length > Size()) {
         throw EQXDBError(Format(kStringTooLong, DisplayName(), Size(), length), &Dataset(), "ValidateValue");
     }
@@ -199,15 +204,15 @@ std::string TQXDBNumericFieldImpl::FormatValue(const Variant& value, bool displa
     return pattern.empty() ? value.AsString() : FormatFloat(pattern, value.AsDouble());
 }
 
-long double TQXDBIntegerFieldImpl::MinValue() const { return Cast<TIntegerField>(&Field()).GetMinValue(); }
+long double TQXDBIntegerFieldImpl::MinValue() const { return typed_.Of(Field()).GetMinValue(); }
 
-long double TQXDBIntegerFieldImpl::MaxValue() const { return Cast<TIntegerField>(&Field()).GetMaxValue(); }
+long double TQXDBIntegerFieldImpl::MaxValue() const { return typed_.Of(Field()).GetMaxValue(); }
 
 Variant TQXDBIntegerFieldImpl::ParseText(const std::string& text) const { return StrToInt(text); }
 
-long double TQXDBLargeIntFieldImpl::MinValue() const { return Cast<TLargeintField>(&Field()).GetMinValue(); }
+long double TQXDBLargeIntFieldImpl::MinValue() const { return typed_.Of(Field()).GetMinValue(); }
 
-long double TQXDBLargeIntFieldImpl::MaxValue() const { return Cast<TLargeintField>(&Field()).GetMaxValue(); }
+long double TQXDBLargeIntFieldImpl::MaxValue() const { return typed_.Of(Field()).GetMaxValue(); }
 
 Variant TQXDBLargeIntFieldImpl::ParseText(const std::string& text) const { return StrToInt64(text); }
 
@@ -216,23 +221,23 @@ std::string TQXDBPrecisionNumericFieldImpl::FormatValue(const Variant& value, bo
     return FloatFieldText(value.AsDouble(), Precision(), IsCurrency(), displayText);
 }
 
-long double TQXDBFloatFieldImpl::MinValue() const { return Cast<TFloatField>(&Field()).GetMinValue(); }
+long double TQXDBFloatFieldImpl::MinValue() const { return typed_.Of(Field()).GetMinValue(); }
 
-long double TQXDBFloatFieldImpl::MaxValue() const { return Cast<TFloatField>(&Field()).GetMaxValue(); }
+long double TQXDBFloatFieldImpl::MaxValue() const { return typed_.Of(Field()).GetMaxValue(); }
 
-int TQXDBFloatFieldImpl::Precision() const { return Cast<TFloatField>(&Field()).GetPrecision(); }
+int TQXDBFloatFieldImpl::Precision() const { return typed_.Of(Field()).GetPrecision(); }
 
-bool TQXDBFloatFieldImpl::IsCurrency() const { return Cast<TFloatField>(&Field()).GetCurrency(); }
+bool TQXDBFloatFieldImpl::IsCurrency() const { return typed_.Of(Field()).GetCurrency(); }
 
 Variant TQXDBFloatFieldImpl::ParseText(const std::string& text) const { return StrToFloat(text); }
 
-long double TQXDBBCDFieldImpl::MinValue() const { return Cast<TBCDField>(&Field()).GetMinValue().ToDouble(); }
+long double TQXDBBCDFieldImpl::MinValue() const { return typed_.Of(Field()).GetMinValue().ToDouble(); }
 
-long double TQXDBBCDFieldImpl::MaxValue() const { return Cast<TBCDField>(&Field()).GetMaxValue().ToDouble(); }
+long double TQXDBBCDFieldImpl::MaxValue() const { return typed_.Of(Field()).GetMaxValue().ToDouble(); }
 
-int TQXDBBCDFieldImpl::Precision() const { return Cast<TBCDField>(&Field()).GetPrecision(); }
+int TQXDBBCDFieldImpl::Precision() const { return typed_.Of(Field()).GetPrecision(); }
 
-bool TQXDBBCDFieldImpl::IsCurrency() const { return Cast<TBCDField>(&Field()).GetCurrency(); }
+bool TQXDBBCDFieldImpl::IsCurrency() const { return typed_.Of(Field()).GetCurrency(); }
 
 std::string TQXDBBCDFieldImpl::FormatValue(const Variant& value, bool displayText) const {
     const std::string pattern = Pattern(displayText);

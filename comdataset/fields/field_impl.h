@@ -8,6 +8,25 @@
 
 namespace qx {
 
+class TBCDField;
+class TFloatField;
+class TIntegerField;
+class TLargeintField;
+
+/// A field as the class `Typed`, found on first use: a cast across libraries would cost more than the value it checks.
+template <class Typed>
+class FieldAs {
+public:
+    /// Throws EInvalidCast when the field is no `Typed`.
+    const Typed& Of(const TField& field) const {
+        if (!typed_) typed_ = &Cast<Typed>(&field);
+        return *typed_;
+    }
+
+private:
+    mutable const Typed* typed_ = nullptr;
+};
+
 /// Reads a field's value live from the COM recordset, and from an edit cache while its record is edited.
 class TQXDBFieldImpl : public TObject {
     QX_CLASS(TQXDBFieldImpl, TObject);
@@ -142,6 +161,9 @@ protected:
     long double MinValue() const override;
     long double MaxValue() const override;
     Variant ParseText(const std::string& text) const override;
+
+private:
+    FieldAs<TIntegerField> typed_;
 };
 
 class TQXDBLargeIntFieldImpl : public TQXDBNumericFieldImpl {
@@ -151,6 +173,9 @@ protected:
     long double MinValue() const override;
     long double MaxValue() const override;
     Variant ParseText(const std::string& text) const override;
+
+private:
+    FieldAs<TLargeintField> typed_;
 };
 
 class TQXDBPrecisionNumericFieldImpl : public TQXDBNumericFieldImpl {
@@ -171,6 +196,9 @@ protected:
     int Precision() const override;
     bool IsCurrency() const override;
     Variant ParseText(const std::string& text) const override;
+
+private:
+    FieldAs<TFloatField> typed_;
 };
 
 class TQXDBBCDFieldImpl : public TQXDBPrecisionNumericFieldImpl {
@@ -183,6 +211,9 @@ protected:
     bool IsCurrency() const override;
     std::string FormatValue(const Variant& value, bool displayText) const override;
     Variant ParseText(const std::string& text) const override;
+
+private:
+    FieldAs<TBCDField> typed_;
 };
 
 }  // namespace qx

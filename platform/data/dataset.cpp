@@ -205,11 +205,13 @@ void TDataSet::SetFieldValue(std::string_view names, const Variant& value) {
 
 void TDataSet::AddField(TField& field) {
     fields_.push_back(&field);
+    ++fields_version_;
     field.dataset_ = this;
 }
 
 void TDataSet::RemoveField(TField& field) {
     std::erase(fields_, &field);
+    ++fields_version_;
     field.dataset_ = nullptr;
 }
 
@@ -306,6 +308,7 @@ void TDataSet::FieldChanged(TField& field) {
 }
 
 void TDataSet::Broadcast(TDataEvent event, TDataEventInfo info) {
+    if (sources_.empty()) return;
     for (const auto& source : std::vector<Weak<TDataSource>>(sources_.begin(), sources_.end())) {
         if (source && source->GetDataSet() == this) source->DataEvent(event, info);
     }

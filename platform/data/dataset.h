@@ -43,6 +43,8 @@ public:
 
     // Fields. A dataset that has none when it opens makes one for each column, and frees these when it closes.
     const std::vector<TField*>& GetFields() const { return fields_; }
+    /// Changes whenever a field joins the dataset, leaves it or takes another place among its fields.
+    unsigned GetFieldsVersion() const { return fields_version_; }
     int GetFieldCount() const { return static_cast<int>(fields_.size()); }
     TField& GetField(int index) const;
     /// Ignores letter case; null when there is none.
@@ -290,6 +292,7 @@ private:
     bool modified_ = false;
 
     std::vector<TField*> fields_;
+    unsigned fields_version_ = 0;
     Owned<TFieldDefs> field_defs_;
     bool default_fields_ = false;
     bool has_calc_fields_ = false;

@@ -164,6 +164,7 @@ void TField::SetIndex(int value) {
     auto& fields = dataset_->fields_;
     std::erase(fields, this);
     fields.insert(fields.begin() + std::clamp(value, 0, static_cast<int>(fields.size())), this);
+    ++dataset_->fields_version_;
     LayoutChanged();
 }
 

@@ -100,6 +100,27 @@ TEST(ComDataset, AnAbandonedNewRecordLeavesNoTrace) {
     EXPECT_EQ(grid->Column("Name"), (Log{"Name 2", "Name 3"}));
 }
 
+// A field that joins a closed dataset takes part in the edits after the next opening, and one that has left none.
+TEST(ComDataset, EditsWithTheFieldsThatItHasNow) {
+    const auto rows = AdoRows(1);
+    rows->Close();
+    rows->GetFieldDefs().Update();
+    rows->CreateFields();
+    rows->FieldByName("Name").Free();
+    rows->Open();
+    rows->AppendRecord({2});
+    rows->Close();
+    auto& name = *New<TQXDBStringField>(rows.get()).release();
+    name.SetFieldName("Name");
+    name.SetSize(10);
+    name.SetDataSet(rows.get());
+    rows->FieldByName("Data").Free();
+    rows->Open();
+    rows->AppendRecord({3, "Name 3"});
+    EXPECT_EQ(rows->Stored(3, 1), "Name 3");
+    EXPECT_EQ(rows->Stored(3, 2), Null);
+}
+
 TEST(ComDataset, KeepsCalculatedValuesInItsBuffers) {
     const auto rows = AdoRows(3);
     auto& flag = rows->AddCalculated<TBooleanField>("Odd");

@@ -9,6 +9,7 @@
 #include "foundation/errors/hooks.h"
 #include "platform/com/ole_error.h"
 #include "platform/gui/desktop/message_box.h"
+#include "platform/rtl/enum_names.h"
 #include "platform/rtl/forms/form_file.h"
 #include "platform/rtl/text/dates.h"
 #include "platform/rtl/text/format.h"
@@ -145,6 +146,60 @@ TEST_F(OnAFile, AFailedPostKeepsTheEditAndTheCorrectedOneStoresTheBlobOnce) {
     EXPECT_EQ(
         database->OpenRecordset("SELECT Data FROM T WHERE Name = 'Name 2'", {}, {}, {})->GetCollect("Data").AsString(),
         "abc");
+}
+
+// Whoever listens hears each step of an append, in order: a grid that shows the table, the dataset's handlers, those of
+// its fields, and the calculation of a calculated field.
+TEST_F(OnAFile, ListenersHearEachStepOfAnAppend) {
+    Add(2);
+    rows->GetFieldDefs().Update();
+    rows->CreateFields();
+    auto& shout = *New<TStringField>(rows.get()).release();
+    shout.SetFieldName("Shout");
+    shout.SetFieldKind(fkCalculated);
+    shout.SetDataSet(rows.get());
+    rows->Open();
+    Log heard;
+    const auto hear = [&](const std::string& what) { return [&heard, what](auto&...) { heard.push_back(what); }; };
+    const auto grid = New<TWindowLink>(*rows, 3);
+    grid->OnEvent = [&](TDataEvent event, TField* field) {
+        heard.push_back(std::string(EnumName(event)) + (field ? " " + field->GetFieldName() : ""));
+    };
+    rows->BeforeInsert = hear("BeforeInsert");
+    rows->AfterInsert = hear("AfterInsert");
+    rows->OnNewRecord = hear("OnNewRecord");
+    rows->BeforePost = hear("BeforePost");
+    rows->AfterPost = hear("AfterPost");
+    rows->BeforeScroll = hear("BeforeScroll");
+    rows->AfterScroll = hear("AfterScroll");
+    rows->OnDAOCursorMove = hear("OnDAOCursorMove");
+    rows->OnCalcFields = [&](TDataSet& dataset) {
+        heard.push_back("OnCalcFields");
+        shout.SetAsString(dataset.FieldByName("Name").GetAsString() + "!");
+    };
+    for (const char* name : {"Name", "Amount"}) {
+        rows->FieldByName(name).OnChange = hear(std::string("OnChange ") + name);
+        rows->FieldByName(name).OnValidate = hear(std::string("OnValidate ") + name);
+    }
+    shout.OnValidate = hear("OnValidate Shout");
+    rows->AppendRecord({Variant(), "Ann", Variant(), Currency::FromDouble(2.5)});
+    const std::string calculated = "OnCalcFields,OnValidate Shout";
+    const std::string fetched = "OnDAOCursorMove," + calculated;
+    EXPECT_EQ(
+        Join(heard, ","),
+        Join(
+            Log{// The new record comes last, after the two before it in the grid.
+                "deCheckBrowseMode", "BeforeInsert", "BeforeScroll", "OnDAOCursorMove", fetched, fetched,
+                "deUpdateState", "OnValidate Shout", "OnNewRecord", "deDataSetChange", "AfterInsert", "AfterScroll",
+                // Its values, each followed by the calculation.
+                calculated, "OnChange Name", "deFieldChange Name", "OnValidate Amount", calculated, "OnChange Amount",
+                "deFieldChange Amount",
+                // The post, on the row at the end, and the grid read again around the record posted.
+                "deUpdateRecord", "deCheckBrowseMode", "BeforePost", "OnDAOCursorMove", "OnDAOCursorMove", calculated,
+                fetched, fetched, "deUpdateState", "deDataSetChange", "AfterPost"},
+            ","));
+    EXPECT_EQ(shout.GetAsString(), "Ann!");
+    EXPECT_EQ(grid->Column("Name"), Log({"Name 1", "Name 2", "Ann"}));
 }
 
 TEST_F(OnAFile, EditsDeletesAndCancelsReachOnlyTheirRows) {
@@ -696,6 +751,7 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     rows->SetRecordSetType(rtQuery);
     rows->SetSQLText("SELECT * FROM T");
     rows->SetCachedRecordCount(7);
+    rows->SetODBCUpdateOptions({ouCriteriaAllCols, ouCriteriaDeleteInsert});
     rows->Open();
     EXPECT_EQ(DBError([&] { rows->Execute(0); }), "Execute: The Execute Method can't be used for SELECT Statements.");
     const auto copy = New<TQXDaoDataset>(nullptr);
@@ -704,11 +760,15 @@ TEST_F(OnAFile, ACopyOfAnOpenDatasetOpensAndKeepsItsOwnCache) {
     EXPECT_TRUE(copy->GetActive());
     EXPECT_EQ(copy->GetCachedRecordCount(), 3);
     EXPECT_EQ(copy->GetRecordCount(), 2);
-    // A dataset made with an open one as its owner starts as a copy of it.
+    // A dataset made with an open one as its owner starts as a copy of it, and its own construction keeps that.
+    rows->SetLockEditedPages(false);
+    rows->SetAutoFillUpRecordSet(false);
     auto* owned = New<TQXDaoDataset>(rows.get()).release();
     EXPECT_TRUE(owned->GetActive());
     EXPECT_EQ(owned->FieldByName("Name").GetAsString(), "Name 1");
-    EXPECT_TRUE(owned->GetAutoFillUpRecordSet());
+    EXPECT_FALSE(owned->GetLockEditedPages());
+    EXPECT_FALSE(owned->GetAutoFillUpRecordSet());
+    EXPECT_EQ(owned->GetODBCUpdateOptions(), TODBCUpdateOptions({ouCriteriaAllCols, ouCriteriaDeleteInsert}));
     Log names;
     rows->GetTableNames([&](const std::string& name) { names.push_back(name); });
     rows->GetIndexNames([&](const std::string& name) { names.push_back(name); });

@@ -202,7 +202,7 @@ void TWindowLink::Create(TDataSet& dataset, int rows) {
 
 void TWindowLink::DataEvent(TDataEvent event, TDataEventInfo info) {
     inherited::DataEvent(event, info);
-    OnEvent(event);
+    OnEvent(event, info.Field);
 }
 
 std::vector<std::string> TWindowLink::Column(const std::string& fieldName) {

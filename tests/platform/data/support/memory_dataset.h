@@ -92,8 +92,8 @@ public:
     /// The display text of a field in each row that the link sees.
     std::vector<std::string> Column(const std::string& fieldName);
 
-    /// Called for every event that reaches the link, after the link has handled it.
-    Event<void(TDataEvent event)> OnEvent;
+    /// Called for every event that reaches the link, after the link has handled it; `field` only for deFieldChange.
+    Event<void(TDataEvent event, TField* field)> OnEvent;
     int Scrolled = 0;
 
 protected:

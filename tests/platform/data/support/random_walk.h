@@ -18,7 +18,7 @@ public:
     RandomWalk(TDataSet& dataset, bool insertsInPlace) : dataset_(dataset), inserts_in_place_(insertsInPlace) {
         for (dataset_.First(); !dataset_.GetEOF(); dataset_.Next()) names_.push_back(Name().GetAsString());
         dataset_.First();
-        grid_->OnEvent = [this](TDataEvent) { grid_->Column("Name"); };
+        grid_->OnEvent = [this](TDataEvent, TField*) { grid_->Column("Name"); };
     }
 
     /// Answers the names that the dataset should now hold.
