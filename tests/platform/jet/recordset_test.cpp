@@ -51,6 +51,46 @@ TEST_P(EditableRecordsets, EveryTypeSurvivesTheFile) {
     EXPECT_EQ(fields->GetFields()->GetItem("LONGBINARY")->GetFieldSize(), 200'000);
 }
 
+TEST_P(EditableRecordsets, AnAddedRowShowsWhatTheFileHolds) {
+    const std::string bytes("a\0\xff\xc3(", 5);  // A NUL byte and no valid UTF-8.
+    const std::pair<const char*, Variant> given[] = {
+        {"BIT", 7},
+        {"BYTE", 200.0},
+        {"SHORT", "-12"},
+        {"LONG", 2.5},
+        {"BIGINT", "9007199254740993"},
+        {"CURRENCY", 0.1},
+        {"SINGLE", 0.1},
+        {"DOUBLE", 3},
+        {"DATETIME", "2020-01-02 03:04:05"},
+        {"TEXT", 5},
+        {"MEMO", Variant::OleStr(bytes)},
+        {"BINARY", "ab"},
+        {"LONGBINARY", Variant::Bytes(bytes)},
+        {"GUID", "{0a0b0c0d-0000-0000-0000-00000000000f}"},
+    };
+    std::vector<std::string> columns{"Id COUNTER", "Unset LONG", "Defaulted TEXT(9) DEFAULT 'x' & 'y'"};
+    for (const auto& [type, value] : given) columns.push_back(Format("[%s] %s", type, type));
+    db->Execute("CREATE TABLE T (" + Join(columns, ", ") + ")");
+    const auto rows = Open("T");
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0) rows->MoveLast();  // So that the recordset's rows reach the end, where the new one goes.
+        rows->AddNew();
+        for (const auto& [type, value] : given) rows->SetCollect(type, value);
+        rows->Update();
+        rows->SetBookmark(rows->GetLastModified());
+        std::vector<Variant> shown;
+        for (int i = 0; i < rows->GetFields()->GetCount(); ++i) shown.push_back(rows->GetCollect(i));
+        const auto file = OpenElsewhere()->OpenRecordset("T", dbOpenDynaset);
+        file->MoveLast();
+        for (int i = 0; i < std::ssize(shown); ++i) {
+            SCOPED_TRACE(Format("row %d, field %s", row, file->GetFields()->GetItem(i)->GetName()));
+            EXPECT_EQ(shown[i].Type(), file->GetCollect(i).Type());
+            EXPECT_TRUE(shown[i] == file->GetCollect(i)) << Show(shown[i]);
+        }
+    }
+}
+
 TEST_P(EditableRecordsets, AFailedUpdateStaysPendingUntilAMove) {
     const auto rows = Open();
     EXPECT_FAILS(rows->SetCollect("Age", 1), "without AddNew or Edit");

@@ -210,7 +210,7 @@ Ref<Recordset> TDatabase::ListTables() {
     const auto catalog = GetCatalog();
     std::vector<Values> rows;
     for (const TableInfo& table : catalog->tables)
-        rows.push_back({table.name, kTableKind, RowCount(GetStore().Db(), table), table.attributes});
+        rows.push_back({table.name, kTableKind, GetStore().RowCount(table), table.attributes});
     for (const StoredQuery& query : catalog->queries) rows.push_back({query.name, kQueryKind, Null, 0});
     return Listing({MakeColumn("Name", dbText), MakeColumn("TableType", dbInteger), MakeColumn("RecordCount", dbLong),
                     MakeColumn("Attributes", dbLong)},

@@ -380,6 +380,7 @@ void TRecordset::AddNew() {
 void TRecordset::WriteEdit() {
     if (Checked(edit_.mode) == dbEditNone) Fail(kNoPendingEdit);
     Assignments values;
+    values.reserve(edit_.values.size());
     for (int i = 0; i < std::ssize(edit_.values); ++i) {
         if (edit_.assigned[i]) values.emplace_back(i, edit_.values[i]);
     }

@@ -1,5 +1,6 @@
 #include "platform/jet/internal/sql/statements.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "platform/jet/internal/failure.h"
@@ -129,8 +130,15 @@ Action ParseDelete(Store& store, Translator& translator) {
     select.from = translator.ParseSources();
     select.where = translator.ParseWhere();
     if (name.empty() && scope.sources.size() > 1) Fail("Specify the table containing the records you want to delete.");
-    return ChangeRows(store, translator, name.empty() ? *scope.sources[0] : translator.FindSource(name),
-                      std::move(select), [](TableWriter& writer, RowId id, const Values&) { writer.Delete(id); });
+    const Source& target = name.empty() ? *scope.sources[0] : translator.FindSource(name);
+    const bool wholeTable = select.where.empty() && scope.sources.size() == 1 && target.table;
+    Action rowByRow = ChangeRows(store, translator, target, std::move(select),
+                                 [](TableWriter& writer, RowId id, const Values&) { writer.Delete(id); });
+    if (!wholeTable) return rowByRow;
+    return [&store, table = target.table->name, rowByRow] {
+        const std::optional<int> deleted = TableWriter(store, table).DeleteAll();
+        return deleted ? *deleted : rowByRow();
+    };
 }
 
 /// SELECT ... INTO makes a table. Any other SELECT has no action.

@@ -140,8 +140,4 @@ void WriteSetting(Sqlite& db, const char* name, const Variant& value) {
     db.Run("INSERT OR REPLACE INTO qx$settings VALUES (?, ?)", {name, value});
 }
 
-int RowCount(Sqlite& db, const TableInfo& table) {
-    return db.Scalar("SELECT row_count FROM qx$counts WHERE table_id = ?", {table.id}, dbLong).AsInteger();
-}
-
 }  // namespace qx::jet

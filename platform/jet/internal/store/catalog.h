@@ -93,7 +93,4 @@ struct Catalog {
 Variant ReadSetting(Sqlite& db, const char* name);
 void WriteSetting(Sqlite& db, const char* name, const Variant& value);
 
-/// Kept with each change, so it is known at once.
-int RowCount(Sqlite& db, const TableInfo& table);
-
 }  // namespace qx::jet

@@ -69,6 +69,7 @@ void EraseNamed(std::vector<Item>& items, std::string_view name) {
 
 void Schema::Change(Store& store, const std::function<void(Schema&)>& steps) {
     store.Write([&] {
+        store.SaveCounts();  // Definitions write counts of their own, or drop them.
         Schema schema(store);
         steps(schema);
         schema.catalog_.Save(schema.db_);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <ranges>
 
 #include "platform/jet/internal/failure.h"
@@ -38,24 +39,123 @@ std::string_view BytesOf(sqlite3_value* value) {
     return data ? std::string_view(data, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
 
+// Values are handed on by value: each is one or two words.
+
+/// A value that SQLite holds, in its storage class.
+class HeldValue {
+public:
+    explicit HeldValue(sqlite3_value* value) : value_(value) {}
+    int Storage() const { return sqlite3_value_type(value_); }
+    std::int64_t Integer() const { return sqlite3_value_int64(value_); }
+    double Real() const { return sqlite3_value_double(value_); }
+    std::string_view Bytes() const { return BytesOf(value_); }
+
+private:
+    sqlite3_value* value_;
+};
+
+/// A value in the storage class in which binding hands it to SQLite.
+class BoundValue {
+public:
+    explicit BoundValue(const Variant& value)
+        : value_(value),
+          storage_(value.IsText()                                                                   ? SQLITE_TEXT
+                   : value.IsBytes()                                                                ? SQLITE_BLOB
+                   : value.IsNullOrEmpty()                                                          ? SQLITE_NULL
+                   : value.Type() == varCurrency || value.IsInteger() || value.Type() == varBoolean ? SQLITE_INTEGER
+                   : std::isnan(value.AsDouble()) ? SQLITE_NULL  // Which SQLite would make of it.
+                                                  : SQLITE_FLOAT) {}
+    int Storage() const { return storage_; }
+    std::int64_t Integer() const {
+        return value_.Type() == varCurrency ? value_.AsCurrency().Scaled : value_.AsInt64();
+    }
+    double Real() const { return storage_ == SQLITE_INTEGER ? static_cast<double>(Integer()) : value_.AsDouble(); }
+    std::string_view Bytes() const { return value_.Text(); }
+
+private:
+    const Variant& value_;
+    int storage_;
+};
+
+/// Whether the value is an integer that T holds.
+template <class T, class Held>
+bool Holds(Held value, std::int64_t number) {
+    return value.Storage() == SQLITE_INTEGER && number == static_cast<T>(number);
+}
+
+/// Whether an integer reads as the type, which may hold fewer bits.
+template <class Held>
+bool InRange(Held value, int type) {
+    switch (type) {
+        case dbByte: return Holds<std::uint8_t>(value, value.Integer());
+        case dbInteger: return Holds<std::int16_t>(value, value.Integer());
+        case dbLong: return Holds<std::int32_t>(value, value.Integer());
+        default: return true;
+    }
+}
+
 /// SQLite goes over to floating point when a computation leaves 64 bits.
-template <class T>
-T IntegerOf(sqlite3_value* value) {
-    const std::int64_t number = sqlite3_value_int64(value);
-    if (sqlite3_value_type(value) != SQLITE_INTEGER || number != static_cast<T>(number)) Fail(kOverflow);
+template <class T, class Held>
+T IntegerOf(Held value) {
+    const std::int64_t number = value.Integer();
+    if (!Holds<T>(value, number)) Fail(kOverflow);
     return static_cast<T>(number);
+}
+
+/// The storage class in which a column of the type keeps every value of that class.
+int StorageKept(int type) {
+    switch (KindOf(type)) {
+        case Kind::Boolean:
+        case Kind::Integer:
+        case Kind::Currency: return SQLITE_INTEGER;
+        case Kind::Real:
+        case Kind::Date: return SQLITE_FLOAT;
+        case Kind::Text: return SQLITE_TEXT;
+        case Kind::Binary: return SQLITE_BLOB;
+        default: return -1;
+    }
+}
+
+template <class Held>
+void ReadHeld(Held value, int type, Variant& into) {
+    const int stored = value.Storage();
+    if (stored == SQLITE_NULL) return void(into = Null);
+    switch (type) {
+        case kNoType:
+            return ReadHeld(value,
+                            stored == SQLITE_INTEGER ? dbBigInt
+                            : stored == SQLITE_FLOAT ? dbDouble
+                            : stored == SQLITE_TEXT  ? dbText
+                                                     : dbBinary,
+                            into);
+        case dbByte: return into.AssignInteger(IntegerOf<std::uint8_t>(value));
+        case dbInteger: return into.AssignInteger(IntegerOf<std::int16_t>(value));
+        case dbLong: return into.AssignInteger(IntegerOf<std::int32_t>(value));
+        case dbSingle: return void(into = static_cast<float>(value.Real()));
+    }
+    switch (KindOf(type)) {
+        case Kind::Boolean: return void(into = value.Real() != 0);
+        case Kind::Integer: return into.AssignInteger(IntegerOf<std::int64_t>(value));
+        case Kind::Currency: return void(into = Currency{IntegerOf<std::int64_t>(value)});
+        case Kind::Real: return void(into = value.Real());
+        case Kind::Date: return void(into = TDateTime(value.Real()));
+        case Kind::Text: return into.AssignText(varOleStr, value.Bytes());
+        default: return into.AssignText(varArray | varByte, value.Bytes());
+    }
 }
 
 /// Hands the stored form of a value to one of SQLite's two families of setters.
 template <auto SetNull, auto SetInteger, auto SetReal, auto SetText, auto SetBlob, class... Target>
 auto Store(const Variant& value, Target... target) {
-    if (value.IsText())
-        return SetText(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (value.IsBytes()) return SetBlob(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT);
-    if (value.IsNullOrEmpty()) return SetNull(target...);
-    if (value.Type() == varCurrency) return SetInteger(target..., value.AsCurrency().Scaled);
-    if (value.IsInteger() || value.Type() == varBoolean) return SetInteger(target..., value.AsInt64());
-    return SetReal(target..., value.AsDouble());
+    const BoundValue bound(value);
+    switch (bound.Storage()) {
+        case SQLITE_TEXT:
+            return SetText(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        case SQLITE_BLOB: return SetBlob(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT);
+        case SQLITE_INTEGER: return SetInteger(target..., bound.Integer());
+        case SQLITE_FLOAT: return SetReal(target..., bound.Real());
+        default: return SetNull(target...);
+    }
 }
 
 }  // namespace
@@ -81,31 +181,14 @@ Variant ReadValue(sqlite3_value* value, int type) {
     return result;
 }
 
-void ReadInto(sqlite3_value* value, int type, Variant& into) {
-    const int stored = sqlite3_value_type(value);
-    if (stored == SQLITE_NULL) return void(into = Null);
-    switch (type) {
-        case kNoType:
-            return ReadInto(value,
-                            stored == SQLITE_INTEGER ? dbBigInt
-                            : stored == SQLITE_FLOAT ? dbDouble
-                            : stored == SQLITE_TEXT  ? dbText
-                                                     : dbBinary,
-                            into);
-        case dbByte: return into.AssignInteger(IntegerOf<std::uint8_t>(value));
-        case dbInteger: return into.AssignInteger(IntegerOf<std::int16_t>(value));
-        case dbLong: return into.AssignInteger(IntegerOf<std::int32_t>(value));
-        case dbSingle: return void(into = static_cast<float>(sqlite3_value_double(value)));
-    }
-    switch (KindOf(type)) {
-        case Kind::Boolean: return void(into = sqlite3_value_double(value) != 0);
-        case Kind::Integer: return into.AssignInteger(IntegerOf<std::int64_t>(value));
-        case Kind::Currency: return void(into = Currency{IntegerOf<std::int64_t>(value)});
-        case Kind::Real: return void(into = sqlite3_value_double(value));
-        case Kind::Date: return void(into = TDateTime(sqlite3_value_double(value)));
-        case Kind::Text: return into.AssignText(varOleStr, BytesOf(value));
-        default: return into.AssignText(varArray | varByte, BytesOf(value));
-    }
+void ReadInto(sqlite3_value* value, int type, Variant& into) { ReadHeld(HeldValue(value), type, into); }
+
+bool ReadAsStored(const Variant& bound, int type, Variant& into) {
+    const BoundValue value(bound);
+    if (value.Storage() != SQLITE_NULL && value.Storage() != StorageKept(type)) return false;
+    if (value.Storage() == SQLITE_INTEGER && !InRange(value, type)) return false;
+    ReadHeld(value, type, into);
+    return true;
 }
 
 void SetResult(sqlite3_context* context, const Variant& value) {

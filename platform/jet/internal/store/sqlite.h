@@ -35,6 +35,9 @@ pid_t ForkOutsideSqlite();
 Variant ReadValue(sqlite3_value* value, int type);
 /// The same into a value that may have held this column of another row, whose storage it reuses.
 void ReadInto(sqlite3_value* value, int type, Variant& into);
+/// What reading a column of the type gives for the value once a statement has stored it there, where the column keeps
+/// the value as it is bound; false, leaving `into` as it was, where the column would change it or it would not read.
+bool ReadAsStored(const Variant& bound, int type, Variant& into);
 void SetResult(sqlite3_context* context, const Variant& value);
 
 class Statement {

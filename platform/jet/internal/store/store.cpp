@@ -51,7 +51,7 @@ void Store::Write(const std::function<void()>& steps, Changes changes) {
         if (!done) return;
         last_write_ = {before, after};
         // Rows alone leave the catalog as it was.
-        if (changes == Changes::RowsOnly && catalog_version_ == before && after == before + 1) catalog_version_ = after;
+        if (changes != Changes::Anything && catalog_version_ == before && after == before + 1) catalog_version_ = after;
     });
     if (writing_) return steps();
     if (sealed_)
@@ -59,11 +59,27 @@ void Store::Write(const std::function<void()>& steps, Changes changes) {
     CheckTransactionAlive();
     if (const auto transactions = transactions_.lock()) transactions->Join(shared_from_this());
     const ScopedValue writing(writing_, true);
-    db_.Atomically([&] {
-        file_->PollNow();  // Others may have committed up to this moment.
+    counts_at_write_ = count_changes_;
+    const auto write = [&] {
+        // Others may have committed up to this moment, but not since this transaction first wrote.
+        if (!joined_ || !polled_in_transaction_) file_->PollNow();
+        polled_in_transaction_ = joined_;
         before = file_->Version();
         steps();
-    });
+        // Outside a transaction, this write is the commit.
+        if (!joined_) SaveCounts();
+    };
+    try {
+        if (joined_ && changes == Changes::OneStatement) {
+            const ScopedValue lone(lone_statement_, true);
+            write();
+        } else {
+            db_.Atomically(write);
+        }
+    } catch (...) {
+        count_changes_ = counts_at_write_;
+        throw;
+    }
     done = true;
 }
 
@@ -75,12 +91,16 @@ void Store::CheckTransactionAlive() const {
 void Store::BeginLevel(int level) {
     level == 1 ? db_.BeginWriting() : db_.Run("SAVEPOINT level");
     joined_ = true;
+    polled_in_transaction_ &= level > 1;
+    counts_at_level_.push_back(count_changes_);
 }
 
 void Store::CommitLevel(int level) {
     CheckTransactionAlive();
+    if (level == 1) SaveCounts();
     db_.Run(level == 1 ? "COMMIT" : "RELEASE level");
     joined_ = level > 1;
+    counts_at_level_.pop_back();
     file_->NoteChange();
 }
 
@@ -90,8 +110,63 @@ void Store::RollbackLevel(int level) {
         if (level > 1) db_.Run("RELEASE level");
     }
     joined_ = level > 1;
+    count_changes_ = std::move(counts_at_level_.back());
+    counts_at_level_.pop_back();
     ++rollbacks_;
     file_->NoteChange();
+}
+
+Store::CountChange* Store::FindCountChange(const TableInfo& table) {
+    const auto change = std::find_if(count_changes_.begin(), count_changes_.end(),
+                                     [&](const CountChange& change) { return change.table == table.id; });
+    return change != count_changes_.end() ? &*change : nullptr;
+}
+
+Store::CountChange& Store::CountChangeOf(const TableInfo& table) {
+    CountChange* change = FindCountChange(table);
+    return change ? *change : count_changes_.emplace_back(CountChange{table.id});
+}
+
+int Store::RowCount(const TableInfo& table) {
+    const CountChange* change = FindCountChange(table);
+    const int stored = db_.Scalar("SELECT row_count FROM qx$counts WHERE table_id = ?", {table.id}, dbLong).AsInteger();
+    return stored + (change ? change->rows : 0);
+}
+
+std::int64_t Store::NextCounter(const TableInfo& table) {
+    CountChange& change = CountChangeOf(table);
+    if (!change.counter) {
+        db_.ForEach("SELECT next_counter, counter_step FROM qx$counts WHERE table_id = ?", {table.id},
+                    [&](Statement& row) {
+                        change.counter.emplace(row.Read(0, dbBigInt).AsInt64(), row.Read(1, dbBigInt).AsInt64());
+                    });
+        if (!change.counter) change.counter.emplace(1, 1);
+    }
+    return change.counter->first;
+}
+
+void Store::Counted(const TableInfo& table, int rows, const Variant& counter) {
+    if (!counter.IsNull()) {
+        NextCounter(table);
+        CountChange& change = CountChangeOf(table);
+        change.counter->first = std::max(change.counter->first, counter.AsInt64() + change.counter->second);
+        change.counter_moved = true;
+    }
+    CountChangeOf(table).rows += rows;
+}
+
+void Store::SaveCounts() {
+    // Each change leaves once it is written, so that a failure leaves the rest to a later try.
+    while (!count_changes_.empty()) {
+        const CountChange& change = count_changes_.back();
+        if (change.rows != 0 || change.counter_moved) {
+            db_.Run(
+                "UPDATE qx$counts SET row_count = row_count + ?, next_counter = ifnull(?, next_counter) "
+                "WHERE table_id = ?",
+                {change.rows, change.counter_moved ? Variant(change.counter->first) : Variant(Null), change.table});
+        }
+        count_changes_.pop_back();
+    }
 }
 
 Lock Store::Claim(std::int64_t place) {

@@ -35,7 +35,7 @@ Values StoredRows::NewValues() const {
 }
 
 template <class Steps>
-void StoredRows::Write(Steps&& steps) {
+void StoredRows::Write(Steps&& steps, Store::Changes changes) {
     store_->Write(
         [&] {
             if (writer_ && writer_->Follows(*store_->GetCatalog())) {
@@ -47,7 +47,7 @@ void StoredRows::Write(Steps&& steps) {
                 Fail(kObjectInvalid);  // Dropped, and another one made under its name.
             steps(*writer_);
         },
-        Store::Changes::RowsOnly);
+        changes);
 }
 
 void StoredRows::MakeWriter() {
@@ -60,6 +60,7 @@ void StoredRows::MakeWriter() {
 
 Assignments StoredRows::ForTable(const Assignments& values) const {
     Assignments result;
+    result.reserve(values.size());
     for (const auto& [position, value] : values) {
         // A field that the table has lost since the cursor was opened.
         if (writer_positions_[position] < 0) writer_->Table().PositionOf(fields_[position]);
@@ -68,9 +69,20 @@ Assignments StoredRows::ForTable(const Assignments& values) const {
     return result;
 }
 
-RowId StoredRows::Insert(const Assignments& values) {
+RowId StoredRows::Insert(const Assignments& values, Values* stored) {
     RowId id = 0;
-    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); });
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); }, Store::Changes::OneStatement);
+    if (!stored) return id;
+    stored->clear();
+    const std::vector<Column>& columns = writer_->Table().columns;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int position = writer_positions_[i];
+        if (position < 0 || positions_[i] < 0 || columns[position].type != table_.columns[positions_[i]].type) {
+            stored->clear();
+            break;
+        }
+        stored->push_back(writer_->Inserted()[position]);
+    }
     return id;
 }
 

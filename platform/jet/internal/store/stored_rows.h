@@ -19,14 +19,15 @@ public:
     /// Marks the columns that can be written, and answers whether rows can be.
     bool MarkUpdatable(std::vector<Column>& columns) const;
     Values NewValues() const;
-    RowId Insert(const Assignments& values);
+    /// With `stored`, also answers the values that the row was given, by column; none where the table has changed.
+    RowId Insert(const Assignments& values, Values* stored = nullptr);
     /// `reread` answers the row as it is now.
     void Update(const Row& original, const Assignments& values, const std::function<RowPtr()>& reread);
     void Delete(RowId id);
 
 private:
     template <class Steps>
-    void Write(Steps&& steps);
+    void Write(Steps&& steps, Store::Changes changes = Store::Changes::RowsOnly);
     void MakeWriter();
     Assignments ForTable(const Assignments& values) const;
 

@@ -198,7 +198,24 @@ void TableCursor::Extend(const Row* from, Direction direction) {
     if (more) Reaches(direction) = true;
 }
 
-void TableCursor::Added(RowId id) {
+RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
+    if (stored.size() != columns_.size()) return nullptr;
+    std::shared_ptr<Row> row;
+    if (spare_rows_.empty()) {
+        row = std::make_shared<Row>(Row{id, Values(columns_.size())});
+    } else {
+        row = std::move(spare_rows_.back());
+        spare_rows_.pop_back();
+        *row = {id, std::move(row->values)};
+        row->values.resize(columns_.size());
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!ReadAsStored(stored[i], columns_[i].type, row->values[i])) return nullptr;
+    }
+    return row;
+}
+
+void TableCursor::Added(RowId id, const Values& stored) {
     version_ = Version();
     if (count_) ++*count_;
     if (index_fields_ > 0) {
@@ -207,7 +224,8 @@ void TableCursor::Added(RowId id) {
     }
     // New rows come last in the order of their ids, so a window that does not reach the end stays as it is.
     if (!reaches_last_ || window_.empty()) return;
-    RowPtr row = ReadRow(id);
+    RowPtr row = MakeRow(id, stored);
+    if (!row) row = ReadRow(id);
     if (!row) return void(Restart(nullptr));
     window_.push_back(std::move(row));
     Trim(Forward);
@@ -215,7 +233,7 @@ void TableCursor::Added(RowId id) {
 
 int TableCursor::Count() {
     Revalidate();
-    if (!count_) count_ = RowCount(db_, Table());
+    if (!count_) count_ = rows_.GetStore().RowCount(Table());
     return *count_;
 }
 
@@ -290,8 +308,8 @@ RowPtr TableCursor::Seek(std::string_view comparison, std::span<const Variant> k
 
 RowId TableCursor::Insert(const Assignments& values) {
     const bool current = version_ == Version();
-    const RowId id = rows_.Insert(values);
-    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id);
+    const RowId id = rows_.Insert(values, &stored_);
+    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id, stored_);
     return id;
 }
 

@@ -71,8 +71,10 @@ private:
     /// Keeps the rows nearest to the end of the window in that direction.
     void Trim(Direction direction);
     void Extend(const Row* from, Direction direction);
-    /// Takes in a row that this cursor has just added, and nobody else changed the file meanwhile.
-    void Added(RowId id);
+    /// The row as the values that it was given read from the file; null where some would read otherwise.
+    RowPtr MakeRow(RowId id, const Values& stored);
+    /// Takes in a row that this cursor has just added with those values, and nobody else changed the file meanwhile.
+    void Added(RowId id, const Values& stored);
 
     StoredRows rows_;
     SharedFile& file_;
@@ -96,6 +98,7 @@ private:
     bool reaches_first_ = false;
     bool reaches_last_ = false;
     ReadAhead read_ahead_;
+    Values stored_;
 };
 
 }  // namespace qx::jet

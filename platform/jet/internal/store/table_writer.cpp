@@ -46,19 +46,15 @@ Variant TableWriter::Fit(int position, const Variant& value) const {
     return result;
 }
 
-/// Counts the new row, and gives it its counter value unless it brings one.
-void TableWriter::Count(Values& row) {
+/// Gives the new row its counter value unless it brings one, and answers that value.
+Variant TableWriter::Counter(Values& row) {
     Variant counter = Null;
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (!table_.columns[i].IsCounter()) continue;
-        if (row[i].IsNull())
-            row[i] = db_.Scalar("SELECT next_counter FROM qx$counts WHERE table_id = ?", {table_.id}, dbLong);
+        if (row[i].IsNull()) row[i] = Fit(static_cast<int>(i), store_.NextCounter(table_));
         counter = row[i];
     }
-    db_.Run(
-        "UPDATE qx$counts SET row_count = row_count + 1, "
-        "next_counter = max(next_counter, ifnull(? + counter_step, next_counter)) WHERE table_id = ?",
-        {counter, table_.id});
+    return counter;
 }
 
 RowId TableWriter::Insert(const Assignments& values) {
@@ -74,15 +70,26 @@ RowId TableWriter::Insert(const Assignments& values) {
         for (const int position : computed_defaults_)
             defaults_[position] = DefaultValue(store_, table_.columns[position]);
     }
-    Values row = defaults_;
+    Values& row = inserted_;
+    row = defaults_;
     for (const auto& [position, value] : values) row[position] = value;
     for (int i = 0; i < std::ssize(row); ++i) row[i] = Fit(i, row[i]);
-    Count(row);
-    db_.Run(insert_sql_, row);
-    const std::int64_t id = sqlite3_last_insert_rowid(db_.Handle());
-    if (id > std::numeric_limits<RowId>::max()) Fail(kOverflow);
-    for (const RelationInfo* relation : parents_) CheckParent(*relation, static_cast<RowId>(id));
-    return static_cast<RowId>(id);
+    const Variant counter = Counter(row);
+    RowId id = 0;
+    // Its parents are looked for once it is in, so a missing one must take it out again.
+    const auto insert = [&] {
+        db_.Run(insert_sql_, row);
+        const std::int64_t rowId = sqlite3_last_insert_rowid(db_.Handle());
+        if (rowId > std::numeric_limits<RowId>::max()) {
+            db_.Run("DELETE FROM " + QuoteName(table_.name) + RowCondition(), {rowId});
+            Fail(kOverflow);
+        }
+        id = static_cast<RowId>(rowId);
+        for (const RelationInfo* relation : parents_) CheckParent(*relation, id);
+    };
+    parents_.empty() ? insert() : store_.Whole(insert);
+    store_.Counted(table_, 1, counter);
+    return id;
 }
 
 bool TableWriter::Update(RowId id, const Assignments& values) {
@@ -113,9 +120,17 @@ bool TableWriter::Delete(RowId id) {
     const auto keys = ReferencedKeys(id);
     db_.Run("DELETE FROM " + QuoteName(table_.name) + RowCondition(), {id});
     if (sqlite3_changes(db_.Handle()) == 0) return false;
-    db_.Run("UPDATE qx$counts SET row_count = row_count - 1 WHERE table_id = ?", {table_.id});
+    store_.Counted(table_, -1);
     for (std::size_t i = 0; i < children_.size(); ++i) FollowKey(*children_[i], keys[i], {});
     return true;
+}
+
+std::optional<int> TableWriter::DeleteAll() {
+    if (rows_locked_ || !children_.empty()) return std::nullopt;
+    db_.Run("DELETE FROM " + QuoteName(table_.name));
+    const int rows = sqlite3_changes(db_.Handle());
+    store_.Counted(table_, -rows);
+    return rows;
 }
 
 Values TableWriter::ReadFields(RowId id, const std::vector<std::string>& fields) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/jet/internal/store/store.h"
 
 namespace qx::jet {
@@ -18,13 +20,18 @@ public:
     void Refresh() { rows_locked_ = store_.CheckWritable(table_); }
 
     RowId Insert(const Assignments& values);
+    /// The values that the last `Insert` stored, in the order of the table's columns.
+    const Values& Inserted() const { return inserted_; }
     // These answer false when the row does not exist.
     bool Update(RowId id, const Assignments& values);
     bool Delete(RowId id);
+    /// Deletes every row at once, and answers how many; nothing, and deletes none, where others' locks on rows or
+    /// enforced relations to the table's key need the rows one by one.
+    std::optional<int> DeleteAll();
 
 private:
     Variant Fit(int position, const Variant& value) const;
-    void Count(Values& row);
+    Variant Counter(Values& row);
     /// Empty when the row does not exist.
     Values ReadFields(RowId id, const std::vector<std::string>& fields);
     std::vector<RowId> RowsWith(const std::string& table, const std::vector<std::string>& fields, const Values& key);
@@ -45,6 +52,7 @@ private:
     Values defaults_;
     std::vector<int> computed_defaults_;
     std::string insert_sql_;
+    Values inserted_;
 };
 
 }  // namespace qx::jet
