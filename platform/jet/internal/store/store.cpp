@@ -133,26 +133,27 @@ int Store::RowCount(const TableInfo& table) {
     return stored + (change ? change->rows : 0);
 }
 
-std::int64_t Store::NextCounter(const TableInfo& table) {
-    CountChange& change = CountChangeOf(table);
+std::pair<std::int64_t, std::int64_t>& Store::CounterOf(CountChange& change) {
     if (!change.counter) {
-        db_.ForEach("SELECT next_counter, counter_step FROM qx$counts WHERE table_id = ?", {table.id},
+        db_.ForEach("SELECT next_counter, counter_step FROM qx$counts WHERE table_id = ?", {change.table},
                     [&](Statement& row) {
                         change.counter.emplace(row.Read(0, dbBigInt).AsInt64(), row.Read(1, dbBigInt).AsInt64());
                     });
         if (!change.counter) change.counter.emplace(1, 1);
     }
-    return change.counter->first;
+    return *change.counter;
 }
 
+std::int64_t Store::NextCounter(const TableInfo& table) { return CounterOf(CountChangeOf(table)).first; }
+
 void Store::Counted(const TableInfo& table, int rows, const Variant& counter) {
+    CountChange& change = CountChangeOf(table);
     if (!counter.IsNull()) {
-        NextCounter(table);
-        CountChange& change = CountChangeOf(table);
-        change.counter->first = std::max(change.counter->first, counter.AsInt64() + change.counter->second);
+        auto& [next, step] = CounterOf(change);
+        next = std::max(next, counter.AsInt64() + step);
         change.counter_moved = true;
     }
-    CountChangeOf(table).rows += rows;
+    change.rows += rows;
 }
 
 void Store::SaveCounts() {

@@ -80,6 +80,8 @@ private:
     };
     CountChange* FindCountChange(const TableInfo& table);
     CountChange& CountChangeOf(const TableInfo& table);
+    /// The change's next counter value and step, read from the file on first use.
+    std::pair<std::int64_t, std::int64_t>& CounterOf(CountChange& change);
 
     /// The lock keeps this connection alive.
     Lock Claim(std::int64_t place);

@@ -100,12 +100,17 @@ Statement& TableCursor::Prepared(Range range, Use use, const Values& key) {
     return place->second;
 }
 
-RowPtr TableCursor::MakeRow(const Statement& statement) {
-    if (spare_rows_.empty()) return std::make_shared<Row>(Row{statement.Integer(0), statement.ReadRow(columns_, 1)});
+std::shared_ptr<Row> TableCursor::SpareRow(RowId id) {
+    if (spare_rows_.empty()) return std::make_shared<Row>(Row{id});
     std::shared_ptr<Row> row = std::move(spare_rows_.back());
     spare_rows_.pop_back();
-    row->id = statement.Integer(0);
+    row->id = id;
     row->slot = 0;
+    return row;
+}
+
+RowPtr TableCursor::MakeRow(const Statement& statement) {
+    std::shared_ptr<Row> row = SpareRow(statement.Integer(0));
     statement.ReadRow(columns_, 1, row->values);
     return row;
 }
@@ -200,15 +205,8 @@ void TableCursor::Extend(const Row* from, Direction direction) {
 
 RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
     if (stored.size() != columns_.size()) return nullptr;
-    std::shared_ptr<Row> row;
-    if (spare_rows_.empty()) {
-        row = std::make_shared<Row>(Row{id, Values(columns_.size())});
-    } else {
-        row = std::move(spare_rows_.back());
-        spare_rows_.pop_back();
-        *row = {id, std::move(row->values)};
-        row->values.resize(columns_.size());
-    }
+    std::shared_ptr<Row> row = SpareRow(id);
+    row->values.resize(columns_.size());
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (!ReadAsStored(stored[i], columns_[i].type, row->values[i])) return nullptr;
     }

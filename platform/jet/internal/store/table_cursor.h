@@ -58,7 +58,8 @@ private:
     std::string FromSql(Range range) const;
     std::string OrderSql(Direction direction) const;
     Statement& Prepared(Range range, Use use, const Values& key);
-    /// The statement's row, in the storage of a row that left the window when there is one.
+    /// A row with the id, in the storage of a row that left the window when there is one.
+    std::shared_ptr<Row> SpareRow(RowId id);
     RowPtr MakeRow(const Statement& statement);
     RowPtr FirstIn(std::span<const Range> ranges, const Values& key, Direction direction);
     RowPtr ReadRow(RowId id);
