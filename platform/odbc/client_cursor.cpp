@@ -241,6 +241,7 @@ std::string ClientCursor::TextOf(const Shape& shape) const {
     std::string text;
     switch (shape.kind) {
         case Read: return head_ + where;
+        case CountWritten: return "SELECT changes()";
         // SQLite's transactions are serialisable, so there the write itself fails if another has come between.
         case Lock: return head_ + where + (server_ == Server::Sqlite || server_ == Server::Other ? "" : " FOR UPDATE");
         case ReadInserted:
@@ -256,17 +257,14 @@ std::string ClientCursor::TextOf(const Shape& shape) const {
         case Update: text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where; break;
         case Delete: text = "DELETE FROM " + table_ + where; break;
     }
-    const bool asQuery = StorageOfTable().writesAsQueries;
     if (shape.answer == Shape::Answer::Row) {
         text += " RETURNING " + Join(base_names_, ", ");
     } else if (shape.answer == Shape::Answer::Key) {
         std::vector<std::string> keyNames;
         for (const int column : key_) keyNames.push_back(base_names_[column]);
         text += " RETURNING " + Join(keyNames, ", ");
-    } else if (asQuery) {
-        text += " RETURNING 1";  // One row for each row written.
     }
-    return asQuery ? "WITH qx_query AS (SELECT 1) " + text : text;
+    return StorageOfTable().writesAsQueries ? "WITH qx_query AS (SELECT 1) " + text : text;
 }
 
 SQLLEN ClientCursor::Run(const Command& command, std::vector<Values>* rows,
@@ -299,14 +297,12 @@ Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes
 }
 
 void ClientCursor::RunOnOneRow(const Command& command) const {
-    SQLLEN count = 0;
+    SQLLEN count = Run(command);
     if (StorageOfTable().writesAsQueries) {
-        // The driver counts no rows of a query: the write answers one for each.
+        // The driver counts no rows of a query.
         std::vector<Values> rows;
-        Run(command, &rows, &counted_);
-        count = std::ssize(rows);
-    } else {
-        count = Run(command);
+        Run({{Shape::Kind::CountWritten}}, &rows, &counted_);
+        count = rows.empty() ? -1 : static_cast<SQLLEN>(rows[0][0].AsInt64());
     }
     // MySQL does not count a row that an update leaves as it was; that the row is there, its lock has shown.
     if (count != 1 && !(count == 0 && server_ == Server::MySql && command.shape.kind == Shape::Kind::Update))
@@ -378,8 +374,8 @@ const ClientCursor::Storage& ClientCursor::StorageOfTable() const {
 
 ClientCursor::Storage ClientCursor::ReadStorage() const {
     Storage storage;
-    // From 3.35 on, SQLite knows RETURNING.
-    storage.writesAsQueries = server_ == Server::Sqlite && IsAtLeast(InfoText(connection_, SQL_DBMS_VER), 3, 35);
+    // Every SQLite from 3.9 on takes a common table expression before a write.
+    storage.writesAsQueries = server_ == Server::Sqlite && IsAtLeast(InfoText(connection_, SQL_DBMS_VER), 3, 9);
     if (std::count(base_names_.begin(), base_names_.end(), "") > 0) return storage;
     // MariaDB's triggers change a new row before it is stored, where RETURNING sees it; PostgreSQL's may change it
     // afterwards too.
@@ -398,8 +394,6 @@ ClientCursor::Storage ClientCursor::ReadStorage() const {
                 {{table}});
         const auto count = FetchRow(triggers, {ColumnInfo{.Type = SQL_BIGINT}});
         if (!count || (*count)[0] != 0) return storage;
-        // What RETURNING answers is the row as stored, generated columns included; only a trigger may change it later.
-        storage.returnsInserted = storage.returnsUpdated = storage.writesAsQueries;
         const OwnedHandle columns(SQL_HANDLE_STMT, connection_);
         Execute(columns, "SELECT name, type, hidden FROM pragma_table_xinfo(?)", {{table}});
         storage.affinities.assign(columns_.size(), '\0');

@@ -61,7 +61,7 @@ private:
 
     /// What makes the text of a statement that the cursor runs: it is prepared once for each shape.
     struct Shape {
-        enum class Kind : char { Read, Lock, ReadInserted, Insert, Update, Delete };
+        enum class Kind : char { Read, Lock, ReadInserted, CountWritten, Insert, Update, Delete };
         /// What a write answers: the number of rows it changed, the row as written, or its key.
         enum class Answer : char { Count, Row, Key };
 
@@ -121,8 +121,8 @@ private:
         /// The server stores each value that `KeepsAsSent` accepts just as it was sent: no trigger or generated
         /// column may change the row, and the result shows no computed column.
         bool keepsValues = false;
-        /// SQLite's driver compiles a write anew each time it runs, and answers no rows of its RETURNING, unless the
-        /// write reads as a query. One that starts with a common table expression does, and is still the same write.
+        /// SQLite's driver compiles a write anew each time it runs, unless the write reads as a query. One that starts
+        /// with a common table expression does, and is still the same write; but the driver then counts no rows of it.
         bool writesAsQueries = false;
         /// For each column of the result, the kind that the server turns its values into.
         std::vector<char> affinities;
@@ -170,9 +170,9 @@ private:
     std::string sql_;
     int query_timeout_ = 0;
     std::vector<ColumnInfo> columns_;
-    std::vector<ColumnInfo> counted_{ColumnInfo{.Type = SQL_INTEGER}};  // What a write answers for each row.
-    std::deque<PackedRow> rows_;                                        // Grows without moving the rows it has.
-    std::vector<int> deleted_;                                          // In ascending order.
+    std::vector<ColumnInfo> counted_{ColumnInfo{.Type = SQL_BIGINT}};  // The result of counting written rows.
+    std::deque<PackedRow> rows_;                                       // Grows without moving the rows it has.
+    std::vector<int> deleted_;                                         // In ascending order.
     std::map<int, Values> written_;  // The keys of rows as they were before the first write.
 
     bool prepared_ = false;
