@@ -445,6 +445,8 @@ void ClientCursor::Show(int slot, std::optional<Values> row) {
 int ClientCursor::Insert(Changes values) {
     RequireWriting();
     Command insert{{Shape::Kind::Insert}};
+    insert.arguments.reserve(values.size());
+    insert.shape.columns.reserve(values.size());
     Values row(columns_.size(), Null);
     for (const auto& [column, value] : values) {
         const bool inKey = std::count(key_.begin(), key_.end(), column) > 0;
@@ -496,6 +498,7 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const Values before = ValuesAt(slot);
     Command update{{Shape::Kind::Update}};
     update.arguments.reserve(values.size() + key_.size());
+    update.shape.columns.reserve(values.size());
     for (const auto& [column, value] : values) {
         update.arguments.push_back(ArgumentFor(column, value, true));
         update.shape.columns.push_back(column);

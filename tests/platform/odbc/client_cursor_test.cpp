@@ -247,6 +247,39 @@ TEST_P(ClientCursors, RefuseToOverwriteWhatAnotherChanged) {
     }
 }
 
+// A row that the server leaves unwritten without an error is refused, not shown as written.
+TEST_P(ClientCursors, RefuseAWriteThatTheServerSkipped) {
+    if (GetParam() == test::Dbms::MariaDb) GTEST_SKIP() << "MariaDB cannot skip a row without an error";
+    Run("DROP TABLE IF EXISTS skipping");
+    if (GetParam() == test::Dbms::Sqlite) {
+        // A new row with a key that is taken is left out; so is a change that the trigger ignores.
+        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, name VARCHAR(20))");
+        Run("CREATE TRIGGER skipping_ignored BEFORE UPDATE ON skipping WHEN NEW.name = 'skip' "
+            "BEGIN SELECT RAISE(IGNORE); END");
+    } else {
+        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+        Run("INSERT INTO skipping VALUES (1, 'a')");
+        Run("CREATE OR REPLACE FUNCTION skipping_ignored() RETURNS trigger LANGUAGE plpgsql AS "
+            "'BEGIN IF NEW.name = ''skip'' OR NEW.id = 1 AND TG_OP = ''INSERT'' THEN RETURN NULL; END IF; "
+            "RETURN NEW; END'");
+        Run("CREATE TRIGGER skipping_ignored BEFORE INSERT OR UPDATE ON skipping FOR EACH ROW "
+            "EXECUTE FUNCTION skipping_ignored()");
+    }
+    if (GetParam() == test::Dbms::Sqlite) Run("INSERT INTO skipping VALUES (1, 'a')");
+    const std::string sql = "SELECT id, name FROM skipping ORDER BY id";
+    ClientCursor cursor = Open(mine, sql);
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "auto-commit" : "in a transaction");
+        SetAutoCommit(mine, own);
+        EXPECT_NE(FailureState([&] { cursor.Insert({{0, 1}, {1, "again"}}); }), "none");
+        EXPECT_NE(FailureState([&] { cursor.Update(0, {{1, "skip"}}); }), "none");
+        if (!own) EndTransaction(mine, SQL_COMMIT);
+    }
+    SetAutoCommit(mine, true);
+    EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+    EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{1, "a"}}));
+}
+
 TEST_P(ClientCursors, FollowARollback) {
     ClientCursor cursor = Open(mine, "SELECT id, name FROM items ORDER BY id");
     const auto before = Shown(cursor);
