@@ -255,6 +255,13 @@ std::string ClientCursor::TextOf(const Shape& shape) const {
                               Join(std::vector<std::string>(names.size(), "?"), ", ") + ")");
             break;
         case Update: text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where; break;
+        case UpdateUnchanged:
+            text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where;
+            // Texts compare byte for byte, whatever the column's collation.
+            for (int column = 0; column < std::ssize(columns_); ++column)
+                if (!std::count(key_.begin(), key_.end(), column))
+                    text += " AND " + base_names_[column] + " IS ? COLLATE BINARY";
+            break;
         case Delete: text = "DELETE FROM " + table_ + where; break;
     }
     if (shape.answer == Shape::Answer::Row) {
@@ -296,14 +303,26 @@ Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes
     return std::move(*now);
 }
 
+SQLLEN ClientCursor::CountWritten() const {
+    std::vector<Values> rows;
+    Run({{Shape::Kind::CountWritten}}, &rows, &counted_);
+    return rows.empty() ? -1 : static_cast<SQLLEN>(rows[0][0].AsInt64());
+}
+
+bool ClientCursor::UpdateUnchanged(int slot, const Values& before, const Command& update) const {
+    if (!StorageOfTable().writesAsQueries || IsDeleted(slot)) return false;
+    Command guarded{update.shape, update.arguments};
+    guarded.shape.kind = Shape::Kind::UpdateUnchanged;
+    for (int column = 0; column < std::ssize(columns_); ++column)
+        if (!std::count(key_.begin(), key_.end(), column))
+            guarded.arguments.push_back(ArgumentFor(column, before[column], true));
+    Run(guarded);
+    return CountWritten() == 1;
+}
+
 void ClientCursor::RunOnOneRow(const Command& command) const {
     SQLLEN count = Run(command);
-    if (StorageOfTable().writesAsQueries) {
-        // The driver counts no rows of a query.
-        std::vector<Values> rows;
-        Run({{Shape::Kind::CountWritten}}, &rows, &counted_);
-        count = rows.empty() ? -1 : static_cast<SQLLEN>(rows[0][0].AsInt64());
-    }
+    if (StorageOfTable().writesAsQueries) count = CountWritten();
     // MySQL does not count a row that an update leaves as it was; that the row is there, its lock has shown.
     if (count != 1 && !(count == 0 && server_ == Server::MySql && command.shape.kind == Shape::Kind::Update))
         RefuseAmbiguousKey();
@@ -510,6 +529,12 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const bool returned = !asSent && StorageOfTable().returnsUpdated;
     Values row;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
+        // Where the row is still as the cursor holds it, nobody has changed it, and no locking read is needed. SQLite
+        // compiles the longer statement once.
+        if (asSent && UpdateUnchanged(slot, before, update)) {
+            row = Changed(before, std::move(values));
+            return;
+        }
         Values now = LockUnchanged(slot, before, values, guard);
         if (returned) {
             row = RunReturningRow(std::move(update));

@@ -61,7 +61,7 @@ private:
 
     /// What makes the text of a statement that the cursor runs: it is prepared once for each shape.
     struct Shape {
-        enum class Kind : char { Read, Lock, ReadInserted, CountWritten, Insert, Update, Delete };
+        enum class Kind : char { Read, Lock, ReadInserted, CountWritten, Insert, Update, UpdateUnchanged, Delete };
         /// What a write answers: the number of rows it changed, the row as written, or its key.
         enum class Answer : char { Count, Row, Key };
 
@@ -154,6 +154,11 @@ private:
     Values ReadWritten(const Command& read) const;
     /// The row as the server has it now, locked where the server can lock it.
     Values LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const;
+    /// Runs `update` only where the row still holds every value of `before`, and answers whether it did. Where it
+    /// did not, nothing has changed.
+    bool UpdateUnchanged(int slot, const Values& before, const Command& update) const;
+    /// Of SQLite, whose driver counts no rows of a write that reads as a query.
+    SQLLEN CountWritten() const;
     void RunOnOneRow(const Command& command) const;
     /// Runs a write that answers the row as written.
     Values RunReturningRow(Command command) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
@@ -278,6 +279,25 @@ TEST_P(ClientCursors, RefuseAWriteThatTheServerSkipped) {
     SetAutoCommit(mine, true);
     EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
     EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{1, "a"}}));
+}
+
+// Another connection changes a text into one that the column's collation takes as the same: a write of another column
+// shows their text as it is stored.
+TEST_P(ClientCursors, ShowATextThatAnotherChangedIntoAnEqualOne) {
+    const std::string sql = "SELECT id, name, amount FROM collated ORDER BY id";
+    for (const auto& [collation, before, changed] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"NOCASE", "abc", "ABC"}, {"RTRIM", "abc", "abc  "}}) {
+        SCOPED_TRACE(collation);
+        Run("DROP TABLE IF EXISTS collated");
+        Run(Format("CREATE TABLE collated (id INTEGER PRIMARY KEY, name VARCHAR(20)%s, amount INTEGER)",
+                   GetParam() == test::Dbms::Sqlite ? " COLLATE " + collation : std::string()));
+        Run(Format("INSERT INTO collated VALUES (1, '%s', 0)", before));
+        ClientCursor cursor = Open(mine, sql);
+        Run(Format("UPDATE collated SET name = '%s'", changed));
+        cursor.Update(0, {{2, 1}});
+        EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+        EXPECT_EQ(cursor.ValuesAt(0)[1], Variant(changed));
+    }
 }
 
 TEST_P(ClientCursors, FollowARollback) {
