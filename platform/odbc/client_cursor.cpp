@@ -322,7 +322,9 @@ bool ClientCursor::UpdateUnchanged(int slot, const Values& before, const Command
 
 void ClientCursor::RunOnOneRow(const Command& command) const {
     SQLLEN count = Run(command);
-    if (StorageOfTable().writesAsQueries) count = CountWritten();
+    const Storage& storage = StorageOfTable();
+    if (storage.writesAsQueries)
+        count = command.shape.kind == Shape::Kind::Insert && storage.insertsEachRow ? 1 : CountWritten();
     // MySQL does not count a row that an update leaves as it was; that the row is there, its lock has shown.
     if (count != 1 && !(count == 0 && server_ == Server::MySql && command.shape.kind == Shape::Kind::Update))
         RefuseAmbiguousKey();
@@ -413,6 +415,18 @@ ClientCursor::Storage ClientCursor::ReadStorage() const {
                 {{table}});
         const auto count = FetchRow(triggers, {ColumnInfo{.Type = SQL_BIGINT}});
         if (!count || (*count)[0] != 0) return storage;
+        const OwnedHandle definition(SQL_HANDLE_STMT, connection_);
+        Execute(definition,
+                "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE UNION ALL "
+                "SELECT sql FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                {{table}, {table}});
+        const auto definitions = FetchRows(definition, {ColumnInfo{}});
+        if (definitions.size() == 1) {
+            const auto words = SplitSql(VarToStr(definitions[0][0]));
+            storage.insertsEachRow = words.size() > 2 && SameText(words[1], "TABLE") &&
+                                     std::none_of(words.begin(), words.end(),
+                                                  [](std::string_view word) { return SameText(word, "CONFLICT"); });
+        }
         const OwnedHandle columns(SQL_HANDLE_STMT, connection_);
         Execute(columns, "SELECT name, type, hidden FROM pragma_table_xinfo(?)", {{table}});
         storage.affinities.assign(columns_.size(), '\0');

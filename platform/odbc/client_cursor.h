@@ -124,6 +124,9 @@ private:
         /// SQLite's driver compiles a write anew each time it runs, unless the write reads as a query. One that starts
         /// with a common table expression does, and is still the same write; but the driver then counts no rows of it.
         bool writesAsQueries = false;
+        /// An INSERT that succeeds has stored its one row: no trigger, and no conflict clause of the table, may leave
+        /// the row out without an error.
+        bool insertsEachRow = false;
         /// For each column of the result, the kind that the server turns its values into.
         std::vector<char> affinities;
     };

@@ -253,32 +253,31 @@ TEST_P(ClientCursors, RefuseAWriteThatTheServerSkipped) {
     if (GetParam() == test::Dbms::MariaDb) GTEST_SKIP() << "MariaDB cannot skip a row without an error";
     Run("DROP TABLE IF EXISTS skipping");
     if (GetParam() == test::Dbms::Sqlite) {
-        // A new row with a key that is taken is left out; so is a change that the trigger ignores.
-        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, name VARCHAR(20))");
-        Run("CREATE TRIGGER skipping_ignored BEFORE UPDATE ON skipping WHEN NEW.name = 'skip' "
-            "BEGIN SELECT RAISE(IGNORE); END");
+        // A new row with a key that is taken is left out, and so is a change to a name that is taken.
+        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, name VARCHAR(20) UNIQUE ON CONFLICT "
+            "IGNORE)");
+        Run("INSERT INTO skipping VALUES (1, 'a'), (2, 'taken')");
     } else {
         Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY, name VARCHAR(20))");
-        Run("INSERT INTO skipping VALUES (1, 'a')");
+        Run("INSERT INTO skipping VALUES (1, 'a'), (2, 'taken')");
         Run("CREATE OR REPLACE FUNCTION skipping_ignored() RETURNS trigger LANGUAGE plpgsql AS "
-            "'BEGIN IF NEW.name = ''skip'' OR NEW.id = 1 AND TG_OP = ''INSERT'' THEN RETURN NULL; END IF; "
+            "'BEGIN IF NEW.name = ''taken'' OR NEW.id = 1 AND TG_OP = ''INSERT'' THEN RETURN NULL; END IF; "
             "RETURN NEW; END'");
         Run("CREATE TRIGGER skipping_ignored BEFORE INSERT OR UPDATE ON skipping FOR EACH ROW "
             "EXECUTE FUNCTION skipping_ignored()");
     }
-    if (GetParam() == test::Dbms::Sqlite) Run("INSERT INTO skipping VALUES (1, 'a')");
     const std::string sql = "SELECT id, name FROM skipping ORDER BY id";
     ClientCursor cursor = Open(mine, sql);
     for (const bool own : {true, false}) {
         SCOPED_TRACE(own ? "auto-commit" : "in a transaction");
         SetAutoCommit(mine, own);
         EXPECT_NE(FailureState([&] { cursor.Insert({{0, 1}, {1, "again"}}); }), "none");
-        EXPECT_NE(FailureState([&] { cursor.Update(0, {{1, "skip"}}); }), "none");
+        EXPECT_NE(FailureState([&] { cursor.Update(0, {{1, "taken"}}); }), "none");
         if (!own) EndTransaction(mine, SQL_COMMIT);
     }
     SetAutoCommit(mine, true);
     EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
-    EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{1, "a"}}));
+    EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{1, "a"}, {2, "taken"}}));
 }
 
 // Another connection changes a text into one that the column's collation takes as the same: a write of another column
