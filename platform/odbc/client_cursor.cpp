@@ -254,11 +254,11 @@ std::string ClientCursor::TextOf(const Shape& shape) const {
                         : " (" + Join(names, ", ") + ") VALUES (" +
                               Join(std::vector<std::string>(names.size(), "?"), ", ") + ")");
             break;
-        case Update: text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where; break;
+        case Update:
         case UpdateUnchanged:
             text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where;
             // Texts compare byte for byte, whatever the column's collation.
-            for (int column = 0; column < std::ssize(columns_); ++column)
+            for (int column = 0; shape.kind == UpdateUnchanged && column < std::ssize(columns_); ++column)
                 if (!std::count(key_.begin(), key_.end(), column))
                     text += " AND " + base_names_[column] + " IS ? COLLATE BINARY";
             break;
@@ -543,8 +543,8 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     const bool returned = !asSent && StorageOfTable().returnsUpdated;
     Values row;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
-        // Where the row is still as the cursor holds it, nobody has changed it, and no locking read is needed. SQLite
-        // compiles the longer statement once.
+        // Where the row is still as the cursor holds it, nobody has changed it, and no locking read is needed. The
+        // longer statement costs little: SQLite's driver keeps it compiled.
         if (asSent && UpdateUnchanged(slot, before, update)) {
             row = Changed(before, std::move(values));
             return;
