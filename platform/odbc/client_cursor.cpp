@@ -422,7 +422,8 @@ ClientCursor::Storage ClientCursor::ReadStorage() const {
                 {{table}, {table}});
         const auto definitions = FetchRows(definition, {ColumnInfo{}});
         if (definitions.size() == 1) {
-            const auto words = SplitSql(VarToStr(definitions[0][0]));
+            const std::string text = VarToStr(definitions[0][0]);
+            const auto words = SplitSql(text);
             storage.insertsEachRow = words.size() > 2 && SameText(words[1], "TABLE") &&
                                      std::none_of(words.begin(), words.end(),
                                                   [](std::string_view word) { return SameText(word, "CONFLICT"); });
