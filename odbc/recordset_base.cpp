@@ -546,12 +546,13 @@ void TQXOdbcRecordsetBase::NotifyBeforeOperation(int operation, IUnknown* parame
     if (DoCallEvents()) OnBeforeOperation(*this, static_cast<TQXOperation>(operation));
     if (operation_point_->HasConnections())
         NotifySinks(IQXOperationNotifications::IID, QXCallSinkBeforeOperation, {operation, Variant(parameter)});
-    QXNotifyFieldsBeforeOperation(fields_by_position_, operation, parameter);
+    // The fields of the position list, told as the framework tells a list: a failure ends a "before".
+    for (TQXOdbcField* field : fields_) field->BeforeOperation(operation, parameter);
 }
 
 void TQXOdbcRecordsetBase::NotifyAfterOperation(int operation, IUnknown* parameter) {
     inherited::NotifyAfterOperation(operation, parameter);
-    QXNotifyFieldsAfterOperation(fields_by_position_, operation, parameter);
+    for (TQXOdbcField* field : fields_) TryIgnore([&] { field->AfterOperation(operation, parameter); });
     if (operation_point_->HasConnections())
         NotifySinks(IQXOperationNotifications::IID, QXCallSinkAfterOperation, {operation, Variant(parameter)});
     if (DoCallEvents()) OnAfterOperation(*this, static_cast<TQXOperation>(operation));

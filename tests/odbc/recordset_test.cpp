@@ -177,20 +177,59 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
 }
 
-// A sink hears each step of an insert, in order, from each field it sets to the move onto the new row.
-TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsert) {
+// A sink hears each step of an insert, an edit and a cancelled edit, in order, from each field it sets to the move onto
+// a new row; the recordset's own events come where they always have, around the sinks.
+TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsertAndAnEdit) {
     MakeTable("heard", 1);
     TQXOdbcRecordset& rows = Open("SELECT id, name, amount FROM heard ORDER BY id");
     auto& listener = Listen(rows);
     listener.OnAfterFieldValueChange = [this](IUnknown*, const std::string& name) { heard.push_back("set " + name); };
     listener.OnValidateFieldValues = [this] { heard.push_back("validate"); };
+    const auto name = [](TQXRecordsetOperation operation) { return std::string(EnumName(operation)); };
+    rows.OnBeforeOperation = [&](auto&, TQXRecordsetOperation operation) {
+        heard.push_back("event " + name(operation));
+    };
+    rows.OnAfterOperation = [&](auto&, TQXRecordsetOperation operation) {
+        heard.push_back(name(operation) + " event");
+    };
+    rows.OnAfterFieldValueChange = [this](auto&, const std::string& field) { heard.push_back(field + " event"); };
+    rows.OnValidateFieldValues = [this](auto&) { heard.push_back("validate event"); };
+    rows.OnAfterPositionChange = [this](auto&) { heard.push_back("moved event"); };
+    const Log applied = {"validate",
+                         "validate event",
+                         "event roApplyChanges",
+                         "before roApplyChanges",
+                         "after roApplyChanges",
+                         "roApplyChanges event"};
+    const Log editing = {"event roEdit", "before roEdit", "after roEdit", "roEdit event", "set name", "name event"};
+
     rows.Insert(nullptr);
     rows.SetFieldValue("id", 7);
     rows.SetFieldValue("name", "seven");
     rows.Applychanges();
-    EXPECT_EQ(heard, Log({"before roInsert", "after roInsert", "set id", "set name", "validate",
-                          "before roApplyChanges", "after roApplyChanges", "moving", "moved"}));
+    Log expected = {"event roInsert", "before roInsert", "after roInsert", "roInsert event",
+                    "set id",         "id event",        "set name",       "name event"};
+    expected.insert(expected.end(), applied.begin(), applied.end());
+    expected.insert(expected.end(), {"moving", "moved", "moved event"});
+    EXPECT_EQ(heard, expected);
     EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("seven"));
+
+    heard.clear();
+    rows.SetFieldValue("name", "eight");
+    rows.Applychanges();
+    expected = editing;
+    expected.insert(expected.end(), applied.begin(), applied.end());
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("eight"));
+
+    heard.clear();
+    rows.SetFieldValue("name", "nine");
+    rows.CancelChanges();
+    expected = editing;
+    expected.insert(expected.end(), {"event roCancelChanges", "before roCancelChanges", "after roCancelChanges",
+                                     "roCancelChanges event"});
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(rows.GetFieldValue("name"), Variant("eight"));
 }
 
 // A forward-only cursor shows the row after a deleted one, and writes only to the row it stands on: a new row is
