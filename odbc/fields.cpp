@@ -65,6 +65,15 @@ void TQXOdbcField::SwapBufferMap() {
     ODBCValueBuffer(vbiValue).BindBuffer(true);
 }
 
+bool TQXOdbcField::EditRecordset() {
+    TQXOdbcRecordsetBase* recordset = exact_class_ ? recordset_.get() : nullptr;
+    if (!recordset) return inherited::EditRecordset();
+    if (!RSAttributesFromLongWord(recordset->GetAttributes()).Contains(raAutoEdit)) return false;
+    if (IsUpdatableState(recordset->GetState())) return true;
+    const int operation = Ord(recordset->GetCount() < 1 ? roInsert : roEdit);
+    return recordset->CanExecuteOperation(operation, nullptr) && recordset->ExecuteOperation(operation, nullptr);
+}
+
 void TQXOdbcField::CopyValueToOld() {
     if (!exact_class_) return inherited::CopyValueToOld();
     TODBCFieldValueBuffer& current = ODBCValueBuffer(vbiValue);

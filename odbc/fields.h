@@ -43,6 +43,8 @@ protected:
     void Create(TObject* owner, const TQXFieldCreateData& createData) override;
     ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const override { return Class<TODBCFieldValueBuffer>(); }
     void SwapBufferMap() override;
+    /// As the framework starts an edit, without asking the recordset for its interfaces.
+    bool EditRecordset() override;
     void CopyValueToOld() override;
     /// A short value is copied: the current buffer stays bound where the cursor fills it.
     void MoveValueToOld() override;

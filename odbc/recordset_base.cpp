@@ -378,8 +378,9 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldOf(const OleVariant& index) const {
     if (index.Type() == varInteger) return FieldAt(static_cast<int>(index.AsInt64()));
     if (index.IsNumber()) return FieldAt(index.AsInteger());
     if (!index.IsText()) return nullptr;
+    const std::string& name = index.Text();
     const auto found = std::ranges::find_if(fields_, [&](const TQXOdbcField* field) {
-        return field->GetPosition() != 0 && SameText(field->GetName(), index.Text());
+        return field->GetPosition() != 0 && SameText(field->GetName(), name);
     });
     return found == fields_.end() ? nullptr : *found;
 }

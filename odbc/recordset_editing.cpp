@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "foundation/operations.h"
 #include "foundation/system/system_objects.h"
@@ -81,13 +82,13 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldOfDataAtExecToken(SQLPOINTER token) con
 
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
-    // Only the fields that were prepared get their lengths back.
-    std::vector<TQXOdbcField*> prepared;
+    // Only the fields that were prepared, the first ones, get their lengths back.
+    std::size_t prepared = 0;
     const auto restore = [&] {
-        for (TQXOdbcField* field : prepared) TryIgnore([&] { field->RestoreDataLength(); });
+        for (TQXOdbcField* field : std::span(fields_).first(prepared)) TryIgnore([&] { field->RestoreDataLength(); });
     };
     for (TQXOdbcField* field : fields_) {
-        prepared.push_back(field);
+        ++prepared;
         try {
             field->SetupDataLengthForUpdate();
         } catch (...) {

@@ -288,7 +288,7 @@ void TODBCFieldValueBuffer::AssignFromBuffer(const TODBCFieldValueBuffer& source
     if (!null_value_) {
         // The header in front of the data too, and the offset.
         SetOffset(0);
-        HRCheckObj(SetSize(source.size_), this, "AssignFromIntf");
+        InternalSetSize(source.size_);
         if (source.size_ > 0)
             std::memcpy(memory_buffer_->GetMemory(), source.memory_buffer_->GetMemory(), source.size_);
         SetOffset(source.offset_);

@@ -177,6 +177,28 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
 }
 
+// Setting a field starts an edit, or an insert on an empty result, only where the recordset edits by itself; otherwise
+// it is refused.
+TEST_P(Recordsets, StartAnEditOrAnInsertWhenAFieldIsSetOnlyWithAutoEdit) {
+    MakeTable("started", 1);
+    Run("DROP TABLE IF EXISTS unstarted");
+    Run("CREATE TABLE unstarted (id INTEGER PRIMARY KEY, name VARCHAR(40))");
+    TQXOdbcRecordset& filled = Open("SELECT id, name FROM started");
+    TQXOdbcRecordset& empty = Open("SELECT id, name FROM unstarted");
+    for (const auto& [rows, state] : {std::pair{&filled, rsEditing}, std::pair{&empty, rsInserting}}) {
+        rows->SetRecordsetAttributes({raAutoSaveChanges});
+        EXPECT_EQ(ThrownMessage([&] { rows->SetFieldValue("name", "refused"); }), RStrNotInUpdatableState.str());
+        EXPECT_EQ(rows->GetState(), Ord(rsBrowsing));
+        rows->SetRecordsetAttributes(TQXOdbcRecordsetBase::kDefaultAttributes);
+        rows->SetFieldValue("id", 5);
+        rows->SetFieldValue("name", "started");
+        EXPECT_EQ(rows->GetState(), Ord(state));
+        rows->Applychanges();
+    }
+    EXPECT_EQ(Read("SELECT id, name FROM started")[0], (odbc::Values{5, "started"}));
+    EXPECT_EQ(Read("SELECT id, name FROM unstarted")[0], (odbc::Values{5, "started"}));
+}
+
 // A sink hears each step of an insert, an edit and a cancelled edit, in order, from each field it sets to the move onto
 // a new row; the recordset's own events come where they always have, around the sinks.
 TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsertAndAnEdit) {
