@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "foundation/errors/hooks.h"
 #include "foundation/operations.h"
 #include "recordset/record_operations.h"
 #include "tests/odbc/odbc_fixture.h"
@@ -175,6 +176,30 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(rows.GetPosition(), 2);
     EXPECT_EQ(rows.GetFieldValue("id"), Variant(3));
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
+}
+
+// Each write of a row shows the database wait cursor while it lasts, and then the cursor from before.
+TEST_P(Recordsets, ShowTheWaitCursorWhileTheyWriteARow) {
+    MakeTable("waited", 2);
+    TQXOdbcRecordset& rows = Open("SELECT id, name FROM waited ORDER BY id");
+    static Log* shown = nullptr;
+    Log cursors;
+    shown = &cursors;
+    const auto set = QXSetTempCursor;
+    const auto restore = QXRestoreCursor;
+    QXSetTempCursor = [](int cursor) {
+        shown->push_back("show " + std::to_string(cursor));
+        return 40 + static_cast<int>(shown->size());
+    };
+    QXRestoreCursor = [](int previous) { shown->push_back("back to " + std::to_string(previous)); };
+    rows.SetFieldValue("name", "edited");
+    rows.Applychanges();
+    rows.RefreshRecord();
+    rows.Delete();
+    QXSetTempCursor = set;
+    QXRestoreCursor = restore;
+    const std::string wait = "show " + std::to_string(gDBWaitCursor);
+    EXPECT_EQ(cursors, (Log{wait, "back to 41", wait, "back to 43", wait, "back to 45"}));
 }
 
 // Setting a field starts an edit, or an insert on an empty result, only where the recordset edits by itself; otherwise
