@@ -242,6 +242,10 @@ TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsertAndAnEdit) {
     rows.OnAfterFieldValueChange = [this](auto&, const std::string& field) { heard.push_back(field + " event"); };
     rows.OnValidateFieldValues = [this](auto&) { heard.push_back("validate event"); };
     rows.OnAfterPositionChange = [this](auto&) { heard.push_back("moved event"); };
+    const auto then = [](Log steps, const Log& more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
     const Log applied = {"validate",
                          "validate event",
                          "event roApplyChanges",
@@ -254,28 +258,22 @@ TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsertAndAnEdit) {
     rows.SetFieldValue("id", 7);
     rows.SetFieldValue("name", "seven");
     rows.Applychanges();
-    Log expected = {"event roInsert", "before roInsert", "after roInsert", "roInsert event",
-                    "set id",         "id event",        "set name",       "name event"};
-    expected.insert(expected.end(), applied.begin(), applied.end());
-    expected.insert(expected.end(), {"moving", "moved", "moved event"});
-    EXPECT_EQ(heard, expected);
+    const Log inserting = {"event roInsert", "before roInsert", "after roInsert", "roInsert event",
+                           "set id",         "id event",        "set name",       "name event"};
+    EXPECT_EQ(heard, then(then(inserting, applied), {"moving", "moved", "moved event"}));
     EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("seven"));
 
     heard.clear();
     rows.SetFieldValue("name", "eight");
     rows.Applychanges();
-    expected = editing;
-    expected.insert(expected.end(), applied.begin(), applied.end());
-    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(heard, then(editing, applied));
     EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("eight"));
 
     heard.clear();
     rows.SetFieldValue("name", "nine");
     rows.CancelChanges();
-    expected = editing;
-    expected.insert(expected.end(), {"event roCancelChanges", "before roCancelChanges", "after roCancelChanges",
-                                     "roCancelChanges event"});
-    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(heard, then(editing, {"event roCancelChanges", "before roCancelChanges", "after roCancelChanges",
+                                    "roCancelChanges event"}));
     EXPECT_EQ(rows.GetFieldValue("name"), Variant("eight"));
 }
 
