@@ -76,9 +76,8 @@ TQXValueBuffer& TQXDBField::ValueBuffer(TQXValueBufferInstance instance) {
     return Buffer(instance);
 }
 
-TQXValueBuffer& TQXDBField::Buffer(TQXValueBufferInstance instance) {
+TQXValueBuffer& TQXDBField::MakeBuffer(TQXValueBufferInstance instance) {
     Owned<TQXValueBuffer>& buffer = buffers_.at(Ord(instance));
-    if (TQXValueBuffer* existing = buffer.get()) return *existing;
     const THandle handle = QXHandleFromIntf(owner_, "TQXDBField.ValueBuffer");
     buffer = ValueBufferCreateClass().New(owner_.get(), GetDataType(), GetPosition(), GetName(), SizeInBytes(), handle);
     return *buffer;

@@ -89,7 +89,10 @@ protected:
         CopyValueToOld();
     }
     /// The buffer of an instance as it stands, made when missing.
-    TQXValueBuffer& Buffer(TQXValueBufferInstance instance);
+    TQXValueBuffer& Buffer(TQXValueBufferInstance instance) {
+        TQXValueBuffer* existing = buffers_[Ord(instance)].get();
+        return existing ? *existing : MakeBuffer(instance);
+    }
     void FreeValueBuffers();
 
     /// Starts an edit when the recordset has `raAutoEdit`; answers whether it did.
@@ -104,6 +107,8 @@ protected:
     TQXFieldCreateData create_data_;
 
 private:
+    TQXValueBuffer& MakeBuffer(TQXValueBufferInstance instance);
+
     std::array<Owned<TQXValueBuffer>, 2> buffers_;  // By `TQXValueBufferInstance`.
     /// During an edit, while the current value is still the one that the edit began with.
     bool old_value_pending_ = false;
