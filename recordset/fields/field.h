@@ -77,16 +77,17 @@ protected:
     virtual ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const { return Class<TQXFieldValueBuffer>(); }
     /// Makes the old value the current one, and the other way round.
     virtual void SwapBufferMap() { std::swap(buffers_[0], buffers_[1]); }
-    /// The old value becomes a copy of the current one, which stays as it is.
+    /// The old value becomes a copy of the current one, which stays as it is. It reaches the buffers through `Buffer`.
     virtual void CopyValueToOld();
     /// The old value becomes the current one, which may then hold anything: an insert sets it to NULL.
     virtual void MoveValueToOld() { SwapBufferMap(); }
     /// An edit leaves the old value where it is, in the current buffer, until the current value is first changed or
-    /// the old one is asked for: only the fields that change are copied. Call this before the current value changes.
+    /// the old one is asked for: only the fields that change are copied. Call this before the current value changes;
+    /// when the copy fails, the value must stay as it is.
     void KeepOldValue() {
         if (!old_value_pending_) return;
-        old_value_pending_ = false;
         CopyValueToOld();
+        old_value_pending_ = false;
     }
     /// The buffer of an instance as it stands, made when missing.
     TQXValueBuffer& Buffer(TQXValueBufferInstance instance) {
