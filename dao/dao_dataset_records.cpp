@@ -412,8 +412,12 @@ void TQXDaoBaseDataset::InternalFirst() {
 void TQXDaoBaseDataset::InternalLast() {
     if (ComRecordsetEmpty()) return;
     Member("InternalLast", [this](dao::Recordset& rows) {
-        rows.MoveLast();
-        rows.MoveNext();
+        // Before each append the cursor mostly stands on the last record, the one posted before: one step will do.
+        if (!rows.GetEOF()) rows.MoveNext();
+        if (!rows.GetEOF()) {
+            rows.MoveLast();
+            rows.MoveNext();
+        }
         record_set_filled_up_ = true;
         CursorMoved();
     });
