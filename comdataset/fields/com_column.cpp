@@ -26,6 +26,14 @@ ComColumn::ComColumn(TQXComDataset& dataset, const TField& field) {
 }
 
 const ComColumns::Column& ComColumns::At(TQXComDataset& dataset, int index) {
+    // Every read of a field comes here: the column it took before costs no more than a look.
+    if (dataset.COMRecordset() == recordset_.get() && index >= 0 && index < std::ssize(columns_) && columns_[index]) {
+        return *columns_[index];
+    }
+    return Take(dataset, index);
+}
+
+const ComColumns::Column& ComColumns::Take(TQXComDataset& dataset, int index) {
     if (dataset.COMRecordset() != recordset_.get()) {
         columns_.clear();
         recordset_ = dataset.COMRecordset();

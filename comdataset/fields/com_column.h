@@ -63,6 +63,8 @@ public:
     void Clear();
 
 private:
+    const Column& Take(TQXComDataset& dataset, int index);
+
     Ref<IUnknown> recordset_;
     std::vector<std::optional<Column>> columns_;
 };
