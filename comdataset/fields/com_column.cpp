@@ -58,7 +58,9 @@ void ComColumns::Clear() {
 
 Variant ComColumn::GetValue() const { return dao_ ? dao_->GetValue() : ado_ ? ado_->GetValue() : Variant(Null); }
 
-const Variant& ComColumn::PeekValue(Variant& held) const { return lent_ ? lent_->PeekValue() : held = GetValue(); }
+const Variant& ComColumn::PeekValue(std::optional<Variant>& held) const {
+    return lent_ ? lent_->PeekValue() : held.emplace(GetValue());
+}
 
 int ComColumn::GetSize() const { return dao_ ? dao_->GetFieldSize() : ado_ ? ado_->GetActualSize() : 0; }
 

@@ -37,7 +37,7 @@ public:
     Variant GetValue() const;
     /// The same, lent by the engine where it can, and else copied into `held`. It lasts until the next call on the
     /// recordset.
-    const Variant& PeekValue(Variant& held) const;
+    const Variant& PeekValue(std::optional<Variant>& held) const;
     void SetValue(const Variant& value) const;
     /// The bytes of a long value.
     int GetSize() const;

@@ -28,7 +28,12 @@ TDataSet& TQXDBFieldImpl::Dataset() const {
 
 TQXComDataset* TQXDBFieldImpl::ComDataset() const {
     // A dataset that was freed reads as null, so another one made where it stood is never taken for it.
-    if (TQXComDataset* known = com_dataset_.get(); known && known == field_->GetDataSet()) return known;
+    if (TQXComDataset* known = com_dataset_.get(); known && known == field_->GetDataSet()) [[likely]]
+        return known;
+    return TakeComDataset();
+}
+
+TQXComDataset* TQXDBFieldImpl::TakeComDataset() const {
     TDataSet& dataset = Dataset();
     // The class's own descriptor answers without the name comparisons of a cast across libraries.
     if (!dataset.InheritsFrom(TQXComDataset::StaticClass())) return nullptr;
@@ -52,7 +57,7 @@ auto TQXDBFieldImpl::ReadShown(const Variant& whenEdited, Read read) const {
     switch (dataset->SeekShownValues()) {
         case TQXComDataset::ShownValues::Edits: return read(whenEdited);
         case TQXComDataset::ShownValues::Cursor: {
-            Variant held;
+            std::optional<Variant> held;
             return read(ComColumn(*dataset, *field_).PeekValue(held));
         }
         default: return read(kNull);
