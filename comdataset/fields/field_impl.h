@@ -90,10 +90,10 @@ protected:
     const Variant& EditValue() const { return edit_value_; }
 
 private:
-    /// What `read` makes of the value that the field shows, which the engine may lend: the edit, in dsOldValue the
-    /// value with which the edit began, the COM cursor's, or Null.
     /// `ComDataset` for a field that has not been read or changed in its dataset yet.
     TQXComDataset* TakeComDataset() const;
+    /// What `read` makes of the value that the field shows, which the engine may lend: the edit, in dsOldValue the
+    /// value with which the edit began, the COM cursor's, or Null.
     template <class Read>
     auto ReadShown(Read read) const;
     template <class Read>
