@@ -44,6 +44,10 @@ int FindColumn(const std::vector<Column>& columns, std::string_view name);
 Variant ConvertValue(const Variant& value, int type);
 /// `ConvertValue` that also holds the value to the column's size.
 Variant FitValue(const Variant& value, const Column& column);
+/// The same in place; on failure the value may already be converted.
+void FitInPlace(Variant& value, const Column& column);
+/// Fails when the value, in the column's form, is longer than the column allows.
+void CheckSize(const Variant& value, const Column& column);
 
 /// A value that may be left out of a call.
 int IntegerOr(const Variant& argument, int fallback);

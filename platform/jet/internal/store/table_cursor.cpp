@@ -203,7 +203,7 @@ void TableCursor::Extend(const Row* from, Direction direction) {
     if (more) Reaches(direction) = true;
 }
 
-RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
+RowPtr TableCursor::MakeRow(RowId id, std::span<const Variant> stored) {
     if (stored.size() != columns_.size()) return nullptr;
     std::shared_ptr<Row> row = SpareRow(id);
     row->values.resize(columns_.size());
@@ -213,7 +213,7 @@ RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
     return row;
 }
 
-void TableCursor::Added(RowId id, const Values& stored) {
+void TableCursor::Added(RowId id, std::span<const Variant> stored) {
     version_ = Version();
     if (count_) ++*count_;
     if (index_fields_ > 0) {
@@ -306,8 +306,8 @@ RowPtr TableCursor::Seek(std::string_view comparison, std::span<const Variant> k
 
 RowId TableCursor::Insert(const Assignments& values) {
     const bool current = version_ == Version();
-    const RowId id = rows_.Insert(values, &stored_);
-    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id, stored_);
+    const RowId id = rows_.Insert(values);
+    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id, rows_.Inserted());
     return id;
 }
 
