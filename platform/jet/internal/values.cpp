@@ -58,27 +58,6 @@ Variant ToGuid(const Variant& value) {
     return Variant::OleStr(GUIDToString(*guid));
 }
 
-/// Whether the value already has the form in which `Convert` hands out values of the type, so that converting it would
-/// give it back unchanged. Dates and GUIDs are left to `Convert`, which makes them canonical.
-bool InForm(const Variant& value, int type) {
-    switch (type) {
-        case dbByte: return value.Type() == varByte;
-        case dbInteger: return value.Type() == varSmallint;
-        case dbLong: return value.Type() == varInteger;
-        case dbSingle: return value.Type() == varSingle && std::isfinite(value.AsDouble());
-        case dbGUID: return false;
-    }
-    switch (KindOf(type)) {
-        case Kind::Boolean: return value.Type() == varBoolean && (value.AsInt64() == 0 || value.AsInt64() == -1);
-        case Kind::Integer: return value.Type() == varInt64;
-        case Kind::Currency: return value.Type() == varCurrency;
-        case Kind::Real: return value.Type() == varDouble && std::isfinite(value.AsDouble());
-        case Kind::Text: return value.Type() == varOleStr;
-        case Kind::Binary: return value.IsBytes();
-        default: return false;
-    }
-}
-
 Variant Convert(const Variant& value, int type) {
     switch (type) {
         case dbByte: return Narrow<std::uint8_t>(value);
@@ -163,6 +142,25 @@ int FindColumn(const std::vector<Column>& columns, std::string_view name) {
     return -1;
 }
 
+bool InForm(const Variant& value, int type) {
+    switch (type) {
+        case dbByte: return value.Type() == varByte;
+        case dbInteger: return value.Type() == varSmallint;
+        case dbLong: return value.Type() == varInteger;
+        case dbSingle: return value.Type() == varSingle && std::isfinite(value.AsDouble());
+        case dbGUID: return false;
+    }
+    switch (KindOf(type)) {
+        case Kind::Boolean: return value.Type() == varBoolean && (value.AsInt64() == 0 || value.AsInt64() == -1);
+        case Kind::Integer: return value.Type() == varInt64;
+        case Kind::Currency: return value.Type() == varCurrency;
+        case Kind::Real: return value.Type() == varDouble && std::isfinite(value.AsDouble());
+        case Kind::Text: return value.Type() == varOleStr;
+        case Kind::Binary: return value.IsBytes();
+        default: return false;
+    }
+}
+
 Variant ConvertValue(const Variant& value, int type) {
     if (value.IsNullOrEmpty()) return Null;
     if (value.Type() == varError) Fail(kConversionError);
@@ -180,6 +178,12 @@ Variant FitValue(const Variant& value, const Column& column) {
     Variant result = ConvertValue(value, column.type);
     CheckSize(result, column);
     return result;
+}
+
+void FitInto(const Variant& value, const Column& column, Variant& into) {
+    if (value.IsNullOrEmpty() || !InForm(value, column.type)) return void(into = FitValue(value, column));
+    CheckSize(value, column);
+    into = value;
 }
 
 void FitInPlace(Variant& value, const Column& column) {

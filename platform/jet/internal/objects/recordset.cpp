@@ -338,7 +338,7 @@ void TRecordset::SetValueAt(int column, const Variant& value) {
     const Column& info = Rows().Columns()[column];
     if (edit_.mode == dbEditNone) Fail(kNoPendingEdit);
     if (!info.updatable) Fail(kFieldNotUpdatable, info.name);
-    edit_.values[column] = FitValue(value, info);
+    FitInto(value, info, edit_.values[column]);
     edit_.assigned[column] = true;
     edit_.chunked[column] = false;
 }

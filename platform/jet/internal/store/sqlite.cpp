@@ -183,6 +183,10 @@ Variant ReadValue(sqlite3_value* value, int type) {
 void ReadInto(sqlite3_value* value, int type, Variant& into) { ReadHeld(HeldValue(value), type, into); }
 
 bool ReadAsStored(const Variant& bound, int type, Variant& into) {
+    if (InForm(bound, type)) {
+        into = bound;
+        return true;
+    }
     const BoundValue value(bound);
     if (value.Storage() != SQLITE_NULL && value.Storage() != StorageKept(type)) return false;
     if (value.Storage() == SQLITE_INTEGER && !InRange(value, type)) return false;

@@ -167,11 +167,11 @@ void TableCursor::Trim(Direction direction) {
     if (window_.size() <= kRowsKept) return;
     const bool forward = direction == Forward;
     const std::size_t surplus = window_.size() - kRowsKept;
-    const auto begin = forward ? window_.begin() : window_.end() - surplus;
-    for (auto row = begin; row != begin + surplus; ++row) {
-        if (row->use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(*row)));
+    for (std::size_t i = 0; i < surplus; ++i) {
+        RowPtr& row = forward ? window_.front() : window_.back();
+        if (row.use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(row)));
+        forward ? window_.pop_front() : window_.pop_back();
     }
-    window_.erase(begin, begin + surplus);
     if (forward && window_position_) *window_position_ += static_cast<int>(surplus);
     current_ = forward ? current_ - std::min(current_, surplus) : std::min(current_, window_.size() - 1);
     Reaches(forward ? Backward : Forward) = false;
@@ -227,6 +227,7 @@ void TableCursor::Added(RowId id, std::span<const Variant> stored) {
     if (!row) return void(Restart(nullptr));
     window_.push_back(std::move(row));
     Trim(Forward);
+    current_ = window_.size() - 1;  // Where the row is looked for first, as it is most likely to be used next.
 }
 
 int TableCursor::Count() {
