@@ -307,7 +307,8 @@ std::string Sqlite::TryPragma(const char* pragma) {
     return answer;
 }
 
-void Sqlite::Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow) {
+void Sqlite::Use(const std::string& sql, std::span<const Variant> values,
+                 const std::function<bool(Statement&)>& onRow) {
     // The statement leaves the cache while it runs, so that `onRow` may use the connection too.
     auto place = prepared_.find(sql);
     if (place == prepared_.end()) place = prepared_.try_emplace(sql, Handle(), sql).first;
@@ -329,7 +330,7 @@ void Sqlite::Keep(const std::string& sql, Statement statement) {
     if (handle_ && prepared_.size() < kMostPrepared) prepared_.try_emplace(sql, std::move(statement));
 }
 
-void Sqlite::Run(const std::string& sql, const Values& values) {
+void Sqlite::Run(const std::string& sql, std::span<const Variant> values) {
     Use(sql, values, [](Statement&) { return true; });
 }
 

@@ -115,7 +115,8 @@ public:
     std::int64_t DataVersion();
 
     // These keep the statement prepared for the next time.
-    void Run(const std::string& sql, const Values& values = {});
+    void Run(const std::string& sql, const Values& values = {}) { Run(sql, std::span<const Variant>(values)); }
+    void Run(const std::string& sql, std::span<const Variant> values);
     void ForEach(const std::string& sql, const Values& values, const std::function<void(Statement&)>& onRow);
     /// The first column of the first row; Empty when there is no row.
     Variant Scalar(const std::string& sql, const Values& values = {}, int type = kNoType);
@@ -131,7 +132,7 @@ public:
     void Reading(const std::function<void()>& steps);
 
 private:
-    void Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow);
+    void Use(const std::string& sql, std::span<const Variant> values, const std::function<bool(Statement&)>& onRow);
     void StartLog();
     /// The pragma's first answer, or "" when it fails; a failure here is no failure of the caller's.
     std::string TryPragma(const char* pragma);

@@ -76,7 +76,7 @@ void Store::Write(const std::function<void()>& steps, Changes changes) {
             const ScopedValue lone(lone_statement_, true);
             write();
         } else {
-            db_.Atomically(write);
+            db_.Atomically([&write] { write(); });  // Small enough to be held without taking memory.
         }
     } catch (...) {
         count_changes_ = counts_at_write_;
@@ -165,10 +165,12 @@ void Store::SaveCounts() {
     while (!count_changes_.empty()) {
         const CountChange& change = count_changes_.back();
         if (change.rows != 0 || change.counter_moved) {
+            const Variant values[] = {
+                change.rows, change.counter_moved ? Variant(change.counter->first) : Variant(Null), change.table};
             db_.Run(
                 "UPDATE qx$counts SET row_count = row_count + ?, next_counter = ifnull(?, next_counter) "
                 "WHERE table_id = ?",
-                {change.rows, change.counter_moved ? Variant(change.counter->first) : Variant(Null), change.table});
+                values);
         }
         count_changes_.pop_back();
     }

@@ -35,18 +35,18 @@ void StoredRows::NewValues(Values& values) const {
 
 template <class Steps>
 void StoredRows::Write(Steps&& steps, bool onlyAdds) {
-    store_->Write(
-        [&] {
-            if (writing_.writer && writing_.writer->Follows(*store_->GetCatalog())) {
-                onlyAdds ? writing_.writer->RefreshForAdding() : writing_.writer->Refresh();
-            } else {
-                MakeWriter();
-            }
-            if (writing_.writer->Table().id != table_.id)
-                Fail(kObjectInvalid);  // Dropped, and another one made under its name.
-            steps(*writing_.writer);
-        },
-        onlyAdds ? Store::Changes::OneStatement : Store::Changes::RowsOnly);
+    const auto write = [&] {
+        if (writing_.writer && writing_.writer->Follows(*store_->GetCatalog())) {
+            onlyAdds ? writing_.writer->RefreshForAdding() : writing_.writer->Refresh();
+        } else {
+            MakeWriter();
+        }
+        if (writing_.writer->Table().id != table_.id)
+            Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+        steps(*writing_.writer);
+    };
+    // One reference is small enough for the function to hold without taking memory for it.
+    store_->Write([&write] { write(); }, onlyAdds ? Store::Changes::OneStatement : Store::Changes::RowsOnly);
 }
 
 void StoredRows::MakeWriter() {
