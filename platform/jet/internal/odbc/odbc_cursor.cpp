@@ -199,7 +199,11 @@ private:
     RowPtr Load(int slot, Direction) override {
         if (IsGone(slot)) return nullptr;
         Row row{slot + 1, {}, slot};
-        ClientSlot(slot) < 0 ? NewValues(row.values) : void(row.values = client_.ValuesAt(ClientSlot(slot)));
+        if (ClientSlot(slot) < 0) {
+            NewValues(row.values);
+        } else {
+            row.values = client_.ValuesAt(ClientSlot(slot));
+        }
         for (std::size_t i = 0; i < columns_.size(); ++i) row.values[i] = FieldValue(row.values[i], columns_[i].type);
         if (const auto change = pending_.find(slot); change != pending_.end()) {
             for (const auto& [column, value] : change->second.values) row.values[column] = value;

@@ -71,6 +71,10 @@ void TableWriter::PrepareInsert() {
             defaults_[position] = DefaultValue(store_, table_.columns[position]);
         return;
     }
+    // A default that failed may have left some of this behind.
+    defaults_.clear();
+    computed_defaults_.clear();
+    counters_.clear();
     insert_sql_ = "INSERT INTO " + QuoteName(table_.name) + " VALUES (NULL";
     for (int position = 0; const Column& column : table_.columns) {
         if (!column.defaultValue.empty()) computed_defaults_.push_back(position);
