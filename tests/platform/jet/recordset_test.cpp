@@ -185,7 +185,7 @@ TEST_P(EditableRecordsets, WriteConflictsAreErrors) {
     Change(theirs, "Age", 45);
 }
 
-TEST_P(EditableRecordsets, AppendsAndTableLocksKeepOutOfEachOthersWay) {
+TEST_P(EditableRecordsets, WritingTransactionsAndTableLocksExcludeEachOther) {
     const auto other = OpenElsewhere();
     const auto theirs = other->OpenRecordset("People", GetParam());
     const auto append = [&] {
@@ -215,6 +215,10 @@ TEST_P(EditableRecordsets, AppendsAndTableLocksKeepOutOfEachOthersWay) {
         refused();
     }
     EXPECT_EQ(Rows(db, "SELECT count(*) FROM People WHERE Name = 'new'"), "2");
+    other->BeginTrans();
+    other->Execute("UPDATE People SET Age = 1 WHERE Id = 1");
+    EXPECT_FAILS(db->OpenRecordset("People", GetParam(), dbDenyRead), "locked");
+    other->Rollback();
 }
 
 TEST_F(Recordsets, ATableFollowsAModelThroughRandomSteps) {
