@@ -54,17 +54,27 @@ private:
     sqlite3_value* value_;
 };
 
+int StorageOf(const Variant& value) {
+    switch (value.Type()) {
+        case varString:
+        case varOleStr: return SQLITE_TEXT;
+        case varArray | varByte: return SQLITE_BLOB;
+        case varEmpty:
+        case varNull: return SQLITE_NULL;
+        case varBoolean:
+        case varCurrency:
+        case varByte:
+        case varSmallint:
+        case varInteger:
+        case varInt64: return SQLITE_INTEGER;
+        default: return std::isnan(value.AsDouble()) ? SQLITE_NULL : SQLITE_FLOAT;  // Which SQLite would make of it.
+    }
+}
+
 /// A value in the storage class in which binding hands it to SQLite.
 class BoundValue {
 public:
-    explicit BoundValue(const Variant& value)
-        : value_(value),
-          storage_(value.IsText()                                                                   ? SQLITE_TEXT
-                   : value.IsBytes()                                                                ? SQLITE_BLOB
-                   : value.IsNullOrEmpty()                                                          ? SQLITE_NULL
-                   : value.Type() == varCurrency || value.IsInteger() || value.Type() == varBoolean ? SQLITE_INTEGER
-                   : std::isnan(value.AsDouble()) ? SQLITE_NULL  // Which SQLite would make of it.
-                                                  : SQLITE_FLOAT) {}
+    explicit BoundValue(const Variant& value) : value_(value), storage_(StorageOf(value)) {}
     int Storage() const { return storage_; }
     std::int64_t Integer() const {
         return value_.Type() == varCurrency ? value_.AsCurrency().Scaled : value_.AsInt64();

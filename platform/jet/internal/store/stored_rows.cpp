@@ -20,6 +20,11 @@ StoredRows::StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std
       lock_(store_->LockTable(table, options)) {
     store_->CheckReadable(table);
     for (const std::string& field : fields_) positions_.push_back(field.empty() ? -1 : table_.PositionOf(field));
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        const Column* column = positions_[i] < 0 ? nullptr : &table_.columns[positions_[i]];
+        if (column && !column->defaultValue.empty()) computed_defaults_.push_back(static_cast<int>(i));
+        new_values_.push_back(column && column->defaultValue.empty() ? DefaultValue(*store_, *column) : Null);
+    }
 }
 
 bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
@@ -28,9 +33,8 @@ bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
 }
 
 void StoredRows::NewValues(Values& values) const {
-    values.resize(positions_.size());
-    for (std::size_t i = 0; i < positions_.size(); ++i)
-        values[i] = positions_[i] < 0 ? Null : DefaultValue(*store_, table_.columns[positions_[i]]);
+    values = new_values_;
+    for (const int i : computed_defaults_) values[i] = DefaultValue(*store_, table_.columns[positions_[i]]);
 }
 
 template <class Steps>

@@ -55,6 +55,9 @@ private:
     std::vector<std::string> fields_;
     /// Where each field is in `table_`; -1 for a computed one.
     std::vector<int> positions_;
+    /// What a new row starts with, but for the fields whose defaults are computed for each row.
+    Values new_values_;
+    std::vector<int> computed_defaults_;
     bool writable_;
     Lock lock_;
 };
