@@ -79,8 +79,6 @@ public:
     void ReadRow(const std::vector<Column>& columns, int first, Values& values) const;
 
 private:
-    friend class Sqlite;
-
     void Bind(std::size_t number, const Variant& value, sqlite3_destructor_type keep);
     bool Step();
 
