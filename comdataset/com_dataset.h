@@ -353,6 +353,8 @@ private:
     /// `SeekShownRecord` for the buffer that the fields show.
     bool SeekShownRecord(TRecordBuffer shown);
     bool IsEdited(TRecordBuffer buffer) { return buffer && (buffer == key_buffer_ || GetModifyFlag(buffer) != mfNone); }
+    /// Fields read the shown record again and again, mostly with the cursor on it already.
+    bool CursorIsOnShown(TRecordBuffer shown) { return !cursor_held_ && !IsEmpty() && CursorIsOnRecord(shown); }
     std::string LocateCriterion(const TField& field, const Variant& key, TLocateOptions options) const;
 
     TRecordSetType record_set_type_ = rtTable;

@@ -231,8 +231,7 @@ void TQXComDataset::Synchronize() {
 bool TQXComDataset::SeekShownRecord() { return SeekShownRecord(GetRecordBuffer()); }
 
 bool TQXComDataset::SeekShownRecord(TRecordBuffer shown) {
-    // Fields read the shown record again and again, mostly with the cursor on it already.
-    if (!cursor_held_ && !IsEmpty() && CursorIsOnRecord(shown)) return true;
+    if (CursorIsOnShown(shown)) return true;
     if (ComRecordsetEmpty()) return false;
     if (cursor_held_ || IsEmpty()) return !ComBOF() && !ComEOF();
     Synchronize();
@@ -242,7 +241,7 @@ bool TQXComDataset::SeekShownRecord(TRecordBuffer shown) {
 TQXComDataset::ShownValues TQXComDataset::SeekShownValues() {
     const TRecordBuffer buffer = GetRecordBuffer();
     if (IsEdited(buffer)) return ShownValues::Edits;
-    return SeekShownRecord(buffer) ? ShownValues::Cursor : ShownValues::None;
+    return CursorIsOnShown(buffer) || SeekShownRecord(buffer) ? ShownValues::Cursor : ShownValues::None;
 }
 
 void TQXComDataset::ResyncWithScroll(TResyncMode mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "comdataset/com_dataset.h"
@@ -267,6 +268,20 @@ private:
         char bookmark[kBookmarkSize];
     };
 
+    /// The bookmark of a row, or none: its bytes, kept, set and compared in place.
+    struct RowBookmark {
+        /// Takes only a bookmark of the engine's size; any other leaves it empty.
+        void assign(std::string_view bytes) {
+            known = bytes.size() == kBookmarkSize;
+            if (known) std::memcpy(bookmark, bytes.data(), kBookmarkSize);
+        }
+        void clear() { known = false; }
+        bool Is(const char* other) const { return known && std::memcmp(bookmark, other, kBookmarkSize) == 0; }
+
+        bool known = false;
+        char bookmark[kBookmarkSize] = {};
+    };
+
     BookmarkInfoRecord* InfoIn(TRecordBuffer buffer) const;
     /// Stores the engine's bytes of a bookmark; none for an empty one.
     void PutBookmark(TRecordBuffer buffer, std::string_view bytes);
@@ -307,7 +322,7 @@ private:
     /// The bookmark of the row on which this dataset last saw or put the engine's cursor; empty once anything else may
     /// have moved it. Every field read puts the cursor on its row, and this spares the engine those that change
     /// nothing.
-    mutable std::string cursor_at_;
+    mutable RowBookmark cursor_at_;
     TQXDaoDataBase* dao_database_ = nullptr;
     TRecordSetOptions options_;
     bool record_set_filled_up_ = false;

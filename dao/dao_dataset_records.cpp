@@ -171,7 +171,7 @@ void TQXDaoBaseDataset::PutBookmark(TRecordBuffer buffer, std::string_view bytes
 void TQXDaoBaseDataset::AssignRecordBufferBookmark(TRecordBuffer buffer) {
     const Variant bookmark = GetCOMBookmark();
     cursor_at_.assign(BookmarkBytes(bookmark));
-    PutBookmark(buffer, cursor_at_);
+    PutBookmark(buffer, BookmarkBytes(bookmark));
 }
 
 TBookmark TQXDaoBaseDataset::GetBookmarkData(TRecordBuffer buffer) {
@@ -194,7 +194,7 @@ bool TQXDaoBaseDataset::MoveToCOMBookmark(const Variant& value) {
     try {
         cursor_at_.clear();
         recordset_->SetBookmark(value);
-        cursor_at_ = VarByteArrayToStr(value);
+        cursor_at_.assign(BookmarkBytes(value));
         CursorMoved();
         return true;
     } catch (const Exception& error) {
@@ -218,8 +218,7 @@ void TQXDaoBaseDataset::InternalGotoBookmark(const TBookmark& bookmark) {
 
 bool TQXDaoBaseDataset::CursorIsOnRecord(TRecordBuffer buffer) const {
     const BookmarkInfoRecord* info = buffer ? InfoIn(buffer) : nullptr;
-    return info && info->hasBookmark && info->modify != mfInserted && cursor_at_.size() == kBookmarkSize &&
-           std::memcmp(cursor_at_.data(), info->bookmark, kBookmarkSize) == 0;
+    return info && info->hasBookmark && info->modify != mfInserted && cursor_at_.Is(info->bookmark);
 }
 
 void TQXDaoBaseDataset::InternalSetToRecord(TRecordBuffer buffer) {
@@ -412,8 +411,12 @@ void TQXDaoBaseDataset::InternalFirst() {
 void TQXDaoBaseDataset::InternalLast() {
     if (ComRecordsetEmpty()) return;
     Member("InternalLast", [this](dao::Recordset& rows) {
-        rows.MoveLast();
-        rows.MoveNext();
+        // Before each append the cursor mostly stands on the last record, the one posted before: one step will do.
+        if (!rows.GetEOF()) rows.MoveNext();
+        if (!rows.GetEOF()) {
+            rows.MoveLast();
+            rows.MoveNext();
+        }
         record_set_filled_up_ = true;
         CursorMoved();
     });

@@ -17,7 +17,18 @@ void QXOdbcFillFieldClasses() {
 
 void TQXOdbcField::Create(TObject* owner, const TQXFieldCreateData& createData) {
     exact_class_ = typeid(*this) == typeid(TQXOdbcField);
+    recordset_ = As<TQXOdbcRecordsetBase>(owner);
     inherited::Create(owner, createData);
+}
+
+void TQXOdbcField::SetValue(const OleVariant& value) {
+    // While the recordset edits or inserts, starting an edit and checking the state come to nothing; a subclass may
+    // have its own ways of both.
+    TQXOdbcRecordsetBase* recordset = exact_class_ ? recordset_.get() : nullptr;
+    if (!recordset || !IsUpdatableState(recordset->GetState())) return inherited::SetValue(value);
+    KeepOldValue();
+    ODBCValueBuffer(vbiValue).SetValue(value);
+    recordset->AfterValueChange(create_data_.Name);
 }
 
 TODBCFieldValueBuffer& TQXOdbcField::FindValueBuffer(TQXValueBufferInstance instance) {
@@ -39,6 +50,7 @@ HRESULT TQXOdbcField::AccessValueBuffer(int accessMode, const IntfOut& intf, int
     if (mode == baWrite) {
         EditRecordset();
         CheckupdatableState("AccessValueBuffer");
+        KeepOldValue();
     }
     buffer.AccessBufferContents(mode, 0);
     Assert(Succeeded(buffer.QueryInterface(intf)), "The value buffer no longer answers the interface.");
@@ -51,6 +63,27 @@ void TQXOdbcField::SwapBufferMap() {
     direct_ = nullptr;
     inherited::SwapBufferMap();
     ODBCValueBuffer(vbiValue).BindBuffer(true);
+}
+
+bool TQXOdbcField::EditRecordset() {
+    TQXOdbcRecordsetBase* recordset = exact_class_ ? recordset_.get() : nullptr;
+    if (!recordset) return inherited::EditRecordset();
+    if (!RSAttributesFromLongWord(recordset->GetAttributes()).Contains(raAutoEdit)) return false;
+    if (IsUpdatableState(recordset->GetState())) return true;
+    const int operation = Ord(recordset->GetCount() < 1 ? roInsert : roEdit);
+    return recordset->CanExecuteOperation(operation, nullptr) && recordset->ExecuteOperation(operation, nullptr);
+}
+
+void TQXOdbcField::CopyValueToOld() {
+    if (!exact_class_) return inherited::CopyValueToOld();
+    TODBCFieldValueBuffer& current = ODBCValueBuffer(vbiValue);
+    current.FetchData(false);
+    static_cast<TODBCFieldValueBuffer&>(Buffer(vbiOldValue)).AssignFromBuffer(current);
+}
+
+void TQXOdbcField::MoveValueToOld() {
+    if (IsBlobFieldDataType(GetDataType())) return inherited::MoveValueToOld();
+    CopyValueToOld();
 }
 
 void TQXOdbcField::AfterActiveChange(bool newActive) {

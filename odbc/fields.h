@@ -20,6 +20,7 @@ public:
         return known ? *known : FindValueBuffer(instance);
     }
     OleVariant GetValue() override { return ODBCValueBuffer(vbiValue).GetValue(); }
+    void SetValue(const OleVariant& value) override;
     /// The current buffer when nothing of this field or its buffer stands between a reader and the bound memory of a
     /// short value; null otherwise.
     TODBCFieldValueBuffer* DirectBuffer() {
@@ -42,9 +43,17 @@ protected:
     void Create(TObject* owner, const TQXFieldCreateData& createData) override;
     ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const override { return Class<TODBCFieldValueBuffer>(); }
     void SwapBufferMap() override;
+    /// As the framework starts an edit, without asking the recordset for its interfaces.
+    bool EditRecordset() override;
+    void CopyValueToOld() override;
+    /// A short value is copied: the current buffer stays bound where the cursor fills it.
+    void MoveValueToOld() override;
 
 private:
     TODBCFieldValueBuffer& FindValueBuffer(TQXValueBufferInstance instance);
+
+    /// The owner, while it lives.
+    Weak<TQXOdbcRecordsetBase> recordset_;
 
     /// Only where no subclass may find its buffers otherwise.
     Weak<TODBCFieldValueBuffer> current_;

@@ -348,12 +348,14 @@ void TQXOdbcRecordsetBase::CreateFields() {
     fields_at_.assign(fields_.empty() ? 0 : fields_.back()->GetPosition() + 1, nullptr);
     for (TQXOdbcField* field : fields_) {
         if (field->GetPosition() >= 0) fields_at_[field->GetPosition()] = field;
+        names_.push_back(field->GetName());
     }
 }
 
 void TQXOdbcRecordsetBase::ClearFieldLists() {
     fields_.clear();
     fields_at_.clear();
+    names_.clear();
     fields_by_position_->Clear();
 }
 
@@ -361,11 +363,16 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldAt(int position) const {
     return position >= 0 && position < std::ssize(fields_at_) ? fields_at_[position] : nullptr;
 }
 
+TQXOdbcField* TQXOdbcRecordsetBase::FieldNamed(std::string_view name) const {
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        if (SameText(names_[index], name) && fields_[index]->GetPosition() != 0) return fields_[index];
+    }
+    return nullptr;
+}
+
 HRESULT TQXOdbcRecordsetBase::GetIntfByName(const std::string& name, const IntfOut& intf) {
-    const auto found = std::ranges::find_if(fields_, [&](const TQXOdbcField* field) {
-        return field->GetPosition() != 0 && SameText(field->GetName(), name);
-    });
-    return found == fields_.end() ? kUnknownName : (*found)->QueryInterface(intf);
+    TQXOdbcField* field = FieldNamed(name);
+    return field ? field->QueryInterface(intf) : kUnknownName;
 }
 
 HRESULT TQXOdbcRecordsetBase::GetIntfByPosition(int position, const IntfOut& intf) {
@@ -377,11 +384,7 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldOf(const OleVariant& index) const {
     // A position, as most callers give it, in one step.
     if (index.Type() == varInteger) return FieldAt(static_cast<int>(index.AsInt64()));
     if (index.IsNumber()) return FieldAt(index.AsInteger());
-    if (!index.IsText()) return nullptr;
-    const auto found = std::ranges::find_if(fields_, [&](const TQXOdbcField* field) {
-        return field->GetPosition() != 0 && SameText(field->GetName(), index.Text());
-    });
-    return found == fields_.end() ? nullptr : *found;
+    return index.IsText() ? FieldNamed(index.Text()) : nullptr;
 }
 
 OleVariant TQXOdbcRecordsetBase::GetFieldValue(const OleVariant& index) {
@@ -546,12 +549,13 @@ void TQXOdbcRecordsetBase::NotifyBeforeOperation(int operation, IUnknown* parame
     if (DoCallEvents()) OnBeforeOperation(*this, static_cast<TQXOperation>(operation));
     if (operation_point_->HasConnections())
         NotifySinks(IQXOperationNotifications::IID, QXCallSinkBeforeOperation, {operation, Variant(parameter)});
-    QXNotifyFieldsBeforeOperation(fields_by_position_, operation, parameter);
+    // The fields of the position list, told as the framework tells a list: a failure ends a "before".
+    for (TQXOdbcField* field : fields_) field->BeforeOperation(operation, parameter);
 }
 
 void TQXOdbcRecordsetBase::NotifyAfterOperation(int operation, IUnknown* parameter) {
     inherited::NotifyAfterOperation(operation, parameter);
-    QXNotifyFieldsAfterOperation(fields_by_position_, operation, parameter);
+    for (TQXOdbcField* field : fields_) TryIgnore([&] { field->AfterOperation(operation, parameter); });
     if (operation_point_->HasConnections())
         NotifySinks(IQXOperationNotifications::IID, QXCallSinkAfterOperation, {operation, Variant(parameter)});
     if (DoCallEvents()) OnAfterOperation(*this, static_cast<TQXOperation>(operation));

@@ -199,6 +199,7 @@ protected:
     std::vector<TQXOdbcField*> fields_;  // By position, the bookmark field included.
     Owned<TQXObjectList> fields_by_position_;
     std::vector<TQXOdbcField*> fields_at_;  // Indexed by position, with gaps.
+    std::vector<std::string> names_;        // Of `fields_`, asked once.
 
 private:
     TQXOdbcField* FieldAt(int position) const;
@@ -206,6 +207,8 @@ private:
     TQXOdbcField* FieldOfDataAtExecToken(SQLPOINTER token) const;
     /// By position or by name; null when there is none.
     TQXOdbcField* FieldOf(const OleVariant& index) const;
+    /// Null when there is none; the bookmark field is not found by its name.
+    TQXOdbcField* FieldNamed(std::string_view name) const;
     /// Each field of the position list; they are the same objects.
     void NotifyFieldsBeforePositionChange();
     void NotifyFieldsAfterPositionChange();

@@ -1,7 +1,8 @@
 #include <algorithm>
+#include <span>
 
 #include "foundation/operations.h"
-#include "foundation/system/system_objects.h"
+#include "odbc/internal/wait_cursor.h"
 #include "odbc/recordset_base.h"
 #include "platform/odbc/statement_cursor.h"
 #include "platform/rtl/text/format.h"
@@ -28,7 +29,7 @@ void TQXOdbcRecordsetBase::Insert(IUnknown* parameter) { DoStateChange(roInsert,
 void TQXOdbcRecordsetBase::CancelChanges() { DoStateChange(roCancelChanges, nullptr, nullptr); }
 
 void TQXOdbcRecordsetBase::Applychanges() {
-    const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
+    const DatabaseWaitCursor cursor;
     const TQXRecordsetState before = state_;
     NotifyValidateFieldValues();
     DoStateChange(
@@ -81,13 +82,13 @@ TQXOdbcField* TQXOdbcRecordsetBase::FieldOfDataAtExecToken(SQLPOINTER token) con
 
 void TQXOdbcRecordsetBase::ApplyChangesWithDataAtExec(SQLSETPOSIROW rowNumber, SQLUSMALLINT operation) {
     constexpr char kRoutine[] = "InternalApplyChanges";
-    // Only the fields that were prepared get their lengths back.
-    std::vector<TQXOdbcField*> prepared;
+    // Only the fields that were prepared, the first ones, get their lengths back.
+    std::size_t prepared = 0;
     const auto restore = [&] {
-        for (TQXOdbcField* field : prepared) TryIgnore([&] { field->RestoreDataLength(); });
+        for (TQXOdbcField* field : std::span(fields_).first(prepared)) TryIgnore([&] { field->RestoreDataLength(); });
     };
     for (TQXOdbcField* field : fields_) {
-        prepared.push_back(field);
+        ++prepared;
         try {
             field->SetupDataLengthForUpdate();
         } catch (...) {
@@ -130,7 +131,7 @@ void TQXOdbcRecordsetBase::CheckCursorOnShownRow(const char* methodName) {
 
 void TQXOdbcRecordsetBase::Delete() {
     CheckCursorOnShownRow("Delete");
-    const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
+    const DatabaseWaitCursor cursor;
     NotifyBeforeOperation(Ord(roDelete), nullptr);
     const SQLRETURN result = Cursor().SetPos(1, SQL_DELETE, SQL_LOCK_NO_CHANGE);
     ODBCCheck(result, this, "Delete");
@@ -144,7 +145,7 @@ void TQXOdbcRecordsetBase::Delete() {
 void TQXOdbcRecordsetBase::RefreshRecord() {
     CheckCursorOnShownRow("RefreshRecord");
     if (!CanRefresh()) throw EQXException(RStrCannotRefresh, this, "RefreshRecord");
-    const auto cursor = New<TQXTempCursor>(gDBWaitCursor);
+    const DatabaseWaitCursor cursor;
     NotifyBeforeOperation(Ord(roRefreshCurrent), nullptr);
     ODBCCheck(Cursor().SetPos(1, SQL_REFRESH, SQL_LOCK_NO_CHANGE), this, "RefreshRecord");
     NotifyAfterOperation(Ord(roRefreshCurrent), nullptr);

@@ -283,6 +283,24 @@ void TODBCFieldValueBuffer::AssignFromIntf(IUnknown* source) {
     if (data_fetched_) first_data_read_ = true;
 }
 
+void TODBCFieldValueBuffer::AssignFromBuffer(const TODBCFieldValueBuffer& source) {
+    null_value_ = source.IsNull();
+    if (!null_value_) {
+        // The header in front of the data too, and the offset.
+        SetOffset(0);
+        InternalSetSize(source.size_);
+        if (source.size_ > 0)
+            std::memcpy(memory_buffer_->GetMemory(), source.memory_buffer_->GetMemory(), source.size_);
+        SetOffset(source.offset_);
+    }
+    InvalidateDisplayText();
+    data_fetched_ = source.data_fetched_;
+    SetModified(source.GetModified());
+    data_length_ = source.data_length_;
+    stored_data_length_ = source.stored_data_length_;
+    if (data_fetched_) first_data_read_ = true;
+}
+
 void TODBCFieldValueBuffer::InvalidateAndReadFirstData(bool resetOffset) {
     // Once for each field and row.
     if (resetOffset && ResetQuickly()) return;

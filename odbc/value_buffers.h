@@ -87,6 +87,9 @@ public:
     bool IsFixedBufferSize() const override;
     void Invalidate(bool resetOffset) override;
     void AssignFromIntf(IUnknown* source) override;
+    /// What `AssignFromIntf` does with `source`, straight from its members: for buffers of this very class, which
+    /// override none of the steps.
+    void AssignFromBuffer(const TODBCFieldValueBuffer& source);
     bool IsBookmarkColumn() const override { return position_ == 0; }
     void ReadFirstData() override;
     virtual void InvalidateAndReadFirstData(bool resetOffset);

@@ -18,14 +18,18 @@ Ref<dao::Fields> DAOFieldsOf(TQXComDataset& dataset) { return FieldsOf<dao::Fiel
 
 Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset) { return FieldsOf<ado::Fields>(dataset); }
 
-ComColumn::ComColumn(TQXComDataset& dataset, const TField& field) {
-    const ComColumns::Column& column = dataset.Columns().At(dataset, field.GetFieldNo() - 1);
-    dao_ = column.dao.get();
-    lent_ = column.lent.get();
-    ado_ = column.ado.get();
-}
+ComColumn::ComColumn(TQXComDataset& dataset, const TField& field)
+    : column_(dataset.Columns().At(dataset, field.GetFieldNo() - 1)) {}
 
 const ComColumns::Column& ComColumns::At(TQXComDataset& dataset, int index) {
+    // Every read of a field comes here: the column it took before costs no more than a look.
+    if (dataset.COMRecordset() == recordset_.get() && index >= 0 && index < std::ssize(columns_) && columns_[index]) {
+        return *columns_[index];
+    }
+    return Take(dataset, index);
+}
+
+const ComColumns::Column& ComColumns::Take(TQXComDataset& dataset, int index) {
     if (dataset.COMRecordset() != recordset_.get()) {
         columns_.clear();
         recordset_ = dataset.COMRecordset();
@@ -48,20 +52,31 @@ void ComColumns::Clear() {
     recordset_.reset();
 }
 
-Variant ComColumn::GetValue() const { return dao_ ? dao_->GetValue() : ado_ ? ado_->GetValue() : Variant(Null); }
+Variant ComColumn::GetValue() const {
+    if (dao::Field* dao = column_.dao) return dao->GetValue();
+    if (ado::Field* ado = column_.ado) return ado->GetValue();
+    return Null;
+}
 
-const Variant& ComColumn::PeekValue(Variant& held) const { return lent_ ? lent_->PeekValue() : held = GetValue(); }
+const Variant& ComColumn::PeekValue(std::optional<Variant>& held) const {
+    dao::IQXFieldValue* lent = column_.lent;
+    return lent ? lent->PeekValue() : held.emplace(GetValue());
+}
 
-int ComColumn::GetSize() const { return dao_ ? dao_->GetFieldSize() : ado_ ? ado_->GetActualSize() : 0; }
+int ComColumn::GetSize() const {
+    if (dao::Field* dao = column_.dao) return dao->GetFieldSize();
+    if (ado::Field* ado = column_.ado) return ado->GetActualSize();
+    return 0;
+}
 
 void ComColumn::SetValue(const Variant& value) const {
-    if (dao_) dao_->SetValue(value);
-    if (ado_) ado_->SetValue(value);
+    if (dao::Field* dao = column_.dao) dao->SetValue(value);
+    if (ado::Field* ado = column_.ado) ado->SetValue(value);
 }
 
 void ComColumn::AppendChunk(const Variant& chunk) const {
-    if (dao_) dao_->AppendChunk(chunk);
-    if (ado_) ado_->AppendChunk(chunk);
+    if (dao::Field* dao = column_.dao) dao->AppendChunk(chunk);
+    if (ado::Field* ado = column_.ado) ado->AppendChunk(chunk);
 }
 
 }  // namespace qx

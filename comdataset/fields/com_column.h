@@ -27,28 +27,6 @@ struct IQXField : virtual IUnknown {
 Ref<dao::Fields> DAOFieldsOf(TQXComDataset& dataset);
 Ref<ado::Fields> ADOFieldsOf(TQXComDataset& dataset);
 
-/// The DAO or ADO field behind a field, in the row on which the COM cursor stands. In a dataset of another kind it
-/// reads as Null and takes nothing. It borrows the objects of the dataset's `ComColumns`, and so lives no longer than a
-/// statement.
-class ComColumn {
-public:
-    ComColumn(TQXComDataset& dataset, const TField& field);
-
-    Variant GetValue() const;
-    /// The same, lent by the engine where it can, and else copied into `held`. It lasts until the next call on the
-    /// recordset.
-    const Variant& PeekValue(Variant& held) const;
-    void SetValue(const Variant& value) const;
-    /// The bytes of a long value.
-    int GetSize() const;
-    void AppendChunk(const Variant& chunk) const;
-
-private:
-    dao::Field* dao_ = nullptr;
-    dao::IQXFieldValue* lent_ = nullptr;
-    ado::Field* ado_ = nullptr;
-};
-
 /// The DAO or ADO fields of a dataset's `COMFields`, each taken from the collection on its first use, once for each COM
 /// recordset of the dataset. Another recordset, or `Clear`, starts afresh.
 class ComColumns {
@@ -63,8 +41,30 @@ public:
     void Clear();
 
 private:
+    const Column& Take(TQXComDataset& dataset, int index);
+
     Ref<IUnknown> recordset_;
     std::vector<std::optional<Column>> columns_;
+};
+
+/// The DAO or ADO field behind a field, in the row on which the COM cursor stands. In a dataset of another kind it
+/// reads as Null and takes nothing. It borrows the objects of the dataset's `ComColumns`, and so lives no longer than a
+/// statement.
+class ComColumn {
+public:
+    ComColumn(TQXComDataset& dataset, const TField& field);
+
+    Variant GetValue() const;
+    /// The same, lent by the engine where it can, and else copied into `held`. It lasts until the next call on the
+    /// recordset.
+    const Variant& PeekValue(std::optional<Variant>& held) const;
+    void SetValue(const Variant& value) const;
+    /// The bytes of a long value.
+    int GetSize() const;
+    void AppendChunk(const Variant& chunk) const;
+
+private:
+    const ComColumns::Column& column_;
 };
 
 /// What `text` answers, or the message of the exception that it throws: a control that paints cannot handle one.

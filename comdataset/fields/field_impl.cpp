@@ -27,9 +27,14 @@ TDataSet& TQXDBFieldImpl::Dataset() const {
 }
 
 TQXComDataset* TQXDBFieldImpl::ComDataset() const {
-    TDataSet& dataset = Dataset();
     // A dataset that was freed reads as null, so another one made where it stood is never taken for it.
-    if (com_dataset_.get() == &dataset) return com_dataset_.get();
+    if (TQXComDataset* known = com_dataset_.get(); known && known == field_->GetDataSet()) [[likely]]
+        return known;
+    return TakeComDataset();
+}
+
+TQXComDataset* TQXDBFieldImpl::TakeComDataset() const {
+    TDataSet& dataset = Dataset();
     // The class's own descriptor answers without the name comparisons of a cast across libraries.
     if (!dataset.InheritsFrom(TQXComDataset::StaticClass())) return nullptr;
     com_dataset_ = static_cast<TQXComDataset*>(&dataset);
@@ -52,7 +57,7 @@ auto TQXDBFieldImpl::ReadShown(const Variant& whenEdited, Read read) const {
     switch (dataset->SeekShownValues()) {
         case TQXComDataset::ShownValues::Edits: return read(whenEdited);
         case TQXComDataset::ShownValues::Cursor: {
-            Variant held;
+            std::optional<Variant> held;
             return read(ComColumn(*dataset, *field_).PeekValue(held));
         }
         default: return read(kNull);
@@ -127,13 +132,14 @@ void TQXDBFieldImpl::SetAsVariant(const Variant& value) {
 }
 
 void TQXDBFieldImpl::Clear() {
-    edit_value_ = Null;
+    // A new record clears each field twice: once before controls hear of it, and once before its handler runs.
+    if (!edit_value_.IsNull()) edit_value_ = Null;
     modified_ = true;
     TQXComDataset* dataset = field_->GetDataSet() ? ComDataset() : nullptr;
     if (!dataset) return;
     // The dataset tells nobody of the fields that it clears for a new record.
     if (dataset->IsClearingRecord()) {
-        old_value_ = Null;
+        if (!old_value_.IsNull()) old_value_ = Null;
     } else if (dataset->ActiveRecordIsEdited()) {
         NotifyFieldchange();
     }
@@ -144,8 +150,12 @@ void TQXDBFieldImpl::GetCOMValue() {
 }
 
 void TQXDBFieldImpl::SetCOMValue() {
+    if (!modified_ || ReadOnly()) return;
     TQXComDataset* dataset = ComDataset();
-    if (dataset && modified_ && !ReadOnly()) ComColumn(*dataset, *field_).SetValue(VarRecToOleVariant(edit_value_));
+    if (!dataset) return;
+    const ComColumn column(*dataset, *field_);
+    // Only a text has another form for the COM object; any other value goes as it is, without a copy.
+    edit_value_.Type() == varString ? column.SetValue(VarRecToOleVariant(edit_value_)) : column.SetValue(edit_value_);
 }
 
 void TQXDBStringFieldImpl::SetAsString(const std::string& value) {

@@ -90,6 +90,8 @@ protected:
     const Variant& EditValue() const { return edit_value_; }
 
 private:
+    /// `ComDataset` for a field that has not been read or changed in its dataset yet.
+    TQXComDataset* TakeComDataset() const;
     /// What `read` makes of the value that the field shows, which the engine may lend: the edit, in dsOldValue the
     /// value with which the edit began, the COM cursor's, or Null.
     template <class Read>

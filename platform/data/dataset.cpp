@@ -294,7 +294,7 @@ void TDataSet::DataEvent(TDataEvent event, TDataEventInfo info) {
         if (event == deLayoutChange) missed_layout_change_ = true;
     } else if (InTempState()) {
         if (event == deDataSetChange) missed_window_change_ = true;
-    } else {
+    } else if (!sources_.empty()) {
         Broadcast(event, info);
     }
 }
@@ -308,7 +308,6 @@ void TDataSet::FieldChanged(TField& field) {
 }
 
 void TDataSet::Broadcast(TDataEvent event, TDataEventInfo info) {
-    if (sources_.empty()) return;
     for (const auto& source : std::vector<Weak<TDataSource>>(sources_.begin(), sources_.end())) {
         if (source && source->GetDataSet() == this) source->DataEvent(event, info);
     }

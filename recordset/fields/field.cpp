@@ -1,5 +1,7 @@
 #include "recordset/fields/field.h"
 
+#include <utility>
+
 #include "foundation/collections/lists.h"
 #include "foundation/errors/checks.h"
 #include "foundation/errors/exceptions.h"
@@ -44,6 +46,7 @@ bool TQXDBField::GetUpdatable() const { return create_data_.Updatable && QXAskBo
 void TQXDBField::SetValue(const OleVariant& value) {
     EditRecordset();
     CheckupdatableState("SetValue");
+    KeepOldValue();
     ValueBuffer(vbiValue).SetValue(value);
     NotifyDataChange();
 }
@@ -63,9 +66,18 @@ void TQXDBField::SetAsString(const std::string& value) {
 
 bool TQXDBField::GetModified() const { return buffers_[Ord(vbiValue)] && buffers_[Ord(vbiValue)]->GetModified(); }
 
+void TQXDBField::SetModified(bool value) {
+    KeepOldValue();
+    ValueBuffer(vbiValue).SetModified(value);
+}
+
 TQXValueBuffer& TQXDBField::ValueBuffer(TQXValueBufferInstance instance) {
+    if (instance == vbiOldValue) KeepOldValue();
+    return Buffer(instance);
+}
+
+TQXValueBuffer& TQXDBField::MakeBuffer(TQXValueBufferInstance instance) {
     Owned<TQXValueBuffer>& buffer = buffers_.at(Ord(instance));
-    if (TQXValueBuffer* existing = buffer.get()) return *existing;
     const THandle handle = QXHandleFromIntf(owner_, "TQXDBField.ValueBuffer");
     buffer = ValueBufferCreateClass().New(owner_.get(), GetDataType(), GetPosition(), GetName(), SizeInBytes(), handle);
     return *buffer;
@@ -73,6 +85,7 @@ TQXValueBuffer& TQXDBField::ValueBuffer(TQXValueBufferInstance instance) {
 
 HRESULT TQXDBField::GetValueBufferIntf(int instance, const IntfOut& intf) {
     QXCheckIntRange("TQXValueBufferInstance", instance, Ord(vbiValue), Ord(vbiOldValue), owner_, "GetValueBufferIntf");
+    KeepOldValue();
     return buffers_[instance] ? buffers_[instance]->QueryInterface(intf) : E_FAIL;
 }
 
@@ -103,31 +116,48 @@ void TQXDBField::AfterActiveChange(bool newActive) {
 void TQXDBField::AfterOperation(int operation, IUnknown*) {
     switch (static_cast<TQXOperation>(operation)) {
         case roEdit:
-            ValueBuffer(vbiValue).FetchData(false);
-            ValueBuffer(vbiOldValue).AssignFromIntf(&ValueBuffer(vbiValue));
+            // The old buffer is there from the start, as a copy would have made it.
+            Buffer(vbiOldValue);
+            old_value_pending_ = true;
             break;
         case roInsert:
-            // A new row starts from NULL, so the row's values become the old ones as they are, without a copy.
-            ValueBuffer(vbiValue).FetchData(false);
-            SwapBufferMap();
-            ValueBuffer(vbiValue).SetValue(Null);
-            ValueBuffer(vbiValue).SetModified(false);
+            // A new row starts from NULL: the row's values become the old ones.
+            old_value_pending_ = false;
+            Buffer(vbiValue).FetchData(false);
+            MoveValueToOld();
+            Buffer(vbiValue).SetValue(Null);
+            Buffer(vbiValue).SetModified(false);
             break;
         case roCancelChanges:
+            // A field that has not changed still shows the value that the edit began with.
+            if (std::exchange(old_value_pending_, false)) break;
             SwapBufferMap();
-            ValueBuffer(vbiOldValue).Invalidate(true);
+            Buffer(vbiOldValue).Invalidate(true);
             break;
         case roApplyChanges:
-            ValueBuffer(vbiOldValue).Invalidate(true);
+            old_value_pending_ = false;
+            Buffer(vbiOldValue).Invalidate(true);
             SetModified(false);
             break;
         case roDelete:
-        case roRefreshCurrent: ValueBuffer(vbiValue).Invalidate(true); break;
+        case roRefreshCurrent:
+            old_value_pending_ = false;
+            Buffer(vbiValue).Invalidate(true);
+            break;
         default: break;
     }
 }
 
-void TQXDBField::FreeValueBuffers() { buffers_ = {}; }
+void TQXDBField::CopyValueToOld() {
+    TQXValueBuffer& current = Buffer(vbiValue);
+    current.FetchData(false);
+    Buffer(vbiOldValue).AssignFromIntf(&current);
+}
+
+void TQXDBField::FreeValueBuffers() {
+    buffers_ = {};
+    old_value_pending_ = false;
+}
 
 bool TQXDBField::EditRecordset() { return RecordsetAttributes().Contains(raAutoEdit) && QXEditObject(owner_); }
 

@@ -54,10 +54,11 @@ public:
     /// Reads the text in the user's locale. An empty one is Null.
     void SetAsString(const std::string& value) override;
     bool GetModified() const override;
-    void SetModified(bool value) override { ValueBuffer(vbiValue).SetModified(value); }
+    void SetModified(bool value) override;
 
+    /// The old value is the value as it was when the edit began, also where it has not been copied yet.
     virtual TQXValueBuffer& ValueBuffer(TQXValueBufferInstance instance);
-    /// E_FAIL for a buffer that has not been made yet.
+    /// E_FAIL for a buffer that has not been made yet. Either buffer may be written through what it answers.
     HRESULT GetValueBufferIntf(int instance, const IntfOut& intf) override;
     int AskBoolean(int valueId) override;
     int AskInteger(int valueId) override;
@@ -76,6 +77,23 @@ protected:
     virtual ClassOf<TQXFieldValueBuffer> ValueBufferCreateClass() const { return Class<TQXFieldValueBuffer>(); }
     /// Makes the old value the current one, and the other way round.
     virtual void SwapBufferMap() { std::swap(buffers_[0], buffers_[1]); }
+    /// The old value becomes a copy of the current one, which stays as it is. It reaches the buffers through `Buffer`.
+    virtual void CopyValueToOld();
+    /// The old value becomes the current one, which may then hold anything: an insert sets it to NULL.
+    virtual void MoveValueToOld() { SwapBufferMap(); }
+    /// An edit leaves the old value where it is, in the current buffer, until the current value is first changed or
+    /// the old one is asked for: only the fields that change are copied. Call this before the current value changes;
+    /// when the copy fails, the value must stay as it is.
+    void KeepOldValue() {
+        if (!old_value_pending_) return;
+        CopyValueToOld();
+        old_value_pending_ = false;
+    }
+    /// The buffer of an instance as it stands, made when missing.
+    TQXValueBuffer& Buffer(TQXValueBufferInstance instance) {
+        TQXValueBuffer* existing = buffers_[Ord(instance)].get();
+        return existing ? *existing : MakeBuffer(instance);
+    }
     void FreeValueBuffers();
 
     /// Starts an edit when the recordset has `raAutoEdit`; answers whether it did.
@@ -90,7 +108,11 @@ protected:
     TQXFieldCreateData create_data_;
 
 private:
+    TQXValueBuffer& MakeBuffer(TQXValueBufferInstance instance);
+
     std::array<Owned<TQXValueBuffer>, 2> buffers_;  // By `TQXValueBufferInstance`.
+    /// During an edit, while the current value is still the one that the edit began with.
+    bool old_value_pending_ = false;
 };
 
 // These tell every field of a list, which may be null. An exception of a field ends a "before" notification, and is

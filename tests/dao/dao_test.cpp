@@ -316,6 +316,26 @@ TEST_F(OnAFile, ACursorMoveHandlerSeesTheFillUpAsDoneAndItsFailuresAreConverted)
     EXPECT_EQ(DBError([&] { rows->GetAbsolutePosition(); }), "GetAbsolutePosition: Handler failed");
 }
 
+// From the last record one step reaches the end; from anywhere else the cursor goes there as from the start.
+TEST_F(OnAFile, LastReachesTheEndFromEveryRecordAndFillsUp) {
+    Add(4);
+    rows->SetRecordSetType(rtQuery);
+    rows->SetSQLText("SELECT * FROM T ORDER BY Id");
+    rows->SetAutoFillUpRecordSet(false);
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        rows->Open();
+        EXPECT_FALSE(rows->RecordSetFilledUp());
+        rows->MoveBy(start - 1);
+        rows->Last();
+        EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 4");
+        EXPECT_TRUE(rows->RecordSetFilledUp());
+        rows->Prior();
+        EXPECT_EQ(rows->FieldByName("Name").GetAsString(), "Name 3");
+        rows->Close();
+    }
+}
+
 TEST_F(OnAFile, ASnapshotRefreshedAfterDeletionsStandsOnTheLastRecordLeft) {
     Add(6);
     rows->SetRecordSetType(rtSnapshot);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "foundation/errors/hooks.h"
 #include "foundation/operations.h"
 #include "recordset/record_operations.h"
 #include "tests/odbc/odbc_fixture.h"
@@ -177,20 +178,103 @@ TEST_P(Recordsets, EditInsertAndDelete) {
     EXPECT_EQ(Read("SELECT COUNT(*) FROM edited")[0][0], Variant(2));
 }
 
-// A sink hears each step of an insert, in order, from each field it sets to the move onto the new row.
-TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsert) {
+// Each write of a row shows the database wait cursor while it lasts, and then the cursor from before.
+TEST_P(Recordsets, ShowTheWaitCursorWhileTheyWriteARow) {
+    MakeTable("waited", 2);
+    TQXOdbcRecordset& rows = Open("SELECT id, name FROM waited ORDER BY id");
+    static Log* shown = nullptr;
+    Log cursors;
+    shown = &cursors;
+    const auto set = QXSetTempCursor;
+    const auto restore = QXRestoreCursor;
+    QXSetTempCursor = [](int cursor) {
+        shown->push_back("show " + std::to_string(cursor));
+        return 40 + static_cast<int>(shown->size());
+    };
+    QXRestoreCursor = [](int previous) { shown->push_back("back to " + std::to_string(previous)); };
+    rows.SetFieldValue("name", "edited");
+    rows.Applychanges();
+    rows.RefreshRecord();
+    rows.Delete();
+    QXSetTempCursor = set;
+    QXRestoreCursor = restore;
+    const std::string wait = "show " + std::to_string(gDBWaitCursor);
+    EXPECT_EQ(cursors, (Log{wait, "back to 41", wait, "back to 43", wait, "back to 45"}));
+}
+
+// Setting a field starts an edit, or an insert on an empty result, only where the recordset edits by itself; otherwise
+// it is refused.
+TEST_P(Recordsets, StartAnEditOrAnInsertWhenAFieldIsSetOnlyWithAutoEdit) {
+    MakeTable("started", 1);
+    Run("DROP TABLE IF EXISTS unstarted");
+    Run("CREATE TABLE unstarted (id INTEGER PRIMARY KEY, name VARCHAR(40))");
+    TQXOdbcRecordset& filled = Open("SELECT id, name FROM started");
+    TQXOdbcRecordset& empty = Open("SELECT id, name FROM unstarted");
+    for (const auto& [rows, state] : {std::pair{&filled, rsEditing}, std::pair{&empty, rsInserting}}) {
+        rows->SetRecordsetAttributes({raAutoSaveChanges});
+        EXPECT_EQ(ThrownMessage([&] { rows->SetFieldValue("name", "refused"); }), RStrNotInUpdatableState.str());
+        EXPECT_EQ(rows->GetState(), Ord(rsBrowsing));
+        rows->SetRecordsetAttributes(TQXOdbcRecordsetBase::kDefaultAttributes);
+        rows->SetFieldValue("id", 5);
+        rows->SetFieldValue("name", "started");
+        EXPECT_EQ(rows->GetState(), Ord(state));
+        rows->Applychanges();
+    }
+    EXPECT_EQ(Read("SELECT id, name FROM started")[0], (odbc::Values{5, "started"}));
+    EXPECT_EQ(Read("SELECT id, name FROM unstarted")[0], (odbc::Values{5, "started"}));
+}
+
+// A sink hears each step of an insert, an edit and a cancelled edit, in order, from each field it sets to the move onto
+// a new row; the recordset's own events come where they always have, around the sinks.
+TEST_P(Recordsets, TellTheirSinksEachStepOfAnInsertAndAnEdit) {
     MakeTable("heard", 1);
     TQXOdbcRecordset& rows = Open("SELECT id, name, amount FROM heard ORDER BY id");
     auto& listener = Listen(rows);
     listener.OnAfterFieldValueChange = [this](IUnknown*, const std::string& name) { heard.push_back("set " + name); };
     listener.OnValidateFieldValues = [this] { heard.push_back("validate"); };
+    const auto name = [](TQXRecordsetOperation operation) { return std::string(EnumName(operation)); };
+    rows.OnBeforeOperation = [&](auto&, TQXRecordsetOperation operation) {
+        heard.push_back("event " + name(operation));
+    };
+    rows.OnAfterOperation = [&](auto&, TQXRecordsetOperation operation) {
+        heard.push_back(name(operation) + " event");
+    };
+    rows.OnAfterFieldValueChange = [this](auto&, const std::string& field) { heard.push_back(field + " event"); };
+    rows.OnValidateFieldValues = [this](auto&) { heard.push_back("validate event"); };
+    rows.OnAfterPositionChange = [this](auto&) { heard.push_back("moved event"); };
+    const auto then = [](Log steps, const Log& more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const Log applied = {"validate",
+                         "validate event",
+                         "event roApplyChanges",
+                         "before roApplyChanges",
+                         "after roApplyChanges",
+                         "roApplyChanges event"};
+    const Log editing = {"event roEdit", "before roEdit", "after roEdit", "roEdit event", "set name", "name event"};
+
     rows.Insert(nullptr);
     rows.SetFieldValue("id", 7);
     rows.SetFieldValue("name", "seven");
     rows.Applychanges();
-    EXPECT_EQ(heard, Log({"before roInsert", "after roInsert", "set id", "set name", "validate",
-                          "before roApplyChanges", "after roApplyChanges", "moving", "moved"}));
+    const Log inserting = {"event roInsert", "before roInsert", "after roInsert", "roInsert event",
+                           "set id",         "id event",        "set name",       "name event"};
+    EXPECT_EQ(heard, then(then(inserting, applied), {"moving", "moved", "moved event"}));
     EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("seven"));
+
+    heard.clear();
+    rows.SetFieldValue("name", "eight");
+    rows.Applychanges();
+    EXPECT_EQ(heard, then(editing, applied));
+    EXPECT_EQ(Read("SELECT name FROM heard WHERE id = 7")[0][0], Variant("eight"));
+
+    heard.clear();
+    rows.SetFieldValue("name", "nine");
+    rows.CancelChanges();
+    EXPECT_EQ(heard, then(editing, {"event roCancelChanges", "before roCancelChanges", "after roCancelChanges",
+                                    "roCancelChanges event"}));
+    EXPECT_EQ(rows.GetFieldValue("name"), Variant("eight"));
 }
 
 // A forward-only cursor shows the row after a deleted one, and writes only to the row it stands on: a new row is

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <random>
 
@@ -244,6 +245,105 @@ TEST_P(Values, KeepATextWithANulCharacterWholeOrRefuseIt) {
             rows.Close();
         }
     }
+}
+
+/// A buffer of a field, asked for as a control asks for it, or as a saved state or a statement of changes does.
+template <class I>
+Ref<I> BufferOf(IQXAccessValueBuffer& field, TQXValueBufferInstance instance, bool forAccess) {
+    Ref<I> buffer;
+    const HRESULT result = forAccess ? field.AccessValueBuffer(Ord(baRead), buffer, Ord(instance))
+                                     : Query<IQXGetValueBufferIntf>(&field)->GetValueBufferIntf(Ord(instance), buffer);
+    EXPECT_TRUE(Succeeded(result));
+    return buffer;
+}
+
+/// What a buffer of a field holds, as text: "NULL", the hex of a binary value's bytes, or the text of any other value.
+std::string Held(TQXOdbcRecordsetBase& rows, const std::string& name, TQXValueBufferInstance instance,
+                 bool forAccess = true) {
+    Ref<IQXAccessValueBuffer> field;
+    EXPECT_TRUE(Succeeded(rows.GetIntfByName(name, field)));
+    const Variant held = BufferOf<IQXGetValue>(*field, instance, forAccess)->GetValue();
+    if (held.IsNull()) return "NULL";
+    if (Query<IQXGetValueDefinition>(field)->GetDataType() != fdtBinary) return VarToStr(held);
+    std::string data(1 << 16, '\0');
+    int read = 0;
+    BufferOf<ILockBytes>(*field, instance, forAccess)->ReadAt(0, data.data(), static_cast<int>(data.size()), &read);
+    return BinToHex(data.substr(0, read));
+}
+
+// A cancelled edit or insert shows the row as it was, in every field and every kind of value, whichever fields it
+// changed and however: through the values or a long value's bytes. While the edit lasts, each field's old value is the
+// one that the edit began with, changed or not.
+TEST_P(Values, ComeBackWholeWhenAnEditOrAnInsertIsCancelled) {
+    Run("DROP TABLE IF EXISTS cancelled");
+    Run(
+        Format("CREATE TABLE cancelled (id INTEGER PRIMARY KEY, narrow VARCHAR(40), fixed CHAR(10), wide %s, "
+               "real_number %s, whole BIGINT, day DATE, note %s, data %s)",
+               server.Pick("NVARCHAR(40)", "VARCHAR(40)", "VARCHAR(40) CHARACTER SET utf8mb4"),
+               server.Pick("DOUBLE", "DOUBLE PRECISION", "DOUBLE"), server.Pick("TEXT", "TEXT", "LONGTEXT"),
+               server.Pick("BLOB", "BYTEA", "LONGBLOB")));
+    std::string note;
+    while (note.size() < 70'000) note += "a long note, ";
+    const std::string data = Noise(3000, 3);
+    const std::string hex = BinToHex(data);
+    Run(Format("INSERT INTO cancelled VALUES (1, 'abc', 'fix', 'Ünï', 1234.5, 1099511627776, '1850-06-15', '%s', %s)",
+               note, GetParam() == Dbms::PostgreSql ? "'\\x" + hex + "'::bytea" : "X'" + hex + "'"));
+    Run("INSERT INTO cancelled (id) VALUES (2)");
+    const std::vector<std::string> names = {"id",    "narrow", "fixed", "wide", "real_number",
+                                            "whole", "day",    "note",  "data"};
+    const std::vector<Variant> others = {
+        99, "changed", "chg", "Ωmega", 2.5, 7, EncodeDate(2000, 1, 1), "short note", Variant::Bytes("\x01\x02")};
+    const auto shown = [&](TQXOdbcRecordsetBase& rows, TQXValueBufferInstance instance, bool forAccess = true) {
+        std::vector<std::string> values;
+        for (const std::string& name : names) values.push_back(name + "=" + Held(rows, name, instance, forAccess));
+        return values;
+    };
+    // Each change starts the edit or the insert itself.
+    const std::map<std::string, std::function<void(TQXOdbcRecordsetBase&)>> changes = {
+        {"one short value", [](auto& rows) { rows.SetFieldValue("narrow", "changed"); }},
+        {"a long text", [](auto& rows) { rows.SetFieldValue("note", "short note"); }},
+        {"a long value's bytes",
+         [](auto& rows) {
+             Ref<IQXAccessValueBuffer> field;
+             ASSERT_TRUE(Succeeded(rows.GetIntfByName("data", field)));
+             Ref<ILockBytes> bytes;
+             ASSERT_TRUE(Succeeded(field->AccessValueBuffer(Ord(baWrite), bytes, Ord(vbiValue))));
+             int written = 0;
+             bytes->WriteAt(0, "written", 7, &written);
+         }},
+        {"every value",
+         [&](auto& rows) {
+             const bool empty = rows.GetFieldValue("narrow").IsNull();
+             for (std::size_t i = 0; i < names.size(); ++i) rows.SetFieldValue(names[i], empty ? others[i] : Null);
+         }},
+        {"an insert",
+         [](auto& rows) {
+             rows.Insert(nullptr);
+             rows.SetFieldValue("id", 3);
+             rows.SetFieldValue("note", "new");
+         }},
+    };
+    TQXOdbcRecordset& rows = Open("SELECT * FROM cancelled ORDER BY id");
+    for (const int position : {1, 2}) {
+        for (const auto& [change, make] : changes) {
+            for (const std::string oldValues : {"", "as a control reads them", "as a saved state reads them"}) {
+                SCOPED_TRACE(Format("row %d, %s, old values %s", position, change, oldValues));
+                rows.SetPosition(position);
+                const auto before = shown(rows, vbiValue);
+                make(rows);
+                ASSERT_TRUE(IsUpdatableState(rows.GetState()));
+                EXPECT_NE(shown(rows, vbiValue), before);
+                if (!oldValues.empty()) {
+                    EXPECT_EQ(shown(rows, vbiOldValue, oldValues == "as a control reads them"), before);
+                }
+                rows.CancelChanges();
+                EXPECT_EQ(shown(rows, vbiValue), before);
+            }
+        }
+    }
+    const auto stored = Read("SELECT COUNT(*), MIN(narrow) FROM cancelled");
+    EXPECT_EQ(stored[0][0], Variant(2));
+    EXPECT_EQ(stored[0][1], Variant("abc"));
 }
 
 /// A buffer that reads whole numbers its own way: a class of its own goes the general route.

@@ -60,8 +60,8 @@ public:
     /// Lets `Version` notice what other processes have written.
     virtual void Poll() {}
 
-    /// The values with which a new row starts.
-    virtual std::vector<Variant> NewValues() { return std::vector<Variant>(columns_.size(), Null); }
+    /// Makes `values` those with which a new row starts.
+    virtual void NewValues(std::vector<Variant>& values) { values.assign(columns_.size(), Null); }
     /// Brings the row up to date where `Poll` cannot.
     virtual void PrepareEdit(const Row&) {}
     /// Keeps other workspaces from changing the row.

@@ -142,9 +142,29 @@ int FindColumn(const std::vector<Column>& columns, std::string_view name) {
     return -1;
 }
 
+bool InForm(const Variant& value, int type) {
+    switch (type) {
+        case dbByte: return value.Type() == varByte;
+        case dbInteger: return value.Type() == varSmallint;
+        case dbLong: return value.Type() == varInteger;
+        case dbSingle: return value.Type() == varSingle && std::isfinite(value.AsDouble());
+        case dbGUID: return false;
+    }
+    switch (KindOf(type)) {
+        case Kind::Boolean: return value.Type() == varBoolean && (value.AsInt64() == 0 || value.AsInt64() == -1);
+        case Kind::Integer: return value.Type() == varInt64;
+        case Kind::Currency: return value.Type() == varCurrency;
+        case Kind::Real: return value.Type() == varDouble && std::isfinite(value.AsDouble());
+        case Kind::Text: return value.Type() == varOleStr;
+        case Kind::Binary: return value.IsBytes();
+        default: return false;
+    }
+}
+
 Variant ConvertValue(const Variant& value, int type) {
     if (value.IsNullOrEmpty()) return Null;
     if (value.Type() == varError) Fail(kConversionError);
+    if (InForm(value, type)) return value;
     try {
         return Convert(value, type);
     } catch (const EVariantError&) {
@@ -156,14 +176,27 @@ Variant ConvertValue(const Variant& value, int type) {
 
 Variant FitValue(const Variant& value, const Column& column) {
     Variant result = ConvertValue(value, column.type);
-    if (result.IsNull() || column.size == 0 || column.type == dbGUID) return result;
-    const int size = result.IsText()    ? Utf8Length(result.Text())
-                     : result.IsBytes() ? static_cast<int>(result.Text().size())
-                                        : 0;
-    if (size > column.size) {
-        Fail("The field '%s' is too small to accept the amount of data you attempted to add.", column.name);
-    }
+    CheckSize(result, column);
     return result;
+}
+
+void FitInto(const Variant& value, const Column& column, Variant& into) {
+    if (value.IsNullOrEmpty() || !InForm(value, column.type)) return void(into = FitValue(value, column));
+    CheckSize(value, column);
+    into = value;
+}
+
+void FitInPlace(Variant& value, const Column& column) {
+    if (value.IsNullOrEmpty() || !InForm(value, column.type)) value = ConvertValue(value, column.type);
+    CheckSize(value, column);
+}
+
+void CheckSize(const Variant& value, const Column& column) {
+    if (column.size == 0 || column.type == dbGUID || !(value.IsText() || value.IsBytes())) return;
+    // A text has no more characters than bytes, so only a long one needs counting.
+    const std::string& bytes = value.Text();
+    if (static_cast<int>(bytes.size()) <= column.size || (value.IsText() && Utf8Length(bytes) <= column.size)) return;
+    Fail("The field '%s' is too small to accept the amount of data you attempted to add.", column.name);
 }
 
 int IntegerOr(const Variant& argument, int fallback) {

@@ -40,10 +40,19 @@ Column MakeColumn(std::string name, int type);
 /// The position of the first column of that name; -1 when there is none.
 int FindColumn(const std::vector<Column>& columns, std::string_view name);
 
+/// Whether the value already has the form in which a field of the type hands out values, so that converting it would
+/// give it back unchanged. A date or a GUID never has: converting makes it canonical.
+bool InForm(const Variant& value, int type);
 /// The value as a field of the type hands it out. Empty becomes Null. Fails when it has no such form.
 Variant ConvertValue(const Variant& value, int type);
 /// `ConvertValue` that also holds the value to the column's size.
 Variant FitValue(const Variant& value, const Column& column);
+/// The same into a value whose storage it reuses, and which it leaves as it was on failure.
+void FitInto(const Variant& value, const Column& column, Variant& into);
+/// The same in place; on failure the value may already be converted.
+void FitInPlace(Variant& value, const Column& column);
+/// Fails when the value, in the column's form, is longer than the column allows.
+void CheckSize(const Variant& value, const Column& column);
 
 /// A value that may be left out of a call.
 int IntegerOr(const Variant& argument, int fallback);

@@ -185,6 +185,42 @@ TEST_P(EditableRecordsets, WriteConflictsAreErrors) {
     Change(theirs, "Age", 45);
 }
 
+TEST_P(EditableRecordsets, WritingTransactionsAndTableLocksExcludeEachOther) {
+    const auto other = OpenElsewhere();
+    const auto theirs = other->OpenRecordset("People", GetParam());
+    const auto append = [&] {
+        theirs->AddNew();
+        theirs->SetCollect("Name", "new");
+        theirs->Update();
+    };
+    const auto refused = [&] {
+        EXPECT_FAILS(append(), "locked");
+        theirs->CancelUpdate();
+    };
+    {
+        const auto guard = db->OpenRecordset("People", GetParam(), dbDenyWrite);
+        refused();
+        other->BeginTrans();
+        refused();
+        other->Rollback();
+    }
+    // A transaction that has appended holds the table until it ends, however it ends.
+    for (const bool commit : {true, false}) {
+        other->BeginTrans();
+        append();
+        EXPECT_FAILS(db->OpenRecordset("People", GetParam(), dbDenyWrite), "locked");
+        append();
+        commit ? other->CommitTrans() : other->Rollback();
+        const auto guard = db->OpenRecordset("People", GetParam(), dbDenyWrite);
+        refused();
+    }
+    EXPECT_EQ(Rows(db, "SELECT count(*) FROM People WHERE Name = 'new'"), "2");
+    other->BeginTrans();
+    other->Execute("UPDATE People SET Age = 1 WHERE Id = 1");
+    EXPECT_FAILS(db->OpenRecordset("People", GetParam(), dbDenyRead), "locked");
+    other->Rollback();
+}
+
 TEST_F(Recordsets, ATableFollowsAModelThroughRandomSteps) {
     struct Entry {
         Variant a, b;

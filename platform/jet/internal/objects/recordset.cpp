@@ -338,7 +338,7 @@ void TRecordset::SetValueAt(int column, const Variant& value) {
     const Column& info = Rows().Columns()[column];
     if (edit_.mode == dbEditNone) Fail(kNoPendingEdit);
     if (!info.updatable) Fail(kFieldNotUpdatable, info.name);
-    edit_.values[column] = FitValue(value, info);
+    FitInto(value, info, edit_.values[column]);
     edit_.assigned[column] = true;
     edit_.chunked[column] = false;
 }
@@ -354,13 +354,21 @@ void TRecordset::AppendAt(int column, const Variant& chunk) {
     edit_.chunked[column] = true;
 }
 
+/// Keeps the storage of the edit buffer for the next edit.
 void TRecordset::Discard() {
-    if (edit_.mode != dbEditNone) edit_ = {};
+    if (edit_.mode == dbEditNone) return;
+    edit_.mode = dbEditNone;
+    edit_.original.reset();
+    edit_.values.clear();
+    edit_.lock.reset();
 }
 
-void TRecordset::StartEdit(int mode, Values values) {
-    const std::vector<bool> none(values.size());
-    edit_ = {mode, row_, std::move(values), none, none};
+void TRecordset::StartEdit(int mode) {
+    edit_.mode = mode;
+    edit_.original = row_;
+    edit_.assigned.assign(edit_.values.size(), false);
+    edit_.chunked.assign(edit_.values.size(), false);
+    edit_.lock.reset();
 }
 
 void TRecordset::Edit() {
@@ -368,19 +376,23 @@ void TRecordset::Edit() {
     cursor_->PrepareEdit(*CurrentRow());
     const RowPtr row = CurrentRow();
     Lock lock = lock_edits_ ? cursor_->LockRow(row->id) : nullptr;
-    StartEdit(dbEditInProgress, row->values);
+    edit_.values = row->values;
+    StartEdit(dbEditInProgress);
     edit_.lock = std::move(lock);
 }
 
 void TRecordset::AddNew() {
     if (!GetUpdatable()) Fail(kReadOnly);
-    StartEdit(dbEditAdd, cursor_->NewValues());
+    cursor_->NewValues(new_values_);
+    edit_.values.swap(new_values_);
+    new_values_.clear();
+    StartEdit(dbEditAdd);
 }
 
 void TRecordset::WriteEdit() {
     if (Checked(edit_.mode) == dbEditNone) Fail(kNoPendingEdit);
-    Assignments values;
-    values.reserve(edit_.values.size());
+    Assignments& values = assignments_;
+    values.clear();
     for (int i = 0; i < std::ssize(edit_.values); ++i) {
         if (edit_.assigned[i]) values.emplace_back(i, edit_.values[i]);
     }
@@ -390,6 +402,7 @@ void TRecordset::WriteEdit() {
         cursor_->Update(*edit_.original, values);
         last_modified_ = edit_.original->id;
     }
+    values.clear();
     Discard();
 }
 

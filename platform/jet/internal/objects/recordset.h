@@ -144,7 +144,8 @@ private:
     void Step(Direction direction);
     void Find(const std::string& criteria, Direction direction, bool fromEnd);
     void Discard();
-    void StartEdit(int mode, Values values);
+    /// Starts an edit of the values in `edit_.values`.
+    void StartEdit(int mode);
     void WriteEdit();
 
     Ref<TDatabase> database_;
@@ -158,6 +159,10 @@ private:
     RowPtr row_;
     std::uint64_t row_version_ = 0;
     PendingEdit edit_;
+    /// Where a new row's values are made, so that a failure leaves the pending edit as it was.
+    Values new_values_;
+    /// The values that an update writes, kept for their storage.
+    Assignments assignments_;
     RowId last_modified_ = 0;
     bool no_match_ = false;
     /// The rows that the last criteria may hold for, as the file was then.

@@ -198,7 +198,12 @@ private:
 
     RowPtr Load(int slot, Direction) override {
         if (IsGone(slot)) return nullptr;
-        Row row{slot + 1, ClientSlot(slot) < 0 ? NewValues() : client_.ValuesAt(ClientSlot(slot)), slot};
+        Row row{slot + 1, {}, slot};
+        if (ClientSlot(slot) < 0) {
+            NewValues(row.values);
+        } else {
+            row.values = client_.ValuesAt(ClientSlot(slot));
+        }
         for (std::size_t i = 0; i < columns_.size(); ++i) row.values[i] = FieldValue(row.values[i], columns_[i].type);
         if (const auto change = pending_.find(slot); change != pending_.end()) {
             for (const auto& [column, value] : change->second.values) row.values[column] = value;

@@ -57,7 +57,7 @@ public:
         }
         return nullptr;
     }
-    Values NewValues() override { return rows_.NewValues(); }
+    void NewValues(Values& values) override { rows_.NewValues(values); }
     Lock LockRow(RowId id) override { return store_.LockRow(rows_.Table(), id); }
 
     RowId Insert(const Assignments& values) override {

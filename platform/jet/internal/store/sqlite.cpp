@@ -54,17 +54,27 @@ private:
     sqlite3_value* value_;
 };
 
+int StorageOf(const Variant& value) {
+    switch (value.Type()) {
+        case varString:
+        case varOleStr: return SQLITE_TEXT;
+        case varArray | varByte: return SQLITE_BLOB;
+        case varEmpty:
+        case varNull: return SQLITE_NULL;
+        case varBoolean:
+        case varCurrency:
+        case varByte:
+        case varSmallint:
+        case varInteger:
+        case varInt64: return SQLITE_INTEGER;
+        default: return std::isnan(value.AsDouble()) ? SQLITE_NULL : SQLITE_FLOAT;  // Which SQLite would make of it.
+    }
+}
+
 /// A value in the storage class in which binding hands it to SQLite.
 class BoundValue {
 public:
-    explicit BoundValue(const Variant& value)
-        : value_(value),
-          storage_(value.IsText()                                                                   ? SQLITE_TEXT
-                   : value.IsBytes()                                                                ? SQLITE_BLOB
-                   : value.IsNullOrEmpty()                                                          ? SQLITE_NULL
-                   : value.Type() == varCurrency || value.IsInteger() || value.Type() == varBoolean ? SQLITE_INTEGER
-                   : std::isnan(value.AsDouble()) ? SQLITE_NULL  // Which SQLite would make of it.
-                                                  : SQLITE_FLOAT) {}
+    explicit BoundValue(const Variant& value) : value_(value), storage_(StorageOf(value)) {}
     int Storage() const { return storage_; }
     std::int64_t Integer() const {
         return value_.Type() == varCurrency ? value_.AsCurrency().Scaled : value_.AsInt64();
@@ -146,12 +156,11 @@ void ReadHeld(Held value, int type, Variant& into) {
 
 /// Hands the stored form of a value to one of SQLite's two families of setters.
 template <auto SetNull, auto SetInteger, auto SetReal, auto SetText, auto SetBlob, class... Target>
-auto Store(const Variant& value, Target... target) {
+auto Store(const Variant& value, sqlite3_destructor_type keep, Target... target) {
     const BoundValue bound(value);
     switch (bound.Storage()) {
-        case SQLITE_TEXT:
-            return SetText(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        case SQLITE_BLOB: return SetBlob(target..., value.Text().data(), value.Text().size(), SQLITE_TRANSIENT);
+        case SQLITE_TEXT: return SetText(target..., value.Text().data(), value.Text().size(), keep, SQLITE_UTF8);
+        case SQLITE_BLOB: return SetBlob(target..., value.Text().data(), value.Text().size(), keep);
         case SQLITE_INTEGER: return SetInteger(target..., bound.Integer());
         case SQLITE_FLOAT: return SetReal(target..., bound.Real());
         default: return SetNull(target...);
@@ -184,6 +193,10 @@ Variant ReadValue(sqlite3_value* value, int type) {
 void ReadInto(sqlite3_value* value, int type, Variant& into) { ReadHeld(HeldValue(value), type, into); }
 
 bool ReadAsStored(const Variant& bound, int type, Variant& into) {
+    if (InForm(bound, type)) {
+        into = bound;
+        return true;
+    }
     const BoundValue value(bound);
     if (value.Storage() != SQLITE_NULL && value.Storage() != StorageKept(type)) return false;
     if (value.Storage() == SQLITE_INTEGER && !InRange(value, type)) return false;
@@ -193,7 +206,7 @@ bool ReadAsStored(const Variant& bound, int type, Variant& into) {
 
 void SetResult(sqlite3_context* context, const Variant& value) {
     Store<sqlite3_result_null, sqlite3_result_int64, sqlite3_result_double, sqlite3_result_text64,
-          sqlite3_result_blob64>(value, context);
+          sqlite3_result_blob64>(value, SQLITE_TRANSIENT, context);
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) {
@@ -202,17 +215,13 @@ Statement::Statement(sqlite3* db, const std::string& sql) {
     handle_.reset(handle);
 }
 
-void Statement::Bind(std::size_t number, const Variant& value) {
+void Statement::Bind(std::size_t number, const Variant& value, sqlite3_destructor_type keep) {
     const int index = static_cast<int>(number);
     if (index > sqlite3_bind_parameter_count(handle_.get())) return;
     if (Store<sqlite3_bind_null, sqlite3_bind_int64, sqlite3_bind_double, sqlite3_bind_text64, sqlite3_bind_blob64>(
-            value, handle_.get(), index) != SQLITE_OK) {
+            value, keep, handle_.get(), index) != SQLITE_OK) {
         FailWithSqliteError(sqlite3_db_handle(handle_.get()));
     }
-}
-
-void Statement::BindAll(std::span<const Variant> values) {
-    for (std::size_t i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
 }
 
 bool Statement::Step() {
@@ -308,20 +317,30 @@ std::string Sqlite::TryPragma(const char* pragma) {
     return answer;
 }
 
-void Sqlite::Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow) {
+void Sqlite::Use(const std::string& sql, std::span<const Variant> values,
+                 const std::function<bool(Statement&)>& onRow) {
     // The statement leaves the cache while it runs, so that `onRow` may use the connection too.
     auto place = prepared_.find(sql);
     if (place == prepared_.end()) place = prepared_.try_emplace(sql, Handle(), sql).first;
     auto node = prepared_.extract(place);
-    Statement& statement = node.mapped();
-    statement.BindAll(values);
-    statement.ForEach(onRow);
-    sqlite3_clear_bindings(statement.handle_.get());
+    node.mapped().Run(values, onRow);
     if (prepared_.size() >= kMostPrepared) prepared_.clear();
     prepared_.insert(std::move(node));
 }
 
-void Sqlite::Run(const std::string& sql, const Values& values) {
+Statement Sqlite::Take(const std::string& sql) {
+    const auto place = prepared_.find(sql);
+    if (place == prepared_.end()) return Statement(Handle(), sql);
+    Statement statement = std::move(place->second);
+    prepared_.erase(place);
+    return statement;
+}
+
+void Sqlite::Keep(const std::string& sql, Statement statement) {
+    if (handle_ && prepared_.size() < kMostPrepared) prepared_.try_emplace(sql, std::move(statement));
+}
+
+void Sqlite::Run(const std::string& sql, std::span<const Variant> values) {
     Use(sql, values, [](Statement&) { return true; });
 }
 

@@ -44,9 +44,11 @@ class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql);
 
-    /// Values for which the statement has no place are left out.
-    void Bind(std::size_t number, const Variant& value);
-    void BindAll(std::span<const Variant> values);
+    /// Values for which the statement has no place are left out. The statement keeps a copy of each.
+    void Bind(std::size_t number, const Variant& value) { Bind(number, value, SQLITE_TRANSIENT); }
+    void BindAll(std::span<const Variant> values) {
+        for (std::size_t i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
+    }
     /// The number of a named parameter; 0 when the statement lacks it.
     std::size_t NumberOf(const std::string& name) const {
         return sqlite3_bind_parameter_index(handle_.get(), name.c_str());
@@ -59,6 +61,15 @@ public:
         }
     }
 
+    /// `ForEach` with the values bound, which the statement borrows while it runs: they must stay as they are until it
+    /// returns, and are unbound then.
+    template <class OnRow>
+    void Run(std::span<const Variant> values, OnRow&& onRow) {
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> unbind(handle_.get(), sqlite3_clear_bindings);
+        for (std::size_t i = 0; i < values.size(); ++i) Bind(i + 1, values[i], SQLITE_STATIC);
+        ForEach(std::forward<OnRow>(onRow));
+    }
+
     Variant Read(int column, int type) const { return ReadValue(sqlite3_column_value(handle_.get(), column), type); }
     int Integer(int column) const { return sqlite3_column_int(handle_.get(), column); }
     std::string Text(int column) const { return VarToStr(Read(column, dbText)); }
@@ -68,8 +79,7 @@ public:
     void ReadRow(const std::vector<Column>& columns, int first, Values& values) const;
 
 private:
-    friend class Sqlite;
-
+    void Bind(std::size_t number, const Variant& value, sqlite3_destructor_type keep);
     bool Step();
 
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> handle_{nullptr, sqlite3_finalize};
@@ -103,10 +113,16 @@ public:
     std::int64_t DataVersion();
 
     // These keep the statement prepared for the next time.
-    void Run(const std::string& sql, const Values& values = {});
+    void Run(const std::string& sql, const Values& values = {}) { Run(sql, std::span<const Variant>(values)); }
+    void Run(const std::string& sql, std::span<const Variant> values);
     void ForEach(const std::string& sql, const Values& values, const std::function<void(Statement&)>& onRow);
     /// The first column of the first row; Empty when there is no row.
     Variant Scalar(const std::string& sql, const Values& values = {}, int type = kNoType);
+
+    /// The statement for the SQL, prepared once: it leaves the cache for as long as the caller holds it, and goes back
+    /// with `Keep`.
+    Statement Take(const std::string& sql);
+    void Keep(const std::string& sql, Statement statement);
 
     /// Runs the steps wholly or not at all, inside the transaction if one is open.
     void Atomically(const std::function<void()>& steps);
@@ -114,7 +130,7 @@ public:
     void Reading(const std::function<void()>& steps);
 
 private:
-    void Use(const std::string& sql, const Values& values, const std::function<bool(Statement&)>& onRow);
+    void Use(const std::string& sql, std::span<const Variant> values, const std::function<bool(Statement&)>& onRow);
     void StartLog();
     /// The pragma's first answer, or "" when it fails; a failure here is no failure of the caller's.
     std::string TryPragma(const char* pragma);

@@ -16,6 +16,8 @@ constexpr std::int64_t kWritingDenied = 0;
 constexpr std::int64_t kReadingDenied = 1;
 constexpr std::int64_t kFirstRow = 2;
 constexpr std::int64_t kRowPlaces = std::int64_t{1} << 31;
+/// Beyond the rows: claimed by a transaction that writes the table, which others then cannot lock.
+constexpr std::int64_t kWriting = kFirstRow + kRowPlaces;
 
 std::int64_t Place(const TableInfo& table, std::int64_t offset) { return (std::int64_t{table.id} << 32) + offset; }
 
@@ -74,7 +76,7 @@ void Store::Write(const std::function<void()>& steps, Changes changes) {
             const ScopedValue lone(lone_statement_, true);
             write();
         } else {
-            db_.Atomically(write);
+            db_.Atomically([&write] { write(); });  // Small enough to be held without taking memory.
         }
     } catch (...) {
         count_changes_ = counts_at_write_;
@@ -99,6 +101,7 @@ void Store::CommitLevel(int level) {
     CheckTransactionAlive();
     if (level == 1) SaveCounts();
     db_.Run(level == 1 ? "COMMIT" : "RELEASE level");
+    if (level == 1) writing_claims_.clear();
     joined_ = level > 1;
     counts_at_level_.pop_back();
     file_->NoteChange();
@@ -109,6 +112,7 @@ void Store::RollbackLevel(int level) {
         db_.Run(level == 1 ? "ROLLBACK" : "ROLLBACK TO level");
         if (level > 1) db_.Run("RELEASE level");
     }
+    if (level == 1) writing_claims_.clear();
     joined_ = level > 1;
     count_changes_ = std::move(counts_at_level_.back());
     counts_at_level_.pop_back();
@@ -161,10 +165,12 @@ void Store::SaveCounts() {
     while (!count_changes_.empty()) {
         const CountChange& change = count_changes_.back();
         if (change.rows != 0 || change.counter_moved) {
+            const Variant values[] = {
+                change.rows, change.counter_moved ? Variant(change.counter->first) : Variant(Null), change.table};
             db_.Run(
                 "UPDATE qx$counts SET row_count = row_count + ?, next_counter = ifnull(?, next_counter) "
                 "WHERE table_id = ?",
-                {change.rows, change.counter_moved ? Variant(change.counter->first) : Variant(Null), change.table});
+                values);
         }
         count_changes_.pop_back();
     }
@@ -190,7 +196,7 @@ Lock Store::LockFile(bool exclusive) {
 Lock Store::LockTable(const TableInfo& table, int options) {
     if (!(options & (dbDenyWrite | dbDenyRead))) return nullptr;
     Lock lock = Claim(Place(table, options & dbDenyRead ? kReadingDenied : kWritingDenied));
-    if (CheckWritable(table)) Fail(kTableLocked, table.name);
+    if (CheckWritable(table) || file_->IsClaimedElsewhere(Place(table, kWriting))) Fail(kTableLocked, table.name);
     return lock;
 }
 
@@ -208,6 +214,18 @@ bool Store::CheckWritable(const TableInfo& table) const {
     if (!file_->IsClaimedElsewhere(Place(table, 0), kFirstRow + kRowPlaces)) return false;
     if (file_->IsClaimedElsewhere(Place(table, 0), kFirstRow)) Fail(kTableLocked, table.name);
     return true;
+}
+
+bool Store::ClaimedForWriting(const TableInfo& table) const {
+    return std::any_of(writing_claims_.begin(), writing_claims_.end(),
+                       [&](auto& claim) { return claim.first == table.id; });
+}
+
+bool Store::StartWriting(const TableInfo& table) {
+    Lock claim = joined_ && !ClaimedForWriting(table) ? file_->Claim(Place(table, kWriting)) : nullptr;
+    const bool rowsLocked = CheckWritable(table);
+    if (claim) writing_claims_.emplace_back(table.id, std::move(claim));
+    return rowsLocked;
 }
 
 void Store::CheckWritable(const TableInfo& table, RowId id) const {

@@ -63,6 +63,14 @@ public:
     void CheckReadable(const TableInfo& table) const;
     /// Answers whether others have locked some of the table's rows.
     bool CheckWritable(const TableInfo& table) const;
+    /// Before a write: `CheckWritable`, but within a transaction the table is first claimed for writing until the
+    /// transaction ends, so that nobody can lock it meanwhile.
+    bool StartWriting(const TableInfo& table);
+    /// The same for a write that only adds rows, which others' locks on rows do not hinder: once the transaction has
+    /// claimed the table, it need not look again.
+    void StartAdding(const TableInfo& table) {
+        if (!ClaimedForWriting(table)) StartWriting(table);
+    }
     void CheckWritable(const TableInfo& table, RowId id) const;
 
 private:
@@ -78,6 +86,7 @@ private:
         std::optional<std::pair<std::int64_t, std::int64_t>> counter;
         bool counter_moved = false;
     };
+    bool ClaimedForWriting(const TableInfo& table) const;
     CountChange* FindCountChange(const TableInfo& table);
     CountChange& CountChangeOf(const TableInfo& table);
     /// The change's next counter value and step, read from the file on first use.
@@ -96,6 +105,8 @@ private:
     bool polled_in_transaction_ = false;
     int rollbacks_ = 0;
     std::weak_ptr<Transactions> transactions_;
+    /// The tables that the transaction has claimed for writing, by id.
+    std::vector<std::pair<int, Lock>> writing_claims_;
     std::vector<CountChange> count_changes_;
     /// The changes as each open level of the transaction began.
     std::vector<std::vector<CountChange>> counts_at_level_;

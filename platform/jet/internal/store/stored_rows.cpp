@@ -20,6 +20,11 @@ StoredRows::StoredRows(std::shared_ptr<Store> store, const TableInfo& table, std
       lock_(store_->LockTable(table, options)) {
     store_->CheckReadable(table);
     for (const std::string& field : fields_) positions_.push_back(field.empty() ? -1 : table_.PositionOf(field));
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        const Column* column = positions_[i] < 0 ? nullptr : &table_.columns[positions_[i]];
+        if (column && !column->defaultValue.empty()) computed_defaults_.push_back(static_cast<int>(i));
+        new_values_.push_back(column && column->defaultValue.empty() ? DefaultValue(*store_, *column) : Null);
+    }
 }
 
 bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
@@ -27,63 +32,69 @@ bool StoredRows::MarkUpdatable(std::vector<Column>& columns) const {
     return writable_;
 }
 
-Values StoredRows::NewValues() const {
-    Values values;
-    for (const int position : positions_)
-        values.push_back(position < 0 ? Null : DefaultValue(*store_, table_.columns[position]));
-    return values;
+void StoredRows::NewValues(Values& values) const {
+    values = new_values_;
+    for (const int i : computed_defaults_) values[i] = DefaultValue(*store_, table_.columns[positions_[i]]);
 }
 
 template <class Steps>
-void StoredRows::Write(Steps&& steps, Store::Changes changes) {
-    store_->Write(
-        [&] {
-            if (writer_ && writer_->Follows(*store_->GetCatalog())) {
-                writer_->Refresh();
-            } else {
-                MakeWriter();
-            }
-            if (writer_->Table().id != table_.id)
-                Fail(kObjectInvalid);  // Dropped, and another one made under its name.
-            steps(*writer_);
-        },
-        changes);
+void StoredRows::Write(Steps&& steps, bool onlyAdds) {
+    const auto write = [&] {
+        if (writing_.writer && writing_.writer->Follows(*store_->GetCatalog())) {
+            onlyAdds ? writing_.writer->RefreshForAdding() : writing_.writer->Refresh();
+        } else {
+            MakeWriter();
+        }
+        if (writing_.writer->Table().id != table_.id)
+            Fail(kObjectInvalid);  // Dropped, and another one made under its name.
+        steps(*writing_.writer);
+    };
+    // One reference is small enough for the function to hold without taking memory for it.
+    store_->Write([&write] { write(); }, onlyAdds ? Store::Changes::OneStatement : Store::Changes::RowsOnly);
 }
 
 void StoredRows::MakeWriter() {
-    writer_.reset();
-    writer_.emplace(*store_, table_.name);
-    const std::vector<Column>& columns = writer_->Table().columns;
-    writer_positions_.clear();
-    for (const std::string& field : fields_) writer_positions_.push_back(FindColumn(columns, field));
+    writing_.writer.reset();
+    writing_.writer.emplace(*store_, table_.name);
+    const std::vector<Column>& columns = writing_.writer->Table().columns;
+    writing_.positions.clear();
+    for (const std::string& field : fields_) writing_.positions.push_back(FindColumn(columns, field));
+    writing_.same_columns = writing_.positions.size() == columns.size();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int position = writing_.positions[i];
+        writing_.same_columns &= position == static_cast<int>(i) && positions_[i] == position &&
+                                 columns[position].type == table_.columns[position].type;
+    }
 }
 
-Assignments StoredRows::ForTable(const Assignments& values) const {
-    Assignments result;
-    result.reserve(values.size());
+const Assignments& StoredRows::ForTable(const Assignments& values) {
+    if (writing_.same_columns) return values;
+    writing_.for_table.clear();
     for (const auto& [position, value] : values) {
         // A field that the table has lost since the cursor was opened.
-        if (writer_positions_[position] < 0) writer_->Table().PositionOf(fields_[position]);
-        result.emplace_back(writer_positions_[position], value);
+        if (writing_.positions[position] < 0) writing_.writer->Table().PositionOf(fields_[position]);
+        writing_.for_table.emplace_back(writing_.positions[position], value);
     }
-    return result;
+    return writing_.for_table;
 }
 
-RowId StoredRows::Insert(const Assignments& values, Values* stored) {
+RowId StoredRows::Insert(const Assignments& values) {
     RowId id = 0;
-    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); }, Store::Changes::OneStatement);
-    if (!stored) return id;
-    stored->clear();
-    const std::vector<Column>& columns = writer_->Table().columns;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const int position = writer_positions_[i];
-        if (position < 0 || positions_[i] < 0 || columns[position].type != table_.columns[positions_[i]].type) {
-            stored->clear();
-            break;
-        }
-        stored->push_back(writer_->Inserted()[position]);
-    }
+    Write([&](TableWriter& writer) { id = writer.Insert(ForTable(values)); }, true);
     return id;
+}
+
+std::span<const Variant> StoredRows::Inserted() {
+    if (writing_.same_columns) return writing_.writer->Inserted();
+    writing_.inserted.clear();
+    const std::vector<Column>& columns = writing_.writer->Table().columns;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int position = writing_.positions[i];
+        if (position < 0 || positions_[i] < 0 || columns[position].type != table_.columns[positions_[i]].type)
+            return {};
+        writing_.inserted.push_back(writing_.writer->Inserted()[position]);
+    }
+    return writing_.inserted;
 }
 
 void StoredRows::Update(const Row& original, const Assignments& values, const std::function<RowPtr()>& reread) {

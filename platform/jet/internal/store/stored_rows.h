@@ -18,28 +18,46 @@ public:
 
     /// Marks the columns that can be written, and answers whether rows can be.
     bool MarkUpdatable(std::vector<Column>& columns) const;
-    Values NewValues() const;
-    /// With `stored`, also answers the values that the row was given, by column; none where the table has changed.
-    RowId Insert(const Assignments& values, Values* stored = nullptr);
+    void NewValues(Values& values) const;
+    RowId Insert(const Assignments& values);
+    /// The values that the last `Insert` gave the row, by column; none where the table has changed.
+    std::span<const Variant> Inserted();
     /// `reread` answers the row as it is now.
     void Update(const Row& original, const Assignments& values, const std::function<RowPtr()>& reread);
     void Delete(RowId id);
 
 private:
+    /// `onlyAdds`: the steps add one row, by one statement.
     template <class Steps>
-    void Write(Steps&& steps, Store::Changes changes = Store::Changes::RowsOnly);
+    void Write(Steps&& steps, bool onlyAdds = false);
     void MakeWriter();
-    Assignments ForTable(const Assignments& values) const;
+    const Assignments& ForTable(const Assignments& values);
+
+    /// What is kept from one write to the next while the table stays as it is. A copy starts afresh: the writer holds
+    /// statements of its own.
+    struct Writing {
+        Writing() = default;
+        Writing(const Writing&) {}
+        Writing& operator=(const Writing&) = delete;
+
+        std::optional<TableWriter> writer;
+        /// Where the writer's table has each field; -1 where it has none.
+        std::vector<int> positions;
+        /// Whether the fields are the writer's table's columns, in their order and of their types.
+        bool same_columns = false;
+        Assignments for_table;
+        Values inserted;
+    };
 
     std::shared_ptr<Store> store_;
     TableInfo table_;
-    /// Kept from one write to the next while the table stays as it is.
-    std::optional<TableWriter> writer_;
-    /// Where the writer's table has each field; -1 where it has none.
-    std::vector<int> writer_positions_;
+    Writing writing_;
     std::vector<std::string> fields_;
     /// Where each field is in `table_`; -1 for a computed one.
     std::vector<int> positions_;
+    /// What a new row starts with, but for the fields whose defaults are computed for each row.
+    Values new_values_;
+    std::vector<int> computed_defaults_;
     bool writable_;
     Lock lock_;
 };

@@ -167,11 +167,11 @@ void TableCursor::Trim(Direction direction) {
     if (window_.size() <= kRowsKept) return;
     const bool forward = direction == Forward;
     const std::size_t surplus = window_.size() - kRowsKept;
-    const auto begin = forward ? window_.begin() : window_.end() - surplus;
-    for (auto row = begin; row != begin + surplus; ++row) {
-        if (row->use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(*row)));
+    for (std::size_t i = 0; i < surplus; ++i) {
+        RowPtr& row = forward ? window_.front() : window_.back();
+        if (row.use_count() == 1) spare_rows_.push_back(std::const_pointer_cast<Row>(std::move(row)));
+        forward ? window_.pop_front() : window_.pop_back();
     }
-    window_.erase(begin, begin + surplus);
     if (forward && window_position_) *window_position_ += static_cast<int>(surplus);
     current_ = forward ? current_ - std::min(current_, surplus) : std::min(current_, window_.size() - 1);
     Reaches(forward ? Backward : Forward) = false;
@@ -203,7 +203,7 @@ void TableCursor::Extend(const Row* from, Direction direction) {
     if (more) Reaches(direction) = true;
 }
 
-RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
+RowPtr TableCursor::MakeRow(RowId id, std::span<const Variant> stored) {
     if (stored.size() != columns_.size()) return nullptr;
     std::shared_ptr<Row> row = SpareRow(id);
     row->values.resize(columns_.size());
@@ -213,7 +213,7 @@ RowPtr TableCursor::MakeRow(RowId id, const Values& stored) {
     return row;
 }
 
-void TableCursor::Added(RowId id, const Values& stored) {
+void TableCursor::Added(RowId id, std::span<const Variant> stored) {
     version_ = Version();
     if (count_) ++*count_;
     if (index_fields_ > 0) {
@@ -227,6 +227,7 @@ void TableCursor::Added(RowId id, const Values& stored) {
     if (!row) return void(Restart(nullptr));
     window_.push_back(std::move(row));
     Trim(Forward);
+    current_ = window_.size() - 1;  // Where the row is looked for first, as it is most likely to be used next.
 }
 
 int TableCursor::Count() {
@@ -306,8 +307,8 @@ RowPtr TableCursor::Seek(std::string_view comparison, std::span<const Variant> k
 
 RowId TableCursor::Insert(const Assignments& values) {
     const bool current = version_ == Version();
-    const RowId id = rows_.Insert(values, &stored_);
-    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id, stored_);
+    const RowId id = rows_.Insert(values);
+    if (current && rows_.GetStore().WroteAloneSince(version_)) Added(id, rows_.Inserted());
     return id;
 }
 

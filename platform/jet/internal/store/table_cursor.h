@@ -28,7 +28,7 @@ public:
     std::uint64_t Version() const override { return file_.Version(); }
     void Poll() override { file_.Poll(); }
 
-    Values NewValues() override { return rows_.NewValues(); }
+    void NewValues(Values& values) override { rows_.NewValues(values); }
     Lock LockRow(RowId id) override { return rows_.GetStore().LockRow(Table(), id); }
     RowId Insert(const Assignments& values) override;
     void Update(const Row& original, const Assignments& values) override;
@@ -73,9 +73,9 @@ private:
     void Trim(Direction direction);
     void Extend(const Row* from, Direction direction);
     /// The row as the values that it was given read from the file; null where some would read otherwise.
-    RowPtr MakeRow(RowId id, const Values& stored);
+    RowPtr MakeRow(RowId id, std::span<const Variant> stored);
     /// Takes in a row that this cursor has just added with those values, and nobody else changed the file meanwhile.
-    void Added(RowId id, const Values& stored);
+    void Added(RowId id, std::span<const Variant> stored);
 
     StoredRows rows_;
     SharedFile& file_;
@@ -99,7 +99,6 @@ private:
     bool reaches_first_ = false;
     bool reaches_last_ = false;
     ReadAhead read_ahead_;
-    Values stored_;
 };
 
 }  // namespace qx::jet

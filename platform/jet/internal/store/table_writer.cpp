@@ -23,7 +23,7 @@ TableWriter::TableWriter(Store& store, std::string_view table)
       db_(store.Db()),
       catalog_(store.GetCatalog()),
       table_(catalog_->Table(table)),
-      rows_locked_(store.CheckWritable(table_)) {
+      rows_locked_(store.StartWriting(table_)) {
     if (table_.IsSystem()) Fail(kReadOnly);
     for (const Column& column : table_.columns) {
         const auto inKey = [&](const IndexInfo& index) {
@@ -38,47 +38,66 @@ TableWriter::TableWriter(Store& store, std::string_view table)
     }
 }
 
+TableWriter::~TableWriter() {
+    if (insert_) db_.Keep(insert_sql_, std::move(*insert_));
+}
+
 Variant TableWriter::Fit(int position, const Variant& value) const {
-    const Column& column = table_.columns[position];
-    Variant result = FitValue(value, column);
-    if (result.IsNull() && column.type == dbBoolean) return false;
-    if (result.IsNull() && required_[position] && !column.IsCounter()) Fail(kValueRequired, table_.name, column.name);
+    Variant result = value;
+    FitAt(position, result);
     return result;
+}
+
+void TableWriter::FitAt(int position, Variant& value) const {
+    const Column& column = table_.columns[position];
+    FitInPlace(value, column);
+    if (value.IsNull() && column.type == dbBoolean) value = false;
+    if (value.IsNull() && required_[position] && !column.IsCounter()) Fail(kValueRequired, table_.name, column.name);
 }
 
 /// Gives the new row its counter value unless it brings one, and answers that value.
 Variant TableWriter::Counter(Values& row) {
     Variant counter = Null;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (!table_.columns[i].IsCounter()) continue;
-        if (row[i].IsNull()) row[i] = Fit(static_cast<int>(i), store_.NextCounter(table_));
-        counter = row[i];
+    for (const int position : counters_) {
+        if (row[position].IsNull()) row[position] = Fit(position, store_.NextCounter(table_));
+        counter = row[position];
     }
     return counter;
 }
 
-RowId TableWriter::Insert(const Assignments& values) {
-    if (insert_sql_.empty()) {
-        insert_sql_ = "INSERT INTO " + QuoteName(table_.name) + " VALUES (NULL";
-        for (const Column& column : table_.columns) {
-            if (!column.defaultValue.empty()) computed_defaults_.push_back(static_cast<int>(defaults_.size()));
-            defaults_.push_back(DefaultValue(store_, column));
-            insert_sql_ += ", ?";
-        }
-        insert_sql_ += ")";
-    } else {
+void TableWriter::PrepareInsert() {
+    if (insert_) {
         for (const int position : computed_defaults_)
             defaults_[position] = DefaultValue(store_, table_.columns[position]);
+        return;
     }
+    // A default that failed may have left some of this behind.
+    defaults_.clear();
+    computed_defaults_.clear();
+    counters_.clear();
+    insert_sql_ = "INSERT INTO " + QuoteName(table_.name) + " VALUES (NULL";
+    for (int position = 0; const Column& column : table_.columns) {
+        if (!column.defaultValue.empty()) computed_defaults_.push_back(position);
+        if (column.IsCounter()) counters_.push_back(position);
+        defaults_.push_back(DefaultValue(store_, column));
+        insert_sql_ += ", ?";
+        ++position;
+    }
+    insert_sql_ += ")";
+    insert_.emplace(db_.Take(insert_sql_));
+}
+
+RowId TableWriter::Insert(const Assignments& values) {
+    PrepareInsert();
     Values& row = inserted_;
     row = defaults_;
     for (const auto& [position, value] : values) row[position] = value;
-    for (int i = 0; i < std::ssize(row); ++i) row[i] = Fit(i, row[i]);
+    for (int i = 0; i < std::ssize(row); ++i) FitAt(i, row[i]);
     const Variant counter = Counter(row);
     RowId id = 0;
     // Its parents are looked for once it is in, so a missing one must take it out again.
     const auto insert = [&] {
-        db_.Run(insert_sql_, row);
+        insert_->Run(row, [](Statement&) { return true; });
         const std::int64_t rowId = sqlite3_last_insert_rowid(db_.Handle());
         if (rowId > std::numeric_limits<RowId>::max()) {
             db_.Run("DELETE FROM " + QuoteName(table_.name) + RowCondition(), {rowId});

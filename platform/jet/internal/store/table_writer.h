@@ -11,13 +11,18 @@ namespace qx::jet {
 class TableWriter {
 public:
     TableWriter(Store& store, std::string_view table);
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+    ~TableWriter();
 
     const TableInfo& Table() const { return table_; }
     /// Whether the writer still describes the table as the catalog does; one that does may serve later writes, once
     /// `Refresh`ed.
     bool Follows(const Catalog& catalog) const { return catalog_.get() == &catalog; }
-    /// Looks again for the locks that others hold on the table's rows.
-    void Refresh() { rows_locked_ = store_.CheckWritable(table_); }
+    /// Looks again for the locks that others hold on the table and its rows, before a write.
+    void Refresh() { rows_locked_ = store_.StartWriting(table_); }
+    /// The same before rows are only added.
+    void RefreshForAdding() { store_.StartAdding(table_); }
 
     RowId Insert(const Assignments& values);
     /// The values that the last `Insert` stored, in the order of the table's columns.
@@ -31,7 +36,9 @@ public:
 
 private:
     Variant Fit(int position, const Variant& value) const;
+    void FitAt(int position, Variant& value) const;
     Variant Counter(Values& row);
+    void PrepareInsert();
     /// Empty when the row does not exist.
     Values ReadFields(RowId id, const std::vector<std::string>& fields);
     std::vector<RowId> RowsWith(const std::string& table, const std::vector<std::string>& fields, const Values& key);
@@ -51,7 +58,9 @@ private:
     // Made by the first Insert. The defaults that are expressions are computed for each row.
     Values defaults_;
     std::vector<int> computed_defaults_;
+    std::vector<int> counters_;
     std::string insert_sql_;
+    std::optional<Statement> insert_;
     Values inserted_;
 };
 
