@@ -221,51 +221,80 @@ Values ClientCursor::KeyOf(const Values& row) const {
     return key;
 }
 
-ClientCursor::Command ClientCursor::WhereKey(const Values& row) const {
-    Command where;
-    for (const int column : key_) {
-        where.sql += (where.sql.empty() ? " WHERE " : " AND ") + base_names_[column] + " = ?";
-        where.arguments.push_back(ArgumentFor(column, row[column]));
-    }
-    return where;
+std::vector<Argument> ClientCursor::KeyArguments(const Values& row) const {
+    std::vector<Argument> arguments;
+    arguments.reserve(key_.size());
+    for (const int column : key_) arguments.push_back(ArgumentFor(column, row[column]));
+    return arguments;
 }
 
-SQLLEN ClientCursor::Prepared::Run(SQLHDBC connection, int queryTimeout, const Command& command,
-                                   std::vector<Values>* rows, const std::vector<ColumnInfo>* columns) {
-    auto found = statements_.find(command.sql);
-    if (found == statements_.end())
-        found = statements_.try_emplace(command.sql, connection, command.sql, queryTimeout).first;
-    try {
-        return found->second.Execute(command.arguments, rows, columns);
-    } catch (...) {
-        // MariaDB's driver may hang on a statement that it has once failed to run: the next one is prepared anew.
-        statements_.erase(found);
-        throw;
+ClientCursor::Command ClientCursor::ReadByKey(const Values& row, Shape::Kind kind) const {
+    return {{kind}, KeyArguments(row)};
+}
+
+std::string ClientCursor::TextOf(const Shape& shape) const {
+    using enum Shape::Kind;
+    std::string where;
+    for (const int column : key_) where += (where.empty() ? " WHERE " : " AND ") + base_names_[column] + " = ?";
+    std::vector<std::string> names;
+    for (const int column : shape.columns) names.push_back(base_names_[column]);
+    std::string text;
+    switch (shape.kind) {
+        case Read: return head_ + where;
+        case CountWritten: return "SELECT changes()";
+        // SQLite's transactions are serialisable, so there the write itself fails if another has come between.
+        case Lock: return head_ + where + (server_ == Server::Sqlite || server_ == Server::Other ? "" : " FOR UPDATE");
+        case ReadInserted:
+            return head_ + (server_ == Server::Sqlite ? " WHERE _rowid_ = last_insert_rowid()"
+                                                      : " WHERE " + base_names_[key_[0]] + " = LAST_INSERT_ID()");
+        case Insert:
+            text = "INSERT INTO " + table_ +
+                   (names.empty() && server_ != Server::MySql
+                        ? " DEFAULT VALUES"
+                        : " (" + Join(names, ", ") + ") VALUES (" +
+                              Join(std::vector<std::string>(names.size(), "?"), ", ") + ")");
+            break;
+        case Update:
+        case UpdateUnchanged:
+            text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where;
+            // Texts compare byte for byte, whatever the column's collation.
+            for (int column = 0; shape.kind == UpdateUnchanged && column < std::ssize(columns_); ++column)
+                if (!std::count(key_.begin(), key_.end(), column))
+                    text += " AND " + base_names_[column] + " IS ? COLLATE BINARY";
+            break;
+        case Delete: text = "DELETE FROM " + table_ + where; break;
     }
+    if (shape.answer == Shape::Answer::Row) {
+        text += " RETURNING " + Join(base_names_, ", ");
+    } else if (shape.answer == Shape::Answer::Key) {
+        std::vector<std::string> keyNames;
+        for (const int column : key_) keyNames.push_back(base_names_[column]);
+        text += " RETURNING " + Join(keyNames, ", ");
+    }
+    return StorageOfTable().writesAsQueries ? "WITH qx_query AS (SELECT 1) " + text : text;
 }
 
 SQLLEN ClientCursor::Run(const Command& command, std::vector<Values>* rows,
                          const std::vector<ColumnInfo>* columns) const {
-    return statements_.Run(connection_, query_timeout_, command, rows, columns);
+    return statements_.Run(
+        connection_, query_timeout_, command, [&](const Shape& shape) { return TextOf(shape); }, rows, columns);
 }
 
-std::optional<Values> ClientCursor::ReadRow(const Command& where, bool lock) const {
-    // SQLite's transactions are serialisable, so there the write itself fails if another has come between.
-    const bool locks = lock && (server_ == Server::PostgreSql || server_ == Server::MySql);
+std::optional<Values> ClientCursor::ReadRow(const Command& read) const {
     std::vector<Values> rows;
-    Run({head_ + where.sql + (locks ? " FOR UPDATE" : ""), where.arguments}, &rows, &columns_);
+    Run(read, &rows, &columns_);
     if (rows.size() > 1) RefuseAmbiguousKey();
     return rows.empty() ? std::nullopt : std::optional(std::move(rows[0]));
 }
 
-Values ClientCursor::ReadWritten(const Command& where) const {
-    auto row = ReadRow(where);
+Values ClientCursor::ReadWritten(const Command& read) const {
+    auto row = ReadRow(read);
     if (!row) RefuseAmbiguousKey();
     return std::move(*row);
 }
 
 Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const {
-    auto now = IsDeleted(slot) ? std::nullopt : ReadRow(WhereKey(before), true);
+    auto now = IsDeleted(slot) ? std::nullopt : ReadRow(ReadByKey(before, Shape::Kind::Lock));
     if (!now) RefuseConflict();
     for (int i = 0; i < std::ssize(columns_); ++i) {
         const bool guarded = guard == Guard::All || (guard == Guard::Changed && Assigns(values, i));
@@ -274,21 +303,40 @@ Values ClientCursor::LockUnchanged(int slot, const Values& before, const Changes
     return std::move(*now);
 }
 
+SQLLEN ClientCursor::CountWritten() const {
+    std::vector<Values> rows;
+    Run({{Shape::Kind::CountWritten}}, &rows, &counted_);
+    return rows.empty() ? -1 : static_cast<SQLLEN>(rows[0][0].AsInt64());
+}
+
+bool ClientCursor::UpdateUnchanged(int slot, const Values& before, const Command& update) const {
+    if (!StorageOfTable().writesAsQueries || IsDeleted(slot)) return false;
+    Command guarded{update.shape, update.arguments};
+    guarded.shape.kind = Shape::Kind::UpdateUnchanged;
+    for (int column = 0; column < std::ssize(columns_); ++column)
+        if (!std::count(key_.begin(), key_.end(), column))
+            guarded.arguments.push_back(ArgumentFor(column, before[column], true));
+    Run(guarded);
+    return CountWritten() == 1;
+}
+
 void ClientCursor::RunOnOneRow(const Command& command) const {
-    const SQLLEN count = Run(command);
+    SQLLEN count = Run(command);
+    const Storage& storage = StorageOfTable();
+    if (storage.writesAsQueries)
+        count = command.shape.kind == Shape::Kind::Insert && storage.insertsEachRow ? 1 : CountWritten();
     // MySQL does not count a row that an update leaves as it was; that the row is there, its lock has shown.
-    if (count != 1 && !(count == 0 && server_ == Server::MySql && command.sql.starts_with("UPDATE")))
+    if (count != 1 && !(count == 0 && server_ == Server::MySql && command.shape.kind == Shape::Kind::Update))
         RefuseAmbiguousKey();
 }
 
-Values ClientCursor::RunReturningRow(const Command& command) const {
+Values ClientCursor::RunReturningRow(Command command) const {
+    command.shape.answer = Shape::Answer::Row;
     std::vector<Values> rows;
-    Run({command.sql + Returning(), command.arguments}, &rows, &columns_);
+    Run(command, &rows, &columns_);
     if (rows.size() != 1) RefuseAmbiguousKey();
     return std::move(rows[0]);
 }
-
-std::string ClientCursor::Returning() const { return " RETURNING " + Join(base_names_, ", "); }
 
 bool ClientCursor::DriverUndoesFailedStatements() const {
     if (!undoes_failed_statements_) undoes_failed_statements_ = SendsStatementsBehindSavepoints();
@@ -314,7 +362,8 @@ bool ClientCursor::SendsStatementsBehindSavepoints() const try {
     return false;
 }
 
-void ClientCursor::Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const {
+template <class Steps>
+void ClientCursor::Atomically(bool refusesAfterWriting, Steps&& steps) const {
     const bool own = IsAutoCommit(connection_);
     // A failed statement leaves the transaction usable on SQLite and MariaDB, which undo that statement alone; on
     // PostgreSQL it ends the transaction, unless the driver puts each statement under a savepoint of its own.
@@ -346,6 +395,8 @@ const ClientCursor::Storage& ClientCursor::StorageOfTable() const {
 
 ClientCursor::Storage ClientCursor::ReadStorage() const {
     Storage storage;
+    // Every SQLite from 3.9 on takes a common table expression before a write.
+    storage.writesAsQueries = server_ == Server::Sqlite && IsAtLeast(InfoText(connection_, SQL_DBMS_VER), 3, 9);
     if (std::count(base_names_.begin(), base_names_.end(), "") > 0) return storage;
     // MariaDB's triggers change a new row before it is stored, where RETURNING sees it; PostgreSQL's may change it
     // afterwards too.
@@ -364,6 +415,19 @@ ClientCursor::Storage ClientCursor::ReadStorage() const {
                 {{table}});
         const auto count = FetchRow(triggers, {ColumnInfo{.Type = SQL_BIGINT}});
         if (!count || (*count)[0] != 0) return storage;
+        const OwnedHandle definition(SQL_HANDLE_STMT, connection_);
+        Execute(definition,
+                "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE UNION ALL "
+                "SELECT sql FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                {{table}, {table}});
+        const auto definitions = FetchRows(definition, {ColumnInfo{}});
+        if (definitions.size() == 1) {
+            const std::string text = VarToStr(definitions[0][0]);
+            const auto words = SplitSql(text);
+            storage.insertsEachRow = words.size() > 2 && SameText(words[1], "TABLE") &&
+                                     std::none_of(words.begin(), words.end(),
+                                                  [](std::string_view word) { return SameText(word, "CONFLICT"); });
+        }
         const OwnedHandle columns(SQL_HANDLE_STMT, connection_);
         Execute(columns, "SELECT name, type, hidden FROM pragma_table_xinfo(?)", {{table}});
         storage.affinities.assign(columns_.size(), '\0');
@@ -414,58 +478,46 @@ void ClientCursor::Show(int slot, std::optional<Values> row) {
 
 int ClientCursor::Insert(Changes values) {
     RequireWriting();
-    Command insert;
-    std::vector<std::string> names;
+    Command insert{{Shape::Kind::Insert}};
+    insert.arguments.reserve(values.size());
+    insert.shape.columns.reserve(values.size());
     Values row(columns_.size(), Null);
     for (const auto& [column, value] : values) {
-        if (value.IsNullOrEmpty() && std::count(key_.begin(), key_.end(), column)) continue;  // Left to the server.
+        const bool inKey = std::count(key_.begin(), key_.end(), column) > 0;
+        if (value.IsNullOrEmpty() && inKey) continue;  // Left to the server.
         insert.arguments.push_back(ArgumentFor(column, value, true));
-        names.push_back(base_names_[column]);
-        if (std::count(key_.begin(), key_.end(), column)) row[column] = value;
+        insert.shape.columns.push_back(column);
+        if (inKey) row[column] = value;
     }
-    insert.sql =
-        "INSERT INTO " + table_ +
-        (names.empty() && server_ != Server::MySql
-             ? " DEFAULT VALUES"
-             : " (" + Join(names, ", ") + ") VALUES (" + Join(std::vector<std::string>(names.size(), "?"), ", ") + ")");
     const bool keyGiven = std::none_of(key_.begin(), key_.end(), [&](int column) { return row[column].IsNull(); });
     if (!keyGiven && server_ == Server::Other) Refuse("A new row needs values for its primary key.");
 
     if (!keyGiven && server_ == Server::MySql && (key_.size() != 1 || !columns_[key_[0]].AutoIncrement))
         Refuse("A new row needs values for its primary key.");
 
-    // A server that answers the new row saves reading it back; where the stored row cannot differ from what was sent,
-    // it need not be read at all.
-    const bool returned = StorageOfTable().returnsInserted;
-    const bool asSent = !returned && keyGiven && KeepsAsSent(values, true);
+    // Where the stored row cannot differ from what was sent, it need not be read at all; a server that answers the
+    // new row saves reading it back.
+    const bool asSent = keyGiven && KeepsAsSent(values, true);
+    const bool returned = !asSent && StorageOfTable().returnsInserted;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
         if (returned) {
-            row = RunReturningRow(insert);
+            row = RunReturningRow(std::move(insert));
         } else if (server_ == Server::PostgreSql) {
-            std::vector<std::string> keyNames;
             std::vector<ColumnInfo> keyColumns;
-            for (const int column : key_) {
-                keyNames.push_back(base_names_[column]);
-                keyColumns.push_back(columns_[column]);
-            }
+            for (const int column : key_) keyColumns.push_back(columns_[column]);
+            insert.shape.answer = Shape::Answer::Key;
             std::vector<Values> keys;
-            Run({insert.sql + " RETURNING " + Join(keyNames, ", "), insert.arguments}, &keys, &keyColumns);
+            Run(insert, &keys, &keyColumns);
             if (keys.size() != 1) RefuseAmbiguousKey();
             for (std::size_t i = 0; i < key_.size(); ++i) row[key_[i]] = keys[0][i];
-            row = ReadWritten(WhereKey(row));
+            row = ReadWritten(ReadByKey(row));
         } else {
             RunOnOneRow(insert);
             if (asSent) {
                 row = Changed(std::move(row), std::move(values));
                 return;
             }
-            if (keyGiven) {
-                row = ReadWritten(WhereKey(row));
-            } else if (server_ == Server::Sqlite) {
-                row = ReadWritten({" WHERE _rowid_ = last_insert_rowid()"});
-            } else {
-                row = ReadWritten({" WHERE " + base_names_[key_[0]] + " = LAST_INSERT_ID()"});
-            }
+            row = ReadWritten(keyGiven ? ReadByKey(row) : Command{{Shape::Kind::ReadInserted}});
         }
         RefuseCutTexts(values, row, columns_);
     });
@@ -478,30 +530,36 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
     RequireWriting();
     if (values.empty()) return;
     const Values before = ValuesAt(slot);
-    Command update{"UPDATE " + table_ + " SET "};
+    Command update{{Shape::Kind::Update}};
+    update.arguments.reserve(values.size() + key_.size());
+    update.shape.columns.reserve(values.size());
     for (const auto& [column, value] : values) {
         update.arguments.push_back(ArgumentFor(column, value, true));
-        update.sql += (update.arguments.size() > 1 ? ", " : "") + base_names_[column] + " = ?";
+        update.shape.columns.push_back(column);
     }
-    const Command where = WhereKey(before);
-    update.sql += where.sql;
-    update.arguments.insert(update.arguments.end(), where.arguments.begin(), where.arguments.end());
+    for (Argument& argument : KeyArguments(before)) update.arguments.push_back(std::move(argument));
     // The row is locked once it has been read, and so holds then what it holds after the update, unless the server
     // changes what it is sent.
-    const bool returned = StorageOfTable().returnsUpdated;
-    const bool asSent = !returned && KeepsAsSent(values, false);
+    const bool asSent = KeepsAsSent(values, false);
+    const bool returned = !asSent && StorageOfTable().returnsUpdated;
     Values row;
     Atomically(MayRefuseAfterWriting(asSent, returned, values), [&] {
+        // Where the row is still as the cursor holds it, nobody has changed it, and no locking read is needed. The
+        // longer statement costs little: SQLite's driver keeps it compiled.
+        if (asSent && UpdateUnchanged(slot, before, update)) {
+            row = Changed(before, std::move(values));
+            return;
+        }
         Values now = LockUnchanged(slot, before, values, guard);
         if (returned) {
-            row = RunReturningRow(update);
+            row = RunReturningRow(std::move(update));
         } else {
             RunOnOneRow(update);
             if (asSent) {
                 row = Changed(std::move(now), std::move(values));
                 return;
             }
-            row = ReadWritten(WhereKey(Changed(KeyOf(before), values)));
+            row = ReadWritten(ReadByKey(Changed(KeyOf(before), values)));
         }
         RefuseCutTexts(values, row, columns_);
     });
@@ -512,10 +570,9 @@ void ClientCursor::Update(int slot, Changes values, Guard guard) {
 void ClientCursor::Delete(int slot, Guard guard) {
     RequireWriting();
     const Values before = ValuesAt(slot);
-    const Command where = WhereKey(before);
     Atomically(false, [&] {
         LockUnchanged(slot, before, {}, guard);
-        RunOnOneRow({"DELETE FROM " + table_ + where.sql, where.arguments});
+        RunOnOneRow({{Shape::Kind::Delete}, KeyArguments(before)});
     });
     if (!written_.contains(slot)) written_.emplace(slot, KeyOf(before));
     Show(slot, std::nullopt);
@@ -523,7 +580,7 @@ void ClientCursor::Delete(int slot, Guard guard) {
 
 bool ClientCursor::Refresh(int slot) {
     RequireWriting();
-    if (!IsDeleted(slot)) Show(slot, ReadRow(WhereKey(ValuesAt(slot))));
+    if (!IsDeleted(slot)) Show(slot, ReadRow(ReadByKey(ValuesAt(slot))));
     return !IsDeleted(slot);
 }
 
@@ -537,7 +594,7 @@ void ClientCursor::RefreshWritten() {
             Values key;
             for (const int column : key_) key.push_back((*candidate)[column]);
             if (row || std::count(taken.begin(), taken.end(), key)) continue;
-            row = ReadRow(WhereKey(*candidate));
+            row = ReadRow(ReadByKey(*candidate));
             if (row) taken.push_back(std::move(key));
         }
         Show(slot, std::move(row));

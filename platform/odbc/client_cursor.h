@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -60,12 +59,25 @@ public:
 private:
     enum class Server { Sqlite, PostgreSql, MySql, Other };
 
+    /// What makes the text of a statement that the cursor runs: it is prepared once for each shape.
+    struct Shape {
+        enum class Kind : char { Read, Lock, ReadInserted, CountWritten, Insert, Update, UpdateUnchanged, Delete };
+        /// What a write answers: the number of rows it changed, the row as written, or its key.
+        enum class Answer : char { Count, Row, Key };
+
+        Kind kind = Kind::Read;
+        Answer answer = Answer::Count;
+        std::vector<int> columns;  // The columns that a write assigns, in the order of its arguments.
+
+        auto operator<=>(const Shape&) const = default;
+    };
+
     struct Command {
-        std::string sql;
+        Shape shape;
         std::vector<Argument> arguments;
     };
 
-    /// Each statement shape prepared once, by its text. A copy prepares its own.
+    /// Each statement shape prepared once. A copy prepares its own.
     class Prepared {
     public:
         Prepared() = default;
@@ -77,11 +89,25 @@ private:
         }
         Prepared& operator=(Prepared&&) = default;
 
-        SQLLEN Run(SQLHDBC connection, int queryTimeout, const Command& command, std::vector<Values>* rows,
-                   const std::vector<ColumnInfo>* columns);
+        /// `text` makes the statement's text the first time that the shape is run.
+        template <class Text>
+        SQLLEN Run(SQLHDBC connection, int queryTimeout, const Command& command, Text&& text, std::vector<Values>* rows,
+                   const std::vector<ColumnInfo>* columns) {
+            auto found = statements_.find(command.shape);
+            if (found == statements_.end())
+                found = statements_.try_emplace(command.shape, connection, text(command.shape), queryTimeout).first;
+            try {
+                return found->second.Execute(command.arguments, rows, columns);
+            } catch (...) {
+                // MariaDB's driver may hang on a statement that it has once failed to run: the next one is prepared
+                // anew.
+                statements_.erase(found);
+                throw;
+            }
+        }
 
     private:
-        std::map<std::string, PreparedStatement, std::less<>> statements_;
+        std::map<Shape, PreparedStatement> statements_;
     };
 
     friend bool NeedsClientCursor(SQLHDBC connection);
@@ -95,6 +121,12 @@ private:
         /// The server stores each value that `KeepsAsSent` accepts just as it was sent: no trigger or generated
         /// column may change the row, and the result shows no computed column.
         bool keepsValues = false;
+        /// SQLite's driver compiles a write anew each time it runs, unless the write reads as a query. One that starts
+        /// with a common table expression does, and is still the same write; but the driver then counts no rows of it.
+        bool writesAsQueries = false;
+        /// An INSERT that succeeds has stored its one row: no trigger, and no conflict clause of the table, may leave
+        /// the row out without an error.
+        bool insertsEachRow = false;
         /// For each column of the result, the kind that the server turns its values into.
         std::vector<char> affinities;
     };
@@ -107,36 +139,48 @@ private:
     /// Whether the row as written holds what `values` say, without reading it back. A new row also needs a value for
     /// every column.
     bool KeepsAsSent(const Changes& values, bool inserting) const;
-    std::string Returning() const;
+    /// The text of a statement of that shape.
+    std::string TextOf(const Shape& shape) const;
     std::vector<std::string> PrimaryKey(const std::vector<std::string>& table) const;
     std::string CatalogName(const std::string& written) const;
     /// A value of `values` is borrowed: they must outlive the statement.
     Argument ArgumentFor(int column, const Variant& value, bool borrowed = false) const;
     /// The row with its key only, the other values NULL.
     Values KeyOf(const Values& row) const;
-    Command WhereKey(const Values& row) const;
+    /// The arguments that find the row by its key.
+    std::vector<Argument> KeyArguments(const Values& row) const;
+    Command ReadByKey(const Values& row, Shape::Kind kind = Shape::Kind::Read) const;
     SQLLEN Run(const Command& command, std::vector<Values>* rows = nullptr,
                const std::vector<ColumnInfo>* columns = nullptr) const;
-    std::optional<Values> ReadRow(const Command& where, bool lock = false) const;
-    Values ReadWritten(const Command& where) const;
+    /// Runs a read of one row: `Read`, `Lock` or `ReadInserted`.
+    std::optional<Values> ReadRow(const Command& read) const;
+    Values ReadWritten(const Command& read) const;
     /// The row as the server has it now, locked where the server can lock it.
     Values LockUnchanged(int slot, const Values& before, const Changes& values, Guard guard) const;
+    /// Runs `update` only where the row still holds every value of `before`, and answers whether it did. Where it
+    /// did not, nothing has changed.
+    bool UpdateUnchanged(int slot, const Values& before, const Command& update) const;
+    /// Of SQLite, whose driver counts no rows of a write that reads as a query.
+    SQLLEN CountWritten() const;
     void RunOnOneRow(const Command& command) const;
-    Values RunReturningRow(const Command& command) const;
+    /// Runs a write that answers the row as written.
+    Values RunReturningRow(Command command) const;
     /// Of PostgreSQL inside a transaction: whether the driver undoes a failed statement alone, so that the
     /// transaction stays usable. Found out once, by a query that cannot fail.
     bool DriverUndoesFailedStatements() const;
     bool SendsStatementsBehindSavepoints() const;
     /// `refusesAfterWriting`: the steps may refuse the write once a statement of theirs has changed the data.
-    void Atomically(bool refusesAfterWriting, const std::function<void()>& steps) const;
+    template <class Steps>
+    void Atomically(bool refusesAfterWriting, Steps&& steps) const;
     void Show(int slot, std::optional<Values> row);
 
     SQLHDBC connection_;
     std::string sql_;
     int query_timeout_ = 0;
     std::vector<ColumnInfo> columns_;
-    std::deque<PackedRow> rows_;     // Grows without moving the rows it has.
-    std::vector<int> deleted_;       // In ascending order.
+    std::vector<ColumnInfo> counted_{ColumnInfo{.Type = SQL_BIGINT}};  // The result of counting written rows.
+    std::deque<PackedRow> rows_;                                       // Grows without moving the rows it has.
+    std::vector<int> deleted_;                                         // In ascending order.
     std::map<int, Values> written_;  // The keys of rows as they were before the first write.
 
     bool prepared_ = false;

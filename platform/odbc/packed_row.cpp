@@ -104,6 +104,12 @@ PackedRow::PackedRow(const Values& values) {
 
 std::vector<StoredValue> PackedRow::Stored() const {
     std::vector<StoredValue> values;
+    Stored(values);
+    return values;
+}
+
+void PackedRow::Stored(std::vector<StoredValue>& values) const {
+    values.clear();
     for (std::string_view rest = bytes_; !rest.empty();) {
         StoredValue& value = values.emplace_back();
         value.kind = static_cast<Kind>(rest.front());
@@ -127,12 +133,13 @@ std::vector<StoredValue> PackedRow::Stored() const {
             }
         }
     }
-    return values;
 }
 
 Values PackedRow::Unpacked() const {
+    const std::vector<StoredValue> stored = Stored();
     Values values;
-    for (const StoredValue& value : Stored()) values.push_back(value.ToVariant());
+    values.reserve(stored.size());
+    for (const StoredValue& value : stored) values.push_back(value.ToVariant());
     return values;
 }
 

@@ -32,6 +32,8 @@ public:
     Values Unpacked() const;
     /// Views of the values, valid while the row is.
     std::vector<StoredValue> Stored() const;
+    /// The same, into `values`: a cursor that reads row after row takes their room again.
+    void Stored(std::vector<StoredValue>& values) const;
 
 private:
     std::string bytes_;

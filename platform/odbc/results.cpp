@@ -164,19 +164,89 @@ SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Arg
                     [&] { return SQLExecDirect(statement, AsSqlText(sql), SQL_NTS); });
 }
 
+/// A bound "?" of a prepared statement, and the value that the driver reads from it at each run.
+struct PreparedStatement::Parameter {
+    /// Whether the binding must be made again for `value`, which then lies where the binding points.
+    bool Take(const BoundArgument& value) {
+        length = value.length;
+        const bool isLong = value.bytes.size() > kLongestShortValue;
+        const char* data = value.bytes.data();
+        if (!isLong) {
+            // A short value is copied into room of its own, which stays where it is while the values fit it.
+            kept.assign(value.bytes);
+            data = kept.data();
+        }
+        const SQLULEN size = isLong ? value.bytes.size() : kLongestShortValue;
+        const auto room = static_cast<SQLLEN>(isLong ? value.bytes.size() : kept.capacity());
+        // The SQLite driver takes the length of a binary value when it is bound, not when it runs.
+        const bool same = cType == value.cType && sqlType == value.sqlType && columnSize == size && bound == data &&
+                          boundRoom == room && (cType != SQL_C_BINARY || boundLength == length);
+        cType = value.cType;
+        sqlType = value.sqlType;
+        columnSize = size;
+        bound = data;
+        boundRoom = room;
+        boundLength = length;
+        // A long value is the caller's, which is gone after the run: the next run binds again.
+        borrowed = isLong;
+        return !same;
+    }
+
+    SQLSMALLINT cType = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLULEN columnSize = 0;
+    const char* bound = nullptr;
+    SQLLEN boundRoom = 0;
+    SQLLEN boundLength = 0;
+    bool borrowed = false;
+    SQLLEN length = 0;
+    std::string kept;
+};
+
 PreparedStatement::PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout)
     : statement_(SQL_HANDLE_STMT, connection) {
     if (queryTimeout > 0) SQLSetStmtAttr(statement_, SQL_ATTR_QUERY_TIMEOUT, AsAttribute(queryTimeout), 0);
     statement_.Check(SQLPrepare(statement_, AsSqlText(sql), static_cast<SQLINTEGER>(sql.size())), "SQLPrepare");
 }
 
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::Bind(const std::vector<Argument>& arguments) {
+    if (parameters_.size() != arguments.size()) {
+        SQLFreeStmt(statement_, SQL_RESET_PARAMS);
+        parameters_.clear();
+        parameters_.resize(arguments.size());  // Never again: the driver holds their addresses.
+    }
+    for (SQLUSMALLINT number = 1; const Argument& argument : arguments) {
+        Parameter& parameter = parameters_[number - 1];
+        const BoundArgument value(argument);
+        if (parameter.Take(value)) {
+            CheckStatement(SQLBindParameter(statement_, number, SQL_PARAM_INPUT, parameter.cType, parameter.sqlType,
+                                            parameter.columnSize, 0, const_cast<char*>(parameter.bound),
+                                            parameter.boundRoom, &parameter.length),
+                           statement_, "SQLBindParameter");
+        }
+        ++number;
+    }
+}
+
 SQLLEN PreparedStatement::Execute(const std::vector<Argument>& arguments, std::vector<Values>* rows,
                                   const std::vector<ColumnInfo>* columns) {
-    const ScopeExit close([&] { SQLFreeStmt(statement_, SQL_CLOSE); });
-    // Bound afresh each time: the SQLite driver does not read every binding that stays again when it runs once more.
-    const SQLLEN count = RunBound(statement_, arguments, "SQLExecute", [&] { return SQLExecute(statement_); });
+    const ScopeExit close([&] {
+        SQLFreeStmt(statement_, SQL_CLOSE);
+        for (Parameter& parameter : parameters_)
+            if (parameter.borrowed) parameter.bound = nullptr;
+    });
+    try {
+        Bind(arguments);
+    } catch (...) {
+        parameters_.clear();  // Bound anew at the next run.
+        throw;
+    }
+    SQLLEN count = 0;
+    if (CheckStatement(SQLExecute(statement_), statement_, "SQLExecute")) SQLRowCount(statement_, &count);
     if (rows) *rows = FetchRows(statement_, *columns);
-    return count;
+    return std::max<SQLLEN>(count, 0);
 }
 
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {

@@ -38,6 +38,9 @@ SQLLEN Execute(SQLHSTMT statement, const std::string& sql, const std::vector<Arg
 class PreparedStatement {
 public:
     PreparedStatement(SQLHDBC connection, const std::string& sql, int queryTimeout = 0);
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    ~PreparedStatement();
 
     /// Binds the arguments to the "?" and runs it; then reads all rows of its result into `rows`, when given. Answers
     /// the number of rows that it changed.
@@ -45,7 +48,13 @@ public:
                    const std::vector<ColumnInfo>* columns = nullptr);
 
 private:
+    struct Parameter;
+
+    void Bind(const std::vector<Argument>& arguments);
+
     OwnedHandle statement_;
+    // A parameter stays bound from one run to the next while its value takes the same form.
+    std::vector<Parameter> parameters_;
 };
 
 /// Empty for a statement without a result.

@@ -350,7 +350,7 @@ bool StatementCursor::OnRow() const {
 }
 
 const std::vector<StoredValue>& StatementCursor::CurrentValues() {
-    if (!current_known_) current_ = rows_->RowAt(rows_->SlotAt(position_ - 1)).Stored();
+    if (!current_known_) rows_->RowAt(rows_->SlotAt(position_ - 1)).Stored(current_);
     current_known_ = true;
     return current_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "platform/rtl/text/format.h"
 #include "platform/rtl/text/text.h"
@@ -244,6 +245,57 @@ TEST_P(ClientCursors, RefuseToOverwriteWhatAnotherChanged) {
             EXPECT_EQ(stored[1][7], 3);
             EXPECT_TRUE(cursor.ValuesAt(0) == stored[0]);
         }
+    }
+}
+
+// A row that the server leaves unwritten without an error is refused, not shown as written.
+TEST_P(ClientCursors, RefuseAWriteThatTheServerSkipped) {
+    if (GetParam() == test::Dbms::MariaDb) GTEST_SKIP() << "MariaDB cannot skip a row without an error";
+    Run("DROP TABLE IF EXISTS skipping");
+    if (GetParam() == test::Dbms::Sqlite) {
+        // A new row with a key that is taken is left out, and so is a change to a name that is taken.
+        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY ON CONFLICT IGNORE, name VARCHAR(20) UNIQUE ON CONFLICT "
+            "IGNORE)");
+        Run("INSERT INTO skipping VALUES (1, 'a'), (2, 'taken')");
+    } else {
+        Run("CREATE TABLE skipping (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+        Run("INSERT INTO skipping VALUES (1, 'a'), (2, 'taken')");
+        Run("CREATE OR REPLACE FUNCTION skipping_ignored() RETURNS trigger LANGUAGE plpgsql AS "
+            "'BEGIN IF NEW.name = ''taken'' OR NEW.id = 1 AND TG_OP = ''INSERT'' THEN RETURN NULL; END IF; "
+            "RETURN NEW; END'");
+        Run("CREATE TRIGGER skipping_ignored BEFORE INSERT OR UPDATE ON skipping FOR EACH ROW "
+            "EXECUTE FUNCTION skipping_ignored()");
+    }
+    const std::string sql = "SELECT id, name FROM skipping ORDER BY id";
+    ClientCursor cursor = Open(mine, sql);
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "auto-commit" : "in a transaction");
+        SetAutoCommit(mine, own);
+        EXPECT_NE(FailureState([&] { cursor.Insert({{0, 1}, {1, "again"}}); }), "none");
+        EXPECT_NE(FailureState([&] { cursor.Update(0, {{1, "taken"}}); }), "none");
+        if (!own) EndTransaction(mine, SQL_COMMIT);
+    }
+    SetAutoCommit(mine, true);
+    EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+    EXPECT_TRUE(Shown(cursor) == (std::vector<Values>{{1, "a"}, {2, "taken"}}));
+}
+
+// Another connection changes a text into one that the column's collation takes as the same: a write of another column
+// shows their text as it is stored.
+TEST_P(ClientCursors, ShowATextThatAnotherChangedIntoAnEqualOne) {
+    const std::string sql = "SELECT id, name, amount FROM collated ORDER BY id";
+    for (const auto& [collation, before, changed] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"NOCASE", "abc", "ABC"}, {"RTRIM", "abc", "abc  "}}) {
+        SCOPED_TRACE(collation);
+        Run("DROP TABLE IF EXISTS collated");
+        Run(Format("CREATE TABLE collated (id INTEGER PRIMARY KEY, name VARCHAR(20)%s, amount INTEGER)",
+                   GetParam() == test::Dbms::Sqlite ? " COLLATE " + collation : std::string()));
+        Run(Format("INSERT INTO collated VALUES (1, '%s', 0)", before));
+        ClientCursor cursor = Open(mine, sql);
+        Run(Format("UPDATE collated SET name = '%s'", changed));
+        cursor.Update(0, {{2, 1}});
+        EXPECT_TRUE(Shown(cursor) == Shown(Open(theirs, sql)));
+        EXPECT_EQ(cursor.ValuesAt(0)[1], Variant(changed));
     }
 }
 
