@@ -259,8 +259,7 @@ std::string ClientCursor::TextOf(const Shape& shape) const {
             text = "UPDATE " + table_ + " SET " + Join(names, " = ?, ") + " = ?" + where;
             // Texts compare byte for byte, whatever the column's collation.
             for (int column = 0; shape.kind == UpdateUnchanged && column < std::ssize(columns_); ++column)
-                if (!std::count(key_.begin(), key_.end(), column))
-                    text += " AND " + base_names_[column] + " IS ? COLLATE BINARY";
+                if (!IsKey(column)) text += " AND " + base_names_[column] + " IS ? COLLATE BINARY";
             break;
         case Delete: text = "DELETE FROM " + table_ + where; break;
     }
@@ -314,8 +313,7 @@ bool ClientCursor::UpdateUnchanged(int slot, const Values& before, const Command
     Command guarded{update.shape, update.arguments};
     guarded.shape.kind = Shape::Kind::UpdateUnchanged;
     for (int column = 0; column < std::ssize(columns_); ++column)
-        if (!std::count(key_.begin(), key_.end(), column))
-            guarded.arguments.push_back(ArgumentFor(column, before[column], true));
+        if (!IsKey(column)) guarded.arguments.push_back(ArgumentFor(column, before[column], true));
     Run(guarded);
     return CountWritten() == 1;
 }
@@ -462,7 +460,7 @@ bool ClientCursor::KeepsAsSent(const Changes& values, bool inserting) const {
         if (!Assigns(values, column)) return false;
     return std::all_of(values.begin(), values.end(), [&](auto& change) {
         const auto& [column, value] = change;
-        if (value.IsNull()) return !inserting || std::count(key_.begin(), key_.end(), column) == 0;
+        if (value.IsNull()) return !inserting || !IsKey(column);
         return KeptAsSent(storage.affinities[column], columns_[column].Type, value);
     });
 }
@@ -483,7 +481,7 @@ int ClientCursor::Insert(Changes values) {
     insert.shape.columns.reserve(values.size());
     Values row(columns_.size(), Null);
     for (const auto& [column, value] : values) {
-        const bool inKey = std::count(key_.begin(), key_.end(), column) > 0;
+        const bool inKey = IsKey(column);
         if (value.IsNullOrEmpty() && inKey) continue;  // Left to the server.
         insert.arguments.push_back(ArgumentFor(column, value, true));
         insert.shape.columns.push_back(column);

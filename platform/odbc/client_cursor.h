@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -145,6 +146,7 @@ private:
     std::string CatalogName(const std::string& written) const;
     /// A value of `values` is borrowed: they must outlive the statement.
     Argument ArgumentFor(int column, const Variant& value, bool borrowed = false) const;
+    bool IsKey(int column) const { return std::count(key_.begin(), key_.end(), column) > 0; }
     /// The row with its key only, the other values NULL.
     Values KeyOf(const Values& row) const;
     /// The arguments that find the row by its key.

@@ -65,6 +65,13 @@ struct BoundArgument {
     SQLLEN length = 0;
 };
 
+/// Checks the result of running the statement through `function`, and answers the number of rows that it changed.
+SQLLEN RowsChanged(SQLRETURN result, SQLHSTMT statement, std::string_view function) {
+    SQLLEN count = 0;
+    if (CheckStatement(result, statement, function)) SQLRowCount(statement, &count);
+    return std::max<SQLLEN>(count, 0);
+}
+
 /// Binds the arguments to the "?" of the statement while `run` runs it through `function`, and answers the number of
 /// rows that it changed.
 SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, std::string_view function,
@@ -79,9 +86,7 @@ SQLLEN RunBound(SQLHSTMT statement, const std::vector<Argument>& arguments, std:
                                         static_cast<SQLLEN>(size), &value.length),
                        statement, "SQLBindParameter");
     }
-    SQLLEN count = 0;
-    if (CheckStatement(run(), statement, function)) SQLRowCount(statement, &count);
-    return std::max<SQLLEN>(count, 0);
+    return RowsChanged(run(), statement, function);
 }
 
 template <class T, class Convert>
@@ -243,10 +248,9 @@ SQLLEN PreparedStatement::Execute(const std::vector<Argument>& arguments, std::v
         parameters_.clear();  // Bound anew at the next run.
         throw;
     }
-    SQLLEN count = 0;
-    if (CheckStatement(SQLExecute(statement_), statement_, "SQLExecute")) SQLRowCount(statement_, &count);
+    const SQLLEN count = RowsChanged(SQLExecute(statement_), statement_, "SQLExecute");
     if (rows) *rows = FetchRows(statement_, *columns);
-    return std::max<SQLLEN>(count, 0);
+    return count;
 }
 
 std::vector<ColumnInfo> DescribeColumns(SQLHSTMT statement) {
