@@ -181,13 +181,13 @@ Variant FitValue(const Variant& value, const Column& column) {
 }
 
 void FitInto(const Variant& value, const Column& column, Variant& into) {
-    if (value.IsNullOrEmpty() || !InForm(value, column.type)) return void(into = FitValue(value, column));
+    if (!InForm(value, column.type)) return void(into = FitValue(value, column));
     CheckSize(value, column);
     into = value;
 }
 
 void FitInPlace(Variant& value, const Column& column) {
-    if (value.IsNullOrEmpty() || !InForm(value, column.type)) value = ConvertValue(value, column.type);
+    if (!InForm(value, column.type)) value = ConvertValue(value, column.type);
     CheckSize(value, column);
 }
 

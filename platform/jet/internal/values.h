@@ -41,7 +41,7 @@ Column MakeColumn(std::string name, int type);
 int FindColumn(const std::vector<Column>& columns, std::string_view name);
 
 /// Whether the value already has the form in which a field of the type hands out values, so that converting it would
-/// give it back unchanged. A date or a GUID never has: converting makes it canonical.
+/// give it back unchanged. Null, Empty, a date or a GUID never has: converting makes the last two canonical.
 bool InForm(const Variant& value, int type);
 /// The value as a field of the type hands it out. Empty becomes Null. Fails when it has no such form.
 Variant ConvertValue(const Variant& value, int type);
